@@ -1,0 +1,78 @@
+#pragma once
+
+#include "DataSource.h"
+
+#include <QAbstractTableModel>
+#include <QObject>
+#include <QPointer>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class UserDialogs;
+
+// A text box bound to one field of a data source: it shows the field of the current row, and
+// what the user types is handed to the source when the source leaves the row.
+class BoundTextBox : public QObject, public RowEditor
+{
+    Q_OBJECT
+
+public:
+    BoundTextBox(QLineEdit* box, DataSource& source, const QString& field, UserDialogs& dialogs);
+    BoundTextBox(QPlainTextEdit* box, DataSource& source, const QString& field, UserDialogs& dialogs);
+    ~BoundTextBox() override;
+
+    QString field() const { return m_field; }
+    // True when the box holds typed text not yet handed to the source.
+    bool isModified() const { return m_modified; }
+    bool commitEdits(DataSource& source) override;
+
+private:
+    void show();
+    QString text() const;
+    void setText(const QString& text);
+
+    QPointer<QLineEdit> m_line;
+    QPointer<QPlainTextEdit> m_plain;
+    DataSource& m_source;
+    QString m_field;
+    UserDialogs& m_dialogs;
+    bool m_modified = false;
+    bool m_showing = false;
+};
+
+// A name list filled with one field of every row of a data source, in the source's order.
+// Its text is the program's to read and set; filling it keeps the text.
+class BoundComboBox : public QObject
+{
+    Q_OBJECT
+
+public:
+    BoundComboBox(QComboBox* box, DataSource& source, const QString& listField);
+
+private:
+    void fill();
+
+    QPointer<QComboBox> m_box;
+    DataSource& m_source;
+    QString m_listField;
+};
+
+// The rows and fields of a data source as a table for a grid view.
+class BoundGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit BoundGridModel(DataSource& source, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    DataSource& source() const { return m_source; }
+
+private:
+    DataSource& m_source;
+};

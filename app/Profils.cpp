@@ -1,0 +1,323 @@
+#include "Profils.h"
+
+#include "Bindings.h"
+#include "DataSource.h"
+#include "DbError.h"
+#include "Pictures.h"
+#include "PlotWidget.h"
+#include "UserDialogs.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// Places are given in twips, 15 to a pixel.
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(qRound(left / 15.0), qRound(top / 15.0), qRound(width / 15.0), qRound(height / 15.0));
+}
+
+template <typename T>
+T* named(T* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLabel* caption(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* label = named(new QLabel(text, parent), name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("QLabel { color: #00ff00; background: black; font-weight: bold; }"));
+    return label;
+}
+
+QToolButton* pictureButton(QWidget* parent, const QString& name, const QIcon& icon, const QString& tip)
+{
+    auto* button = named(new QToolButton(parent), name);
+    button->setIcon(icon);
+    button->setIconSize({28, 28});
+    button->setToolTip(tip);
+    button->setAutoRaise(false);
+    return button;
+}
+
+} // namespace
+
+Profils::Profils(UserDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("Profils"));
+    setWindowTitle(QStringLiteral("Corvane - Profils"));
+    Data_Profils = new DataSource(QStringLiteral("Data_Profils"), this);
+    Data_Temp = new DataSource(QStringLiteral("Data_Temp"), this);
+    Data_TypeProfil = new DataSource(QStringLiteral("Data_TypeProfil"), this);
+    Data_Edit = new DataSource(QStringLiteral("Data_Edit"), this);
+    buildLayout();
+    buildMenus();
+    bindControls();
+    connectHandlers();
+}
+
+Profils::~Profils() = default;
+
+void Profils::buildLayout()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(qRound(11445 / 15.0), qRound(6825 / 15.0));
+    setCentralWidget(client);
+
+    Label7 = caption(client, QStringLiteral("Label7"), QStringLiteral("Profils Disponibles"));
+    place(Label7, 1530, 0, 2295, 225);
+    DBCombo1 = named(new QComboBox(client), QStringLiteral("DBCombo1"));
+    DBCombo1->setEditable(true);
+    DBCombo1->setInsertPolicy(QComboBox::NoInsert);
+    DBCombo1->setMaxVisibleItems(25);
+    place(DBCombo1, 1530, 240, 2295, 315);
+
+    Frame1 = named(new PlotWidget(client), QStringLiteral("Frame1"));
+    place(Frame1, 1560, 720, 6855, 3135);
+    const QString readout = QStringLiteral("QLineEdit { color: white; background: black; font-weight: bold; border: none; }");
+    Text5 = named(new QLineEdit(Frame1), QStringLiteral("Text5"));
+    place(Text5, 0, 0, 975, 285);
+    Text7 = named(new QLineEdit(Frame1), QStringLiteral("Text7"));
+    place(Text7, 1200, 0, 975, 285);
+    for (QLineEdit* box : {Text5, Text7}) {
+        box->setStyleSheet(readout);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+    }
+
+    Text8 = named(new QPlainTextEdit(client), QStringLiteral("Text8"));
+    Text8->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffc0; }"));
+    place(Text8, 1560, 3960, 6855, 1095);
+
+    // Display controls, placed inside their area (1575, 5100).
+    auto* display = named(new QFrame(client), QStringLiteral("FrameDisplay"));
+    place(display, 1575, 5100, 6855, 1605);
+    Label1 = caption(display, QStringLiteral("Label1"), QStringLiteral("Epaisseur"));
+    place(Label1, 0, 0, 1680, 255);
+    Command3 = named(new QPushButton(QStringLiteral("-"), display), QStringLiteral("Command3"));
+    place(Command3, 0, 330, 435, 375);
+    Text3 = named(new QLineEdit(QStringLiteral("20"), display), QStringLiteral("Text3"));
+    Text3->setAlignment(Qt::AlignCenter);
+    place(Text3, 465, 330, 750, 375);
+    Command1 = named(new QPushButton(QStringLiteral("+"), display), QStringLiteral("Command1"));
+    place(Command1, 1245, 330, 435, 375);
+    Label2 = caption(display, QStringLiteral("Label2"), QStringLiteral("Epaisseur du Tracé"));
+    place(Label2, 1860, 0, 1800, 255);
+    Command5 = named(new QPushButton(QStringLiteral("+"), display), QStringLiteral("Command5"));
+    place(Command5, 2100, 330, 555, 375);
+    Command4 = named(new QPushButton(QStringLiteral("-"), display), QStringLiteral("Command4"));
+    place(Command4, 2865, 330, 555, 375);
+    Label3 = caption(display, QStringLiteral("Label3"), QStringLiteral("Grille"));
+    place(Label3, 3840, 0, 1320, 255);
+    Option9_0 = named(new QRadioButton(QStringLiteral("Oui"), display), QStringLiteral("Option9(0)"));
+    place(Option9_0, 3840, 360, 660, 300);
+    Option9_1 = named(new QRadioButton(QStringLiteral("Non"), display), QStringLiteral("Option9(1)"));
+    place(Option9_1, 4500, 360, 660, 300);
+    Label4 = caption(display, QStringLiteral("Label4"), QStringLiteral("Surimpression"));
+    place(Label4, 5340, 0, 1500, 255);
+    Option4 = named(new QRadioButton(QStringLiteral("Oui"), display), QStringLiteral("Option4"));
+    place(Option4, 5340, 360, 750, 300);
+    Option3 = named(new QRadioButton(QStringLiteral("Non"), display), QStringLiteral("Option3"));
+    place(Option3, 6090, 360, 750, 300);
+    Label5 = caption(display, QStringLiteral("Label5"), QStringLiteral("Vrillage"));
+    place(Label5, 0, 1050, 1680, 255);
+    m_gridGroup = new QButtonGroup(this);
+    m_gridGroup->addButton(Option9_0, 0);
+    m_gridGroup->addButton(Option9_1, 1);
+    auto* overprint = new QButtonGroup(this);
+    overprint->addButton(Option4);
+    overprint->addButton(Option3);
+    Option9_1->setChecked(true);
+    Option3->setChecked(true);
+
+    // Print settings, in the left column (0, 150).
+    auto* print = named(new QFrame(client), QStringLiteral("FramePrint"));
+    place(print, 0, 150, 1455, 6555);
+    Label6 = caption(print, QStringLiteral("Label6"), QStringLiteral("Emplanture"));
+    place(Label6, 60, 0, 1335, 255);
+    Text2 = named(new QLineEdit(QStringLiteral("20"), print), QStringLiteral("Text2"));
+    Text2->setAlignment(Qt::AlignCenter);
+    place(Text2, 240, 300, 975, 315);
+    struct Choice
+    {
+        QLabel*& label;
+        QString labelName, labelText;
+        QRadioButton*& first;
+        QString firstName, firstText;
+        QRadioButton*& second;
+        QString secondName, secondText;
+    };
+    const Choice choices[] = {
+        {Label8, "Label8", "Gabarit", Option1, "Option1", "Oui", Option2, "Option2", "Non"},
+        {Label9, "Label9", "Axes", Option8, "Option8", "Oui", Option7, "Option7", "Non"},
+        {Label10, "Label10", "Impression", Option6, "Option6", "Portrait", Option5, "Option5", "Paysage"},
+    };
+    int top = 900;
+    for (const Choice& c : choices) {
+        c.label = caption(print, c.labelName, c.labelText);
+        place(c.label, 60, top, 1335, 255);
+        c.first = named(new QRadioButton(c.firstText, print), c.firstName);
+        place(c.first, 120, top + 300, 1275, 285);
+        c.second = named(new QRadioButton(c.secondText, print), c.secondName);
+        place(c.second, 120, top + 600, 1275, 285);
+        auto* group = new QButtonGroup(this);
+        group->addButton(c.first);
+        group->addButton(c.second);
+        c.second->setChecked(true);
+        top += 1080;
+    }
+    Command2 = pictureButton(print, QStringLiteral("Command2"), Pictures::print(), QStringLiteral("Imprimer"));
+    place(Command2, 390, 4320, 675, 675);
+    Command13 = pictureButton(print, QStringLiteral("Command13"), Pictures::quit(), QStringLiteral("Quitter"));
+    place(Command13, 390, 5520, 675, 675);
+
+    // Characteristics, in the right column.
+    Frame9 = named(new QFrame(client), QStringLiteral("Frame9"));
+    Frame9->setFrameShape(QFrame::Box);
+    place(Frame9, 8490, 30, 2685, 6660);
+    const QStringList labels = {"Epaisseur %", "Courbure",      "Alpha",       "Cm0",        "CzMax",
+                                "Cz à fmax",   "10000Cx à fmax", "10000 Cxmin", "Cz à Cxmin", "fmax"};
+    QLineEdit** boxes[] = {&Text9, &Text10, &Text11, &Text12, &Text13, &Text14, &Text15, &Text16, &Text17, &Text18};
+    for (int i = 0; i < labels.size(); ++i) {
+        QLabel* label = caption(Frame9, QStringLiteral("LabelCaract%1").arg(i), labels[i]);
+        place(label, 60, 150 + i * 540, 1500, 285);
+        *boxes[i] = named(new QLineEdit(Frame9), QStringLiteral("Text%1").arg(9 + i));
+        place(*boxes[i], 1620, 135 + i * 540, 960, 315);
+    }
+    Command9 = pictureButton(Frame9, QStringLiteral("Command9"), Pictures::search(),
+                             QStringLiteral("Recherche sur Critères"));
+    place(Command9, 1005, 5715, 675, 675);
+
+    DBGrid1 = named(new QTableView(client), QStringLiteral("DBGrid1"));
+    DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #ffffc0; }"));
+    place(DBGrid1, 8490, 30, 2850, 6615);
+    DBGrid1->hide();
+
+    // Point stepping, along the top.
+    Command7 = named(new QPushButton(QStringLiteral("<<"), client), QStringLiteral("Command7"));
+    place(Command7, 4335, 120, 465, 375);
+    Command6 = named(new QPushButton(QStringLiteral(">>"), client), QStringLiteral("Command6"));
+    place(Command6, 4815, 120, 465, 375);
+    auto* labelX = caption(client, QStringLiteral("LabelX"), QStringLiteral("X"));
+    place(labelX, 5460, 30, 375, 255);
+    Text4 = named(new QLineEdit(client), QStringLiteral("Text4"));
+    place(Text4, 5895, 0, 1335, 315);
+    auto* labelY = caption(client, QStringLiteral("LabelY"), QStringLiteral("Y"));
+    place(labelY, 5460, 390, 375, 255);
+    Text1 = named(new QLineEdit(client), QStringLiteral("Text1"));
+    place(Text1, 5895, 360, 1335, 315);
+    Text4->setEnabled(false);
+    Text1->setEnabled(false);
+    Command8 = pictureButton(client, QStringLiteral("Command8"), Pictures::edit(), QStringLiteral("Edition"));
+    place(Command8, 7530, 150, 555, 495);
+}
+
+void Profils::buildMenus()
+{
+    IM_Fich = menuBar()->addMenu(QStringLiteral("&Fichiers"));
+    IM_Fich->setObjectName(QStringLiteral("IM_Fich"));
+    IM_IMPORT = named(IM_Fich->addAction(QStringLiteral("&Importer")), QStringLiteral("IM_IMPORT"));
+    IM_Export = named(IM_Fich->addAction(QStringLiteral("&Exporter")), QStringLiteral("IM_Export"));
+    IM_Fich->addSeparator();
+    IM_QUIT = named(IM_Fich->addAction(QStringLiteral("&Quitter")), QStringLiteral("IM_QUIT"));
+
+    IM_EDITION = menuBar()->addMenu(QStringLiteral("&Edition"));
+    IM_EDITION->setObjectName(QStringLiteral("IM_EDITION"));
+    IM_Add = named(IM_EDITION->addAction(QStringLiteral("&Ajouter")), QStringLiteral("IM_Add"));
+    IM_RECORD = named(IM_EDITION->addAction(QStringLiteral("&Enregistrer sous")), QStringLiteral("IM_RECORD"));
+    IM_DELETE = named(IM_EDITION->addAction(QStringLiteral("&Supprimer")), QStringLiteral("IM_DELETE"));
+    IM_RENAME = named(IM_EDITION->addAction(QStringLiteral("&Renommer")), QStringLiteral("IM_RENAME"));
+
+    IM_PRINT = named(menuBar()->addAction(QStringLiteral("&Imprimer")), QStringLiteral("IM_PRINT"));
+}
+
+void Profils::bindControls()
+{
+    m_nameList = new BoundComboBox(DBCombo1, *Data_Temp, QStringLiteral("Nom"));
+    const QStringList fields = {"Epaisseur", "Courbure", "alpha",      "Cm0",        "Czmax",
+                                "Cz_a_fmax", "Cx_a_fmax", "Cxmin",     "Cz_a_Cxmin", "Fmax"};
+    QLineEdit* boxes[] = {Text9, Text10, Text11, Text12, Text13, Text14, Text15, Text16, Text17, Text18};
+    for (int i = 0; i < fields.size(); ++i)
+        new BoundTextBox(boxes[i], *Data_TypeProfil, fields[i], m_dialogs);
+    new BoundTextBox(Text8, *Data_TypeProfil, QStringLiteral("Commentaire"), m_dialogs);
+
+    m_gridModel = new BoundGridModel(*Data_Edit, this);
+    DBGrid1->setModel(m_gridModel);
+    new BoundTextBox(Text4, *Data_Edit, QStringLiteral("X"), m_dialogs);
+    new BoundTextBox(Text1, *Data_Edit, QStringLiteral("Y"), m_dialogs);
+}
+
+void Profils::connectHandlers()
+{
+    connect(DBCombo1, &QComboBox::activated, this, [this] { DBCombo1_Click(); });
+    connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
+    connect(Command13, &QToolButton::clicked, this, [this] { Command13_Click(); });
+    connect(IM_QUIT, &QAction::triggered, this, [this] { Command13_Click(); });
+}
+
+void Profils::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The first showing is the first activation, whatever the window manager does; it runs
+    // once the window is on screen.
+    if (!m_activatedOnce) {
+        m_activatedOnce = true;
+        QTimer::singleShot(0, this, [this] { Form_Activate(); });
+    }
+}
+
+void Profils::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing && !storeTypedValues()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void Profils::fatal(const QString& message)
+{
+    m_dialogs.message(message, QStringLiteral("Profils"), UserDialogs::Icon::Critical);
+    m_ended = true;
+    m_dialogs.endProgram(1);
+}
+
+// What the user typed into the characteristic boxes is stored before the window goes.
+bool Profils::storeTypedValues()
+{
+    try {
+        for (DataSource* source : {Data_TypeProfil, Data_Edit})
+            source->close();
+        return true;
+    } catch (const DbError& e) {
+        if (!e.alreadyReported())
+            m_dialogs.message(e.message(), QStringLiteral("Profils"), UserDialogs::Icon::Warning);
+        return false;
+    }
+}
+
+void Profils::Command13_Click()
+{
+    if (!storeTypedValues())
+        return;
+    m_closing = true;
+    m_ended = true;
+    close();
+    m_dialogs.endProgram(0);
+}

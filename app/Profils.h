@@ -1,0 +1,160 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+class BoundComboBox;
+class BoundGridModel;
+class BoundTextBox;
+class DataSource;
+class PlotWidget;
+class PrintJob;
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QToolButton;
+class UserDialogs;
+
+// The main window: the name list, the plot of the current profile, its characteristics, the
+// display and print settings, and the commands. The current profile is the name list's text.
+class Profils : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Profils(UserDialogs& dialogs, QWidget* parent = nullptr);
+    ~Profils() override;
+
+    // Name list
+    QLabel* Label7 = nullptr;
+    QComboBox* DBCombo1 = nullptr; // profile names of PROFILES; its text is the current profile
+
+    // Plot and comment
+    PlotWidget* Frame1 = nullptr;
+    QLineEdit* Text5 = nullptr;         // pointer readout: chord position
+    QLineEdit* Text7 = nullptr;         // pointer readout: height
+    QPlainTextEdit* Text8 = nullptr;    // Commentaire of the current profile
+
+    // Display controls
+    QLabel* Label1 = nullptr;           // "Epaisseur"
+    QPushButton* Command3 = nullptr;    // thickness value - 1
+    QLineEdit* Text3 = nullptr;         // thickness value used to draw the profile
+    QPushButton* Command1 = nullptr;    // thickness value + 1
+    QLabel* Label2 = nullptr;           // "Epaisseur du Tracé"
+    QPushButton* Command5 = nullptr;    // line width + 1
+    QPushButton* Command4 = nullptr;    // line width - 1
+    QLabel* Label3 = nullptr;           // "Grille"
+    QRadioButton* Option9_0 = nullptr;  // grid shown ("Oui"), objectName "Option9(0)"
+    QRadioButton* Option9_1 = nullptr;  // grid hidden ("Non"), objectName "Option9(1)"
+    QLabel* Label4 = nullptr;           // "Surimpression"
+    QRadioButton* Option4 = nullptr;    // overprint "Oui"
+    QRadioButton* Option3 = nullptr;    // overprint "Non": each drawing clears the plot
+    QLabel* Label5 = nullptr;           // "Vrillage"
+
+    // Print settings
+    QLabel* Label6 = nullptr;           // "Emplanture"
+    QLineEdit* Text2 = nullptr;         // chord of the printed template, in centimetres
+    QLabel* Label8 = nullptr;           // "Gabarit"
+    QRadioButton* Option1 = nullptr;    // template base printed ("Oui")
+    QRadioButton* Option2 = nullptr;    // no template base ("Non")
+    QLabel* Label9 = nullptr;           // "Axes"
+    QRadioButton* Option8 = nullptr;    // page frame printed ("Oui")
+    QRadioButton* Option7 = nullptr;    // no page frame ("Non")
+    QLabel* Label10 = nullptr;          // "Impression"
+    QRadioButton* Option6 = nullptr;    // upright page ("Portrait")
+    QRadioButton* Option5 = nullptr;    // page across ("Paysage")
+    QToolButton* Command2 = nullptr;    // prints the template
+    QToolButton* Command13 = nullptr;   // quits
+
+    // Characteristics panel and the point grid in its place
+    QFrame* Frame9 = nullptr;
+    QLineEdit* Text9 = nullptr;         // Epaisseur
+    QLineEdit* Text10 = nullptr;        // Courbure
+    QLineEdit* Text11 = nullptr;        // alpha
+    QLineEdit* Text12 = nullptr;        // Cm0
+    QLineEdit* Text13 = nullptr;        // Czmax
+    QLineEdit* Text14 = nullptr;        // Cz_a_fmax
+    QLineEdit* Text15 = nullptr;        // Cx_a_fmax
+    QLineEdit* Text16 = nullptr;        // Cxmin
+    QLineEdit* Text17 = nullptr;        // Cz_a_Cxmin
+    QLineEdit* Text18 = nullptr;        // Fmax
+    QToolButton* Command9 = nullptr;    // opens the search window
+    QTableView* DBGrid1 = nullptr;      // points of the current profile (editing mode)
+
+    // Point stepping
+    QPushButton* Command7 = nullptr;    // previous point "<<"
+    QPushButton* Command6 = nullptr;    // next point ">>"
+    QLineEdit* Text4 = nullptr;         // X of the current point
+    QLineEdit* Text1 = nullptr;         // Y of the current point
+    QToolButton* Command8 = nullptr;    // editing mode on or off
+
+    // Menus
+    QMenu* IM_Fich = nullptr;
+    QAction* IM_IMPORT = nullptr;
+    QAction* IM_Export = nullptr;
+    QAction* IM_QUIT = nullptr;
+    QMenu* IM_EDITION = nullptr;
+    QAction* IM_Add = nullptr;
+    QAction* IM_RECORD = nullptr;
+    QAction* IM_DELETE = nullptr;
+    QAction* IM_RENAME = nullptr;
+    QAction* IM_PRINT = nullptr;
+
+    // Data sources
+    DataSource* Data_Profils = nullptr;    // every point, in stored order, for the drawing
+    DataSource* Data_Temp = nullptr;       // profile names of the name list
+    DataSource* Data_TypeProfil = nullptr; // characteristics, bound to Text8 to Text18
+    DataSource* Data_Edit = nullptr;       // points of the current profile, bound to the grid
+
+    // Window events
+    void Form_Load();
+    void Form_Activate();
+    void DBCombo1_Click();
+    void Text3_Change();
+    void Command13_Click();
+
+    // Shared procedures of the main window
+    void OpenProfileDatabase();
+    void ActivateProfilesWindow();
+    void LoadProfilePoints();
+    // Draws the current profile; print 1 also prints the template, and is set to 0 when the
+    // printer cannot be prepared.
+    void DrawProfile(int& print);
+    void DrawProfile(int&& print) { DrawProfile(print); }
+
+    // The printed template; without one, a print request draws on the screen only.
+    void setPrintJob(PrintJob* job) { m_printJob = job; }
+    UserDialogs& dialogs() const { return m_dialogs; }
+    // True after the program was asked to end (a fatal failure or Quitter).
+    bool hasEnded() const { return m_ended; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+    void bindControls();
+    void connectHandlers();
+    void fatal(const QString& message);
+    bool storeTypedValues();
+    void setThicknessFromCharacteristics(const QString& fallback);
+
+    UserDialogs& m_dialogs;
+    PrintJob* m_printJob = nullptr;
+    QButtonGroup* m_gridGroup = nullptr;
+    BoundComboBox* m_nameList = nullptr;
+    BoundGridModel* m_gridModel = nullptr;
+    bool m_activatedOnce = false;
+    bool m_ended = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,126 @@
+// Start-up, activation, the choice of a profile and its drawing.
+
+#include "Profils.h"
+
+#include "Conversions.h"
+#include "DataSource.h"
+#include "DataSourcePoints.h"
+#include "DbError.h"
+#include "PlotWidget.h"
+#include "Schema.h"
+#include "Statements.h"
+#include "UserDialogs.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+
+void Profils::Form_Load()
+{
+    OpenProfileDatabase();
+}
+
+void Profils::OpenProfileDatabase()
+{
+    const QString path = QDir::currentPath() + QLatin1Char('/') + QLatin1String(Schema::FileName);
+    // Each step goes on past its own failure; a missing file shows at the first activation.
+    try {
+        Data_Profils->setDatabaseName(path);
+        Data_Profils->setRecordSource(Statements::allPoints());
+        Data_Profils->refresh();
+    } catch (const DbError&) {
+    }
+    try {
+        Data_Temp->setDatabaseName(path);
+        Data_Temp->setRecordSource(Statements::profileNames());
+        Data_Temp->refresh();
+    } catch (const DbError&) {
+    }
+    try {
+        Data_TypeProfil->setDatabaseName(QLatin1String(Schema::FileName));
+        Data_TypeProfil->setRecordSource(Statements::typeProfilTable());
+        Data_TypeProfil->refresh();
+    } catch (const DbError&) {
+    }
+    Data_Edit->setDatabaseName(QLatin1String(Schema::FileName));
+    if (const auto T = StrictNumber(Text3->text()))
+        Frame1->surface().scale(10, *T, 0, 0);
+}
+
+void Profils::Form_Activate()
+{
+    ActivateProfilesWindow();
+}
+
+void Profils::ActivateProfilesWindow()
+{
+    try {
+        if (DBCombo1->currentText().trimmed().isEmpty())
+            DBCombo1->setEditText(Data_TypeProfil->field(0).toString());
+        else
+            Data_TypeProfil->findFirst(Statements::activationCriterion(DBCombo1->currentText()));
+        LoadProfilePoints();
+        DrawProfile(0);
+        setThicknessFromCharacteristics(QStringLiteral("20"));
+    } catch (const DbError& e) {
+        if (e.alreadyReported())
+            return;
+        const QFileInfo file(QDir::current(), QLatin1String(Schema::FileName));
+        if (!file.exists()) {
+            fatal(QStringLiteral("Le fichier %1 est introuvable dans le dossier de travail :\n%2")
+                      .arg(QLatin1String(Schema::FileName), QDir::toNativeSeparators(QDir::currentPath())));
+        } else {
+            fatal(e.message());
+        }
+    }
+}
+
+void Profils::DBCombo1_Click()
+{
+    try {
+        LoadProfilePoints();
+        DrawProfile(0);
+        setThicknessFromCharacteristics(QStringLiteral("10"));
+    } catch (const DbError& e) {
+        if (!e.alreadyReported())
+            fatal(e.message());
+    }
+}
+
+// The thickness value follows the shown Epaisseur; setting it redraws (Text3_Change).
+void Profils::setThicknessFromCharacteristics(const QString& fallback)
+{
+    const double thickness = LeadingNumber(Text9->text());
+    Text3->setText(thickness != 0 ? NumberText(thickness) : fallback);
+}
+
+void Profils::LoadProfilePoints()
+{
+    Data_Edit->setRecordSource(Statements::profilePoints(DBCombo1->currentText()));
+    Data_Edit->refresh();
+    DBGrid1->setColumnWidth(0, 0);
+    DBGrid1->setColumnHidden(0, true);
+}
+
+void Profils::Text3_Change()
+{
+    if (LeadingNumber(Text3->text()) > 0)
+        DrawProfile(0);
+}
+
+void Profils::DrawProfile(int& print)
+{
+    DrawSettings settings;
+    settings.listText = DBCombo1->currentText();
+    settings.thickness = LeadingNumber(Text3->text());
+    settings.chord = LeadingNumber(Text2->text());
+    settings.overprint = !Option3->isChecked();
+    settings.gridShown = Option9_0->isChecked();
+    DataSourcePoints points(*Data_Profils, *Data_TypeProfil);
+    drawProfile(Frame1->surface(), points, settings, print, m_printJob);
+    Frame1->update();
+}

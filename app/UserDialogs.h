@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+// Everything the program asks or tells the user, and the end of the program. The program uses
+// the Qt boxes; tests play the user with a scripted implementation.
+class UserDialogs
+{
+public:
+    enum class Icon { None, Information, Warning, Critical, Question };
+
+    virtual ~UserDialogs() = default;
+    // A message with an OK button.
+    virtual void message(const QString& text, const QString& title = {}, Icon icon = Icon::Information) = 0;
+    // A question with the buttons Yes and No; true for Yes.
+    virtual bool askYesNo(const QString& text, const QString& title, Icon icon, bool defaultYes) = 0;
+    // An input box; nullopt when cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& proposed) = 0;
+    // Files to read, or one file to write; empty when cancelled.
+    virtual QStringList openFiles(const QString& title, const QString& filter) = 0;
+    virtual QString saveFile(const QString& title, const QString& proposed, const QString& filter) = 0;
+    // Ends the program once the current event is handled.
+    virtual void endProgram(int exitCode) = 0;
+};
+
+class QtUserDialogs : public UserDialogs
+{
+public:
+    explicit QtUserDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    void message(const QString& text, const QString& title, Icon icon) override;
+    bool askYesNo(const QString& text, const QString& title, Icon icon, bool defaultYes) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& proposed) override;
+    QStringList openFiles(const QString& title, const QString& filter) override;
+    QString saveFile(const QString& title, const QString& proposed, const QString& filter) override;
+    void endProgram(int exitCode) override;
+
+private:
+    QWidget* m_parent = nullptr;
+};

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class DataSource;
+
+// A control bound to a data source that may hold text the user typed. Before the source leaves
+// its current row it asks each editor to hand its edits over with DataSource::setField.
+class RowEditor
+{
+public:
+    virtual ~RowEditor() = default;
+    // Returns false when the edits cannot be stored (the editor has told the user why).
+    virtual bool commitEdits(DataSource& source) = 0;
+};
+
+// A named source of rows of a window: a database file, a record source (a table name or a
+// statement) and an open set of rows with one current row. Operations that fail throw DbError.
+//
+// A plain read of a whole table ("TYPE_PROFILS", "SELECT * from PROFILES ;") is a cursor on the
+// table's rowid: finding a profile goes through the name index and walking its points reads a
+// few rows ahead, so neither costs time in proportion to the collection. Any other statement is
+// read once at refresh; it can be written back when it reads a single table.
+class DataSource : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DataSource(const QString& name = {}, QObject* parent = nullptr);
+    ~DataSource() override;
+
+    QString name() const { return m_name; }
+
+    // Takes effect at the next refresh.
+    void setDatabaseName(const QString& path);
+    QString databaseName() const { return m_path; }
+    void setRecordSource(const QString& source);
+    QString recordSource() const { return m_recordSource; }
+    bool isOpen() const { return m_open; }
+
+    // Runs the record source again; the first row becomes current.
+    void refresh();
+    // The first row that meets a criterion of the form  Field = 'text'  becomes current; names
+    // compare without regard to capitals. With no match the current row stays; returns false.
+    bool findFirst(const QString& criterion);
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+    void moveLast();
+    // Before the first row / after the last one (both on an empty set).
+    bool bof() const;
+    bool eof() const;
+    bool hasCurrentRow() const { return m_open && !bof() && !eof(); }
+
+    int fieldCount() const { return int(m_fields.size()); }
+    QString fieldName(int position) const;
+    int fieldIndex(const QString& name) const;
+    bool isNumeric(int position) const;
+    // Field of the current row, with the edits not yet stored.
+    QVariant field(int position) const;
+    QVariant field(const QString& name) const;
+
+    // Edits of the current row (or of the new row), stored when the source leaves the row,
+    // closes, or update() is called.
+    void setField(int position, const QVariant& value);
+    void setField(const QString& name, const QVariant& value);
+    bool hasPendingEdits() const { return !m_pending.isEmpty() || m_newRow; }
+    // Starts a new row, stored on the same terms as edits.
+    void addNew();
+    bool isNewRow() const { return m_newRow; }
+    void update();
+    void cancelUpdate();
+
+    // Runs a statement on the source's database; returns the number of rows changed.
+    int execute(const QString& statement);
+    // Stores what is pending and closes the set of rows.
+    void close();
+    QSqlDatabase database() const;
+    bool isUpdatable() const { return !m_table.isEmpty(); }
+
+    // Rows read at refresh (every source but a table cursor); rowCount() is -1 for a cursor.
+    int rowCount() const;
+    int currentIndex() const { return m_index; }
+    void moveTo(int index);
+    QVariant value(int row, int position) const;
+
+    void addEditor(RowEditor* editor);
+    void removeEditor(RowEditor* editor);
+
+signals:
+    // The set of rows was read again.
+    void rowsReset();
+    // Another row is current, or the current row's values changed.
+    void currentRowChanged();
+
+private:
+    struct Row
+    {
+        qint64 rowid = -1;
+        QVector<QVariant> values;
+    };
+    enum class Mode { Cursor, Snapshot };
+
+    void requireOpen() const;
+    void leaveRow();
+    void storePending();
+    QVector<Row> readRows(const QString& sql, const QVariantList& bindings, bool withRowid);
+    void setFieldsFrom(const class QSqlRecord& record, int skip);
+    QVector<Row> cursorRows(const QString& where, const QVariantList& bindings, bool descending, int limit);
+    void landCursor(QVector<Row> rows, int endIfEmpty);
+    const Row& currentRow() const;
+
+    QString m_name;
+    QString m_path;
+    QString m_recordSource;
+    bool m_open = false;
+    Mode m_mode = Mode::Snapshot;
+    QString m_table; // the table rows are written back to; empty when read-only
+    QStringList m_fields;
+    QVector<int> m_numeric;
+
+    // Snapshot: all rows; m_index -1 before the first, size() after the last.
+    // Cursor: m_rows holds the current row then the rows read ahead; m_index 0 on a row,
+    // -1 before the first, 1 after the last (m_rows then empty).
+    QVector<Row> m_rows;
+    int m_index = -1;
+    qint64 m_lastRowid = -1; // cursor: rowid of the row left when moving past either end
+
+    QMap<int, QVariant> m_pending;
+    bool m_newRow = false;
+    QList<RowEditor*> m_editors;
+};

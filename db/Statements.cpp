@@ -1,0 +1,113 @@
+#include "Statements.h"
+
+#include <QRegularExpression>
+
+namespace Statements {
+
+QString quoted(const QString& name)
+{
+    QString doubled = name;
+    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
+QString allPoints()
+{
+    return QStringLiteral("SELECT * from PROFILES ;");
+}
+
+QString profileNames()
+{
+    return QStringLiteral("SELECT PROFILES.Nom From PROFILES GROUP BY PROFILES.Nom;");
+}
+
+QString typeProfilTable()
+{
+    return QStringLiteral("TYPE_PROFILS");
+}
+
+QString profilePoints(const QString& listText)
+{
+    return QStringLiteral("SELECT PROFILES.Nom,PROFILES.X, PROFILES.Y ") + QStringLiteral("From PROFILES ") +
+           QStringLiteral("Where (((PROFILES.Nom) = ") + quoted(listText) + QStringLiteral(")) ") +
+           QStringLiteral("ORDER BY PROFILES.cpteur;");
+}
+
+QString activationCriterion(const QString& listText)
+{
+    return QStringLiteral("Nom =") + quoted(listText);
+}
+
+QString drawCriterion(const QString& listText)
+{
+    return QStringLiteral("Nom = ") + quoted(listText.trimmed());
+}
+
+QString deletePoints(const QString& name)
+{
+    return QStringLiteral("Delete * From PROFILES WHERE (((PROFILES.Nom)=") + quoted(name) +
+           QStringLiteral("));");
+}
+
+QString deleteCharacteristics(const QString& name)
+{
+    return QStringLiteral("Delete * From TYPE_PROFILS WHERE (((TYPE_PROFILS.Nom)=") + quoted(name) +
+           QStringLiteral("));");
+}
+
+QString renamePoints(const QString& newName, const QString& oldName)
+{
+    return QStringLiteral("UPDATE PROFILES SET PROFILES.Nom = ") + quoted(newName) + QStringLiteral(" ") +
+           QStringLiteral("WHERE (((PROFILES.Nom)=") + quoted(oldName) + QStringLiteral("));");
+}
+
+QString searchNames()
+{
+    return QStringLiteral("SELECT TYPE_PROFILS.Nom From TYPE_PROFILS ORDER BY TYPE_PROFILS.Nom;");
+}
+
+QString searchCriterion(const QString& nameBoxText)
+{
+    return QStringLiteral("Nom =") + quoted(nameBoxText);
+}
+
+QString toSqlite(const QString& statement)
+{
+    static const QRegularExpression deleteStar(QStringLiteral("\\bDelete\\s+\\*\\s+From\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression notNull(QStringLiteral("\\s*<>\\s*NULL\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression qualifiedSet(QStringLiteral("\\bSET\\s+\\w+\\.(\\w+)\\s*="),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    // Quoted literals are copied as they stand; only the text between them is translated.
+    QString out;
+    out.reserve(statement.size() + 16);
+    qsizetype i = 0;
+    while (i < statement.size()) {
+        const qsizetype quote = statement.indexOf(QLatin1Char('\''), i);
+        const qsizetype plainEnd = quote < 0 ? statement.size() : quote;
+        QString plain = statement.mid(i, plainEnd - i);
+        plain.replace(deleteStar, QStringLiteral("DELETE FROM"));
+        plain.replace(notNull, QStringLiteral(" IS NOT NULL"));
+        plain.replace(qualifiedSet, QStringLiteral("SET \\1 ="));
+        out += plain;
+        if (quote < 0)
+            break;
+        qsizetype end = quote + 1;
+        while (end < statement.size()) {
+            if (statement[end] == QLatin1Char('\'')) {
+                if (end + 1 < statement.size() && statement[end + 1] == QLatin1Char('\''))
+                    end += 2;
+                else
+                    break;
+            } else {
+                ++end;
+            }
+        }
+        out += statement.mid(quote, end - quote + 1);
+        i = end + 1;
+    }
+    return out;
+}
+
+} // namespace Statements

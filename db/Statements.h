@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// Every statement and find criterion the program runs against a collection, as its exact text.
+// A name is put between single quotes with any quote inside it doubled, so that a name can
+// never change what a statement does.
+namespace Statements {
+
+// 'name' with inner quotes doubled.
+QString quoted(const QString& name);
+
+// 1: every point, in cpteur order (record source of Data_Profils).
+QString allPoints();
+// 2: the distinct profile names (record source of the main window's Data_Temp).
+QString profileNames();
+// 3: the characteristics table (record source of Data_TypeProfil).
+QString typeProfilTable();
+// 4: the points of one profile for the point grid (record source of Data_Edit).
+QString profilePoints(const QString& listText);
+// 5: find criterion on Data_TypeProfil at activation; the name as it stands.
+QString activationCriterion(const QString& listText);
+// 6: find criterion of the drawing; the name without leading and trailing blanks.
+QString drawCriterion(const QString& listText);
+// 7 and 8: delete one profile's points and its characteristics row.
+QString deletePoints(const QString& name);
+QString deleteCharacteristics(const QString& name);
+// 9: rename a profile's points.
+QString renamePoints(const QString& newName, const QString& oldName);
+// 12: the names of TYPE_PROFILS for the search window's name box.
+QString searchNames();
+// 13: find criterion of the search window's name box.
+QString searchCriterion(const QString& nameBoxText);
+
+// The Access dialect of the texts above, turned into SQLite's where the two differ
+// ("Delete * From", "<>NULL", a table-qualified column after SET), never inside a quoted name.
+QString toSqlite(const QString& statement);
+
+} // namespace Statements

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QPointF>
+#include <QString>
+
+class PlotSurface;
+
+// The drawing frame of the plot: x grows to the left from 0 (leading edge) to PlotWidth
+// (trailing edge), y upwards from 0 to PlotHeight, the chord line on y = PlotHeight / 2.
+namespace PlotFrame {
+
+inline constexpr int PlotWidth = 10;
+inline constexpr int PlotHeight = 8;
+
+// Vertical scale of a profile for a thickness value T.
+inline double thicknessFactor(double T)
+{
+    return 17 + T / 2;
+}
+
+// Where a point (X, Y), in fractions of the chord, lies in the frame.
+inline QPointF place(double X, double Y, double K)
+{
+    return {PlotWidth * X, PlotHeight / 2.0 + K * Y};
+}
+
+// Radius of the start and point markers, in x units.
+inline constexpr double MarkerRadius = 0.1;
+
+// Gives the surface the drawing frame (PlotWidth, PlotHeight)-(0, 0).
+void setDrawingFrame(PlotSurface& surface);
+
+// The frame, the grid (red when shown, black otherwise) and the red centre line.
+void drawGrid(PlotSurface& surface, bool gridShown);
+
+} // namespace PlotFrame
+
+// The points of the collection in stored order, as the drawing walks them. Operations that
+// fail throw (std::exception); the drawing then stops where it is.
+class ProfilePoints
+{
+public:
+    virtual ~ProfilePoints() = default;
+    // Moves to the first point named name (capitals ignored) and the characteristics to the
+    // same profile; false when the profile has no point.
+    virtual bool findProfile(const QString& name) = 0;
+    virtual bool atEnd() const = 0;
+    virtual QString name() const = 0;
+    virtual double x() const = 0;
+    virtual double y() const = 0;
+    virtual void next() = 0;
+};
+
+// The printed template, run by the drawing when it prints.
+class PrintJob
+{
+public:
+    virtual ~PrintJob() = default;
+    // Prepares the printer; false when it cannot be used (the user has been told).
+    virtual bool setUp(double chord, double thicknessFactor) = 0;
+    // One point of the outline, after its screen line.
+    virtual void paperStep(double X, double Y) = 0;
+    // Furniture of the page and end of the document.
+    virtual void finish(const QString& listText) = 0;
+    // A failure after the set-up: the document is not to be sent as it is.
+    virtual void abandon() = 0;
+};
+
+// What one drawing reads from the window.
+struct DrawSettings
+{
+    QString listText;  // the name list's text, the current profile
+    double thickness = 20; // the thickness value T
+    double chord = 0;      // the chord in centimetres, for the printed template
+    bool overprint = false;
+    bool gridShown = false;
+};
+
+// Draws the current profile on the screen surface and, when print is 1 and a job is given,
+// prints it in the same pass. print is set to 0 when the printer cannot be prepared.
+void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings& settings, int& print,
+                 PrintJob* job);
