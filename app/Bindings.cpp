@@ -29,7 +29,7 @@ QString displayText(const QVariant& value)
 } // namespace
 
 BoundTextBox::BoundTextBox(QLineEdit* box, DataSource& source, const QString& field, UserDialogs& dialogs)
-    : QObject(box), m_line(box), m_source(source), m_field(field), m_dialogs(dialogs)
+    : QObject(box), m_line(box), m_source(&source), m_field(field), m_dialogs(dialogs)
 {
     connect(box, &QLineEdit::textEdited, this, [this] { m_modified = true; });
     connect(&source, &DataSource::currentRowChanged, this, &BoundTextBox::show);
@@ -37,7 +37,7 @@ BoundTextBox::BoundTextBox(QLineEdit* box, DataSource& source, const QString& fi
 }
 
 BoundTextBox::BoundTextBox(QPlainTextEdit* box, DataSource& source, const QString& field, UserDialogs& dialogs)
-    : QObject(box), m_plain(box), m_source(source), m_field(field), m_dialogs(dialogs)
+    : QObject(box), m_plain(box), m_source(&source), m_field(field), m_dialogs(dialogs)
 {
     connect(box, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_showing)
@@ -49,7 +49,8 @@ BoundTextBox::BoundTextBox(QPlainTextEdit* box, DataSource& source, const QStrin
 
 BoundTextBox::~BoundTextBox()
 {
-    m_source.removeEditor(this);
+    if (m_source)
+        m_source->removeEditor(this);
 }
 
 QString BoundTextBox::text() const
@@ -62,8 +63,10 @@ QString BoundTextBox::text() const
 void BoundTextBox::setText(const QString& text)
 {
     m_showing = true;
-    if (m_line)
+    if (m_line) {
         m_line->setText(text);
+        m_line->setCursorPosition(0);
+    }
     else if (m_plain && m_plain->toPlainText() != text)
         m_plain->setPlainText(text);
     m_showing = false;
@@ -71,11 +74,11 @@ void BoundTextBox::setText(const QString& text)
 
 void BoundTextBox::show()
 {
-    if (!m_source.hasCurrentRow() && !m_source.isNewRow()) {
+    if (!m_source->hasCurrentRow() && !m_source->isNewRow()) {
         setText({});
     } else {
         try {
-            setText(displayText(m_source.field(m_field)));
+            setText(displayText(m_source->field(m_field)));
         } catch (const DbError&) {
             setText({});
         }

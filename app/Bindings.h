@@ -34,7 +34,7 @@ private:
 
     QPointer<QLineEdit> m_line;
     QPointer<QPlainTextEdit> m_plain;
-    DataSource& m_source;
+    QPointer<DataSource> m_source;
     QString m_field;
     UserDialogs& m_dialogs;
     bool m_modified = false;

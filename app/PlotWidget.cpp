@@ -13,10 +13,16 @@ PlotWidget::PlotWidget(QWidget* parent) : QWidget(parent), m_surface({1, 1}, Col
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+ImageSurface& PlotWidget::surface()
+{
+    m_surface.resize(size());
+    return m_surface;
+}
+
 void PlotWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawImage(0, 0, m_surface.image());
+    p.drawImage(0, 0, surface().image());
 }
 
 void PlotWidget::resizeEvent(QResizeEvent*)
@@ -26,6 +32,6 @@ void PlotWidget::resizeEvent(QResizeEvent*)
 
 void PlotWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF user = m_surface.toUser(event->position());
+    const QPointF user = surface().toUser(event->position());
     emit pointerMoved(user.x(), user.y());
 }

@@ -13,9 +13,10 @@ class PlotWidget : public QWidget
 public:
     explicit PlotWidget(QWidget* parent = nullptr);
 
-    ImageSurface& surface() { return m_surface; }
+    // The picture's surface, always the size of the widget (also before it is first shown).
+    ImageSurface& surface();
     // The picture as it stands.
-    QImage picture() { return m_surface.image(); }
+    QImage picture() { return surface().image(); }
 
 signals:
     void pointerMoved(double x, double y);

@@ -71,7 +71,11 @@ Profils::Profils(UserDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m
     connectHandlers();
 }
 
-Profils::~Profils() = default;
+Profils::~Profils()
+{
+    // The controls and their bindings go before the data sources they are bound to.
+    delete takeCentralWidget();
+}
 
 void Profils::buildLayout()
 {

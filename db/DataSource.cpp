@@ -87,10 +87,12 @@ DataSource::DataSource(const QString& name, QObject* parent) : QObject(parent), 
 
 DataSource::~DataSource()
 {
+    // Bound controls hand over their text when the window closes the source; at destruction
+    // only what was already handed over is stored, and a failure has no one left to tell.
+    m_editors.clear();
     try {
         close();
     } catch (const DbError&) {
-        // Closing at destruction has no one left to tell; close() is called explicitly before.
     }
 }
 

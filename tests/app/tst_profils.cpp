@@ -1,0 +1,262 @@
+#include "Colours.h"
+#include "DataSource.h"
+#include "PlotWidget.h"
+#include "Profils.h"
+#include "ScriptedDialogs.h"
+#include "TestCollection.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+namespace {
+
+// A collection whose first characteristics row is ALPHA; BÊTA has no thickness, GAMMA has
+// points but no characteristics, DELTA characteristics but no points.
+struct Fixture
+{
+    TestCollection collection;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Profils> window;
+
+    Fixture()
+    {
+        collection.addProfile("Alpha", diamond(0.12), {{"Epaisseur", 12.0}, {"Courbure", 2.0}, {"Commentaire", "a"}});
+        collection.addProfile("Bêta", diamond(0.08), {{"Courbure", 1.0}});
+        collection.addPoints("Gamma", diamond(0.2));
+        collection.addCharacteristics("Delta", {{"Epaisseur", 15.0}});
+        collection.enter();
+    }
+    Profils& open()
+    {
+        window = std::make_unique<Profils>(dialogs);
+        window->Form_Load();
+        window->Form_Activate();
+        return *window;
+    }
+    void pick(const QString& name)
+    {
+        window->DBCombo1->setEditText(name);
+        window->DBCombo1_Click();
+    }
+    int greenPixels()
+    {
+        const QImage image = window->Frame1->picture();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                n += Colours::fromQColor(QColor(image.pixel(x, y))) == Colours::Green ? 1 : 0;
+        }
+        return n;
+    }
+    QVariant stored(const QString& field, const QString& name)
+    {
+        return collection.scalar(QStringLiteral("SELECT %1 FROM TYPE_PROFILS WHERE Nom = '%2'").arg(field, name));
+    }
+};
+
+} // namespace
+
+class TestProfils : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layout();
+    void startupChoosesFirstCharacteristicsRow();
+    void firstShowingActivates();
+    void nameListFromPoints();
+    void pickAndActivationThickness();
+    void pickWithoutCharacteristicsKeepsBoxes();
+    void accentedNameMatchesAtActivation();
+    void blankNameCountsAsEmpty();
+    void missingCollection();
+    void typedValueStoredOnPick();
+    void refusedValueKeepsBoxAndRow();
+    void quitStoresTypedValues();
+    void quitRefusedStaysOpen();
+};
+
+void TestProfils::layout()
+{
+    Fixture f;
+    Profils& w = f.open();
+    QCOMPARE(w.windowTitle(), QString("Corvane - Profils"));
+    // Places in twips, 15 to a pixel.
+    QCOMPARE(w.Frame1->geometry(), QRect(104, 48, 457, 209));
+    QCOMPARE(w.DBCombo1->geometry(), QRect(102, 16, 153, 21));
+    QCOMPARE(w.findChild<QWidget*>("Frame9")->geometry(), QRect(566, 2, 179, 444));
+    QCOMPARE(w.findChild<QWidget*>("Text5")->geometry(), QRect(0, 0, 65, 19));
+    QCOMPARE(w.findChild<QWidget*>("Text7")->geometry(), QRect(80, 0, 65, 19));
+    QVERIFY(w.findChild<QWidget*>("DBGrid1")->isHidden());
+    QCOMPARE(w.Text3->text(), QString("12"));
+    QCOMPARE(w.Text2->text(), QString("20"));
+    for (const char* name : {"Option9(1)", "Option3", "Option2", "Option7", "Option5"})
+        QVERIFY2(w.findChild<QAbstractButton*>(name)->isChecked(), name);
+    QCOMPARE(w.findChild<QWidget*>("Command9")->toolTip(), QString("Recherche sur Critères"));
+    QCOMPARE(w.findChild<QWidget*>("Command13")->toolTip(), QString("Quitter"));
+    QCOMPARE(w.findChild<QWidget*>("Command8")->toolTip(), QString("Edition"));
+    QCOMPARE(w.findChild<QAction*>("IM_PRINT")->text(), QString("&Imprimer"));
+    QCOMPARE(w.findChild<QAction*>("IM_RECORD")->text(), QString("&Enregistrer sous"));
+}
+
+void TestProfils::startupChoosesFirstCharacteristicsRow()
+{
+    Fixture f;
+    Profils& w = f.open();
+    QCOMPARE(w.DBCombo1->currentText(), QString("Alpha"));
+    QCOMPARE(w.Data_Edit->rowCount(), diamond().size());
+    QCOMPARE(w.Text9->text(), QString("12"));
+    QCOMPARE(w.Text10->text(), QString("2"));
+    QCOMPARE(w.Text8->toPlainText(), QString("a"));
+    QCOMPARE(w.Text3->text(), QString("12"));
+    QVERIFY(f.greenPixels() > 100);
+}
+
+void TestProfils::firstShowingActivates()
+{
+    Fixture f;
+    f.window = std::make_unique<Profils>(f.dialogs);
+    f.window->Form_Load();
+    QCOMPARE(f.window->DBCombo1->currentText(), QString());
+    f.window->show();
+    QTRY_COMPARE(f.window->DBCombo1->currentText(), QString("Alpha"));
+    QVERIFY(f.greenPixels() > 100);
+}
+
+void TestProfils::nameListFromPoints()
+{
+    Fixture f;
+    Profils& w = f.open();
+    QStringList names;
+    for (int i = 0; i < w.DBCombo1->count(); ++i)
+        names.append(w.DBCombo1->itemText(i));
+    QCOMPARE(names, (QStringList{"Alpha", "Bêta", "Gamma"}));
+}
+
+void TestProfils::pickAndActivationThickness()
+{
+    Fixture f;
+    Profils& w = f.open();
+    f.pick("Bêta");
+    QCOMPARE(w.Text9->text(), QString());
+    QCOMPARE(w.Text10->text(), QString("1"));
+    QCOMPARE(w.Text3->text(), QString("10"));
+    w.Form_Activate();
+    QCOMPARE(w.Text3->text(), QString("20"));
+    f.pick("Alpha");
+    QCOMPARE(w.Text3->text(), QString("12"));
+}
+
+void TestProfils::pickWithoutCharacteristicsKeepsBoxes()
+{
+    Fixture f;
+    Profils& w = f.open();
+    const int alpha = f.greenPixels();
+    f.pick("Gamma");
+    QCOMPARE(w.Text9->text(), QString("12"));
+    QCOMPARE(w.Text8->toPlainText(), QString("a"));
+    QCOMPARE(w.Text3->text(), QString("12"));
+    QCOMPARE(w.Data_Edit->rowCount(), diamond().size());
+    QVERIFY(f.greenPixels() > alpha); // the thicker section
+}
+
+void TestProfils::accentedNameMatchesAtActivation()
+{
+    Fixture f;
+    Profils& w = f.open();
+    w.DBCombo1->setEditText("BÊTA");
+    w.Form_Activate();
+    QCOMPARE(w.Text10->text(), QString("1"));
+    QCOMPARE(w.Data_Edit->rowCount(), diamond().size());
+    QVERIFY(f.greenPixels() > 50);
+}
+
+void TestProfils::blankNameCountsAsEmpty()
+{
+    Fixture f;
+    Profils& w = f.open();
+    f.pick("Bêta");
+    w.Data_TypeProfil->moveFirst();
+    w.DBCombo1->setEditText("   ");
+    w.Form_Activate();
+    QCOMPARE(w.DBCombo1->currentText(), QString("Alpha"));
+}
+
+void TestProfils::missingCollection()
+{
+    QTemporaryDir empty;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(empty.path());
+    ScriptedDialogs dialogs;
+    {
+        Profils w(dialogs);
+        w.Form_Load();
+        QCOMPARE(w.DBCombo1->count(), 0);
+        QVERIFY(dialogs.shown.isEmpty());
+        w.Form_Activate();
+    }
+    QDir::setCurrent(previous);
+    QCOMPARE(dialogs.messages().size(), 1);
+    QVERIFY(dialogs.messages().first().contains("Profils.mdb"));
+    QVERIFY(dialogs.messages().first().contains(QDir::toNativeSeparators(empty.path())));
+    QCOMPARE(dialogs.endedWith, 1);
+    QVERIFY(!QFileInfo::exists(empty.filePath("Profils.mdb")));
+}
+
+void TestProfils::typedValueStoredOnPick()
+{
+    Fixture f;
+    Profils& w = f.open();
+    w.Text11->setFocus();
+    QTest::keyClicks(w.Text11, "4.5");
+    f.pick("Bêta");
+    QCOMPARE(f.stored("alpha", "Alpha").toDouble(), 4.5);
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestProfils::refusedValueKeepsBoxAndRow()
+{
+    Fixture f;
+    Profils& w = f.open();
+    w.Text9->selectAll();
+    QTest::keyClicks(w.Text9, "douze");
+    f.pick("Bêta");
+    QVERIFY(!f.dialogs.messages().isEmpty());
+    QVERIFY(f.dialogs.messages().first().contains("Epaisseur"));
+    QCOMPARE(w.Text9->text(), QString("douze"));
+    QCOMPARE(f.stored("Epaisseur", "Alpha").toDouble(), 12.0);
+    QCOMPARE(f.dialogs.endedWith, -1);
+}
+
+void TestProfils::quitStoresTypedValues()
+{
+    Fixture f;
+    Profils& w = f.open();
+    QTest::keyClicks(w.Text13, "1.35");
+    w.Text8->setFocus();
+    QTest::keyClick(w.Text8, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w.Text8, "b");
+    w.Command13_Click();
+    QCOMPARE(f.stored("Czmax", "Alpha").toDouble(), 1.35);
+    QCOMPARE(f.stored("Commentaire", "Alpha").toString(), QString("ab"));
+    QCOMPARE(f.dialogs.endedWith, 0);
+}
+
+void TestProfils::quitRefusedStaysOpen()
+{
+    Fixture f;
+    Profils& w = f.open();
+    w.show();
+    QTest::keyClicks(w.Text13, "x1");
+    w.Command13_Click();
+    QCOMPARE(f.dialogs.endedWith, -1);
+    QVERIFY(w.isVisible());
+    QCOMPARE(f.dialogs.messages().size(), 1);
+    QVERIFY(f.stored("Czmax", "Alpha").isNull());
+}
+
+QTEST_MAIN(TestProfils)
+#include "tst_profils.moc"

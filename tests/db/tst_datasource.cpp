@@ -1,0 +1,342 @@
+#include "DataSource.h"
+#include "DbError.h"
+#include "Statements.h"
+#include "TestCollection.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+// Hands a fixed value to the source when it leaves a row, or refuses.
+class FakeEditor : public RowEditor
+{
+public:
+    QString field;
+    QVariant value;
+    bool pending = false;
+    bool refuse = false;
+    int asked = 0;
+
+    bool commitEdits(DataSource& source) override
+    {
+        ++asked;
+        if (!pending)
+            return true;
+        if (refuse)
+            return false;
+        source.setField(field, value);
+        pending = false;
+        return true;
+    }
+};
+
+QVector<QPointF> line(int n)
+{
+    QVector<QPointF> points;
+    for (int i = 0; i < n; ++i)
+        points.append({i / double(n), i % 7 / 100.0});
+    return points;
+}
+
+} // namespace
+
+class TestDataSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void movesOnTable_data();
+    void movesOnTable();
+    void walkPastReadAhead();
+    void findIgnoresCapitalsAndAccents_data();
+    void findIgnoresCapitalsAndAccents();
+    void findWithoutMatchKeepsRow();
+    void namesGroupIgnoringCapitals();
+    void statementsMatchAccentedNames();
+    void quoteInNameStaysInside();
+    void editsStoredOnMove();
+    void refusedEditKeepsRow();
+    void snapshotWritesBack();
+    void newRowComesLast();
+    void groupedRowsAreReadOnly();
+    void missingFileFails();
+};
+
+void TestDataSource::movesOnTable_data()
+{
+    QTest::addColumn<QString>("recordSource");
+    QTest::newRow("table cursor") << Statements::allPoints();
+    QTest::newRow("read at refresh") << Statements::profilePoints("A");
+}
+
+void TestDataSource::movesOnTable()
+{
+    QFETCH(QString, recordSource);
+    TestCollection c;
+    c.addPoints("A", {{0.1, 0}, {0.2, 0}, {0.3, 0}});
+    DataSource s("s");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(recordSource);
+    s.refresh();
+    QVERIFY(!s.bof() && !s.eof());
+    QCOMPARE(s.field(0).toString(), QString("A"));
+    QCOMPARE(s.field(1).toDouble(), 0.1);
+    s.moveNext();
+    s.moveNext();
+    QCOMPARE(s.field("X").toDouble(), 0.3);
+    s.moveNext();
+    QVERIFY(s.eof());
+    QVERIFY(!s.bof());
+    QVERIFY_THROWS_EXCEPTION(DbError, s.field(1));
+    QVERIFY_THROWS_EXCEPTION(DbError, s.moveNext());
+    s.movePrevious();
+    QCOMPARE(s.field(1).toDouble(), 0.3);
+    s.moveFirst();
+    s.movePrevious();
+    QVERIFY(s.bof());
+    QVERIFY(!s.eof());
+    s.moveNext();
+    QCOMPARE(s.field(1).toDouble(), 0.1);
+    s.moveLast();
+    QCOMPARE(s.field(1).toDouble(), 0.3);
+}
+
+void TestDataSource::walkPastReadAhead()
+{
+    TestCollection c;
+    c.addPoints("A", line(10));
+    c.addPoints("B", line(700));
+    c.addPoints("C", line(3));
+    DataSource s("Data_Profils");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::allPoints());
+    s.refresh();
+    QVERIFY(s.findFirst(Statements::drawCriterion("b")));
+    int n = 0;
+    while (!s.eof() && s.field(0).toString() == "B") {
+        QCOMPARE(s.field(1).toDouble(), n / 700.0);
+        s.moveNext();
+        ++n;
+    }
+    QCOMPARE(n, 700);
+    QCOMPARE(s.field(0).toString(), QString("C"));
+}
+
+void TestDataSource::findIgnoresCapitalsAndAccents_data()
+{
+    QTest::addColumn<QString>("recordSource");
+    QTest::addColumn<QString>("criterion");
+    QTest::newRow("cursor, capitals") << Statements::typeProfilTable() << Statements::activationCriterion("NON DOCUMENTÉ");
+    QTest::newRow("cursor, small") << Statements::typeProfilTable() << Statements::drawCriterion(" non documenté ");
+    QTest::newRow("snapshot, capitals") << Statements::searchNames() << Statements::searchCriterion("NON DOCUMENTÉ");
+}
+
+void TestDataSource::findIgnoresCapitalsAndAccents()
+{
+    QFETCH(QString, recordSource);
+    QFETCH(QString, criterion);
+    TestCollection c;
+    c.addCharacteristics("E205");
+    c.addCharacteristics("Non Documenté", {{"Epaisseur", 9.0}});
+    c.addCharacteristics("Zagi");
+    DataSource s("s");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(recordSource);
+    s.refresh();
+    QVERIFY(s.findFirst(criterion));
+    QCOMPARE(s.field(0).toString(), QString("Non Documenté"));
+}
+
+void TestDataSource::findWithoutMatchKeepsRow()
+{
+    TestCollection c;
+    c.addCharacteristics("A");
+    c.addCharacteristics("B");
+    DataSource s("s");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::typeProfilTable());
+    s.refresh();
+    s.moveNext();
+    QVERIFY(!s.findFirst(Statements::activationCriterion("C")));
+    QCOMPARE(s.field(0).toString(), QString("B"));
+    QVERIFY_THROWS_EXCEPTION(DbError, s.findFirst("Nom = 'unterminated"));
+}
+
+void TestDataSource::namesGroupIgnoringCapitals()
+{
+    TestCollection c;
+    c.addPoints("Non Documenté", {{0, 0}});
+    c.addPoints("NON DOCUMENTÉ", {{1, 0}});
+    c.addPoints("Élan", {{1, 0}});
+    c.addPoints("élan", {{1, 0}});
+    c.addPoints("abc", {{1, 0}});
+    DataSource s("Data_Temp");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::profileNames());
+    s.refresh();
+    QCOMPARE(s.rowCount(), 3);
+    QCOMPARE(s.value(0, 0).toString(), QString("abc"));
+    QCOMPARE(s.value(1, 0).toString().toCaseFolded(), QString("non documenté"));
+    QCOMPARE(s.value(2, 0).toString().toCaseFolded(), QString("élan"));
+}
+
+void TestDataSource::statementsMatchAccentedNames()
+{
+    TestCollection c;
+    c.addProfile("Éole", {{0, 0}, {1, 0}});
+    c.addProfile("Autre", {{0, 0}});
+    DataSource s("s");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::allPoints());
+    s.refresh();
+    QCOMPARE(s.execute(Statements::renamePoints("ÉOLE 2", "ÉOLE")), 2);
+    QCOMPARE(c.scalar("SELECT count(*) FROM PROFILES WHERE Nom = 'ÉOLE 2'").toInt(), 2);
+    s.execute(Statements::deletePoints("éole 2"));
+    s.execute(Statements::deleteCharacteristics("éole"));
+    QCOMPARE(c.scalar("SELECT count(*) FROM PROFILES").toInt(), 1);
+    QCOMPARE(c.column("SELECT Nom FROM TYPE_PROFILS"), QVariantList{"Autre"});
+}
+
+void TestDataSource::quoteInNameStaysInside()
+{
+    TestCollection c;
+    c.addPoints("L'Oiseau", {{0, 0}, {1, 0}});
+    c.addPoints("Autre", {{0, 0}});
+    DataSource s("s");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::profilePoints("l'oiseau"));
+    s.refresh();
+    QCOMPARE(s.rowCount(), 2);
+    // A name written to break out of its quotes deletes nothing else.
+    s.execute(Statements::deletePoints("x') OR ('1'='1"));
+    QCOMPARE(c.scalar("SELECT count(*) FROM PROFILES").toInt(), 3);
+    s.execute(Statements::deletePoints("L'OISEAU"));
+    QCOMPARE(c.scalar("SELECT count(*) FROM PROFILES").toInt(), 1);
+}
+
+void TestDataSource::editsStoredOnMove()
+{
+    TestCollection c;
+    c.addCharacteristics("A", {{"Epaisseur", 12.0}, {"Commentaire", "vieux"}});
+    c.addCharacteristics("B");
+    DataSource s("Data_TypeProfil");
+    FakeEditor thickness, comment;
+    thickness.field = "Epaisseur";
+    comment.field = "Commentaire";
+    s.addEditor(&thickness);
+    s.addEditor(&comment);
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::typeProfilTable());
+    s.refresh();
+    thickness.value = 8.5;
+    thickness.pending = true;
+    comment.value = QVariant(QMetaType(QMetaType::QString)); // an emptied box stores NULL
+    comment.pending = true;
+    QCOMPARE(c.scalar("SELECT Epaisseur FROM TYPE_PROFILS WHERE Nom = 'A'").toDouble(), 12.0);
+    s.findFirst(Statements::activationCriterion("B"));
+    QCOMPARE(c.scalar("SELECT Epaisseur FROM TYPE_PROFILS WHERE Nom = 'A'").toDouble(), 8.5);
+    QVERIFY(c.scalar("SELECT Commentaire FROM TYPE_PROFILS WHERE Nom = 'A'").isNull());
+    // Closing stores too.
+    thickness.value = 3.0;
+    thickness.pending = true;
+    s.close();
+    QCOMPARE(c.scalar("SELECT Epaisseur FROM TYPE_PROFILS WHERE Nom = 'B'").toDouble(), 3.0);
+    s.removeEditor(&thickness);
+    s.removeEditor(&comment);
+}
+
+void TestDataSource::refusedEditKeepsRow()
+{
+    TestCollection c;
+    c.addCharacteristics("A", {{"Epaisseur", 12.0}});
+    c.addCharacteristics("B");
+    DataSource s("Data_TypeProfil");
+    FakeEditor editor;
+    editor.field = "Epaisseur";
+    editor.pending = true;
+    editor.refuse = true;
+    s.addEditor(&editor);
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::typeProfilTable());
+    s.refresh();
+    try {
+        s.moveNext();
+        QFAIL("the move should be refused");
+    } catch (const DbError& e) {
+        QVERIFY(e.alreadyReported());
+    }
+    QCOMPARE(s.field(0).toString(), QString("A"));
+    QVERIFY_THROWS_EXCEPTION(DbError, s.close());
+    QCOMPARE(c.scalar("SELECT Epaisseur FROM TYPE_PROFILS WHERE Nom = 'A'").toDouble(), 12.0);
+    s.removeEditor(&editor);
+}
+
+void TestDataSource::snapshotWritesBack()
+{
+    TestCollection c;
+    c.addPoints("A", {{0.1, 0.01}, {0.2, 0.02}});
+    c.addPoints("B", {{0.1, 0.05}});
+    DataSource s("Data_Edit");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::profilePoints("a"));
+    s.refresh();
+    QVERIFY(s.isUpdatable());
+    QCOMPARE(s.rowCount(), 2);
+    s.moveNext();
+    s.setField(2, 0.07);
+    QCOMPARE(s.field(2).toDouble(), 0.07);
+    s.moveFirst();
+    QCOMPARE(c.column("SELECT Y FROM PROFILES ORDER BY cpteur"), (QVariantList{0.01, 0.07, 0.05}));
+}
+
+void TestDataSource::newRowComesLast()
+{
+    TestCollection c;
+    c.addPoints("A", {{0.1, 0.01}});
+    c.addPoints("B", {{0.1, 0.05}});
+    c.db().exec("DELETE FROM PROFILES WHERE Nom = 'B'");
+    DataSource s("Data_Edit");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::profilePoints("A"));
+    s.refresh();
+    s.addNew();
+    s.setField(0, "A");
+    s.setField(1, 0.5);
+    s.setField(2, 0.0);
+    s.update();
+    QCOMPARE(s.rowCount(), 2);
+    QCOMPARE(s.currentIndex(), 1);
+    // The counter never reuses the value of the deleted row.
+    QCOMPARE(c.column("SELECT cpteur FROM PROFILES ORDER BY cpteur"), (QVariantList{1, 3}));
+    s.refresh();
+    s.moveLast();
+    QCOMPARE(s.field(1).toDouble(), 0.5);
+}
+
+void TestDataSource::groupedRowsAreReadOnly()
+{
+    TestCollection c;
+    c.addPoints("A", {{0, 0}});
+    DataSource s("Data_Temp");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::profileNames());
+    s.refresh();
+    QVERIFY(!s.isUpdatable());
+    QVERIFY_THROWS_EXCEPTION(DbError, s.setField(0, "B"));
+}
+
+void TestDataSource::missingFileFails()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Profils.mdb");
+    DataSource s("s");
+    s.setDatabaseName(path);
+    s.setRecordSource(Statements::typeProfilTable());
+    QVERIFY_THROWS_EXCEPTION(DbError, s.refresh());
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY_THROWS_EXCEPTION(DbError, s.field(0));
+}
+
+QTEST_GUILESS_MAIN(TestDataSource)
+#include "tst_datasource.moc"

@@ -1,0 +1,343 @@
+#include "Colours.h"
+#include "ImageSurface.h"
+#include "ProfileDrawing.h"
+
+#include <QtTest>
+#include <stdexcept>
+
+namespace {
+
+struct Row
+{
+    QString name;
+    double X, Y;
+};
+
+// The collection's points in stored order, as a plain list.
+class ListPoints : public ProfilePoints
+{
+public:
+    explicit ListPoints(QVector<Row> rows) : m_rows(std::move(rows)) {}
+    int failAt = -1; // reading this row throws
+
+    bool findProfile(const QString& name) override
+    {
+        for (int i = 0; i < m_rows.size(); ++i) {
+            if (m_rows[i].name.trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+                m_at = i;
+                return true;
+            }
+        }
+        return false;
+    }
+    bool atEnd() const override { return m_at >= m_rows.size(); }
+    QString name() const override { return row().name; }
+    double x() const override { return row().X; }
+    double y() const override { return row().Y; }
+    void next() override { ++m_at; }
+
+private:
+    const Row& row() const
+    {
+        if (m_at == failAt)
+            throw std::runtime_error("lost");
+        return m_rows.at(m_at);
+    }
+    QVector<Row> m_rows;
+    int m_at = 0;
+};
+
+class RecordingJob : public PrintJob
+{
+public:
+    bool ready = true;
+    double chord = -1, factor = -1;
+    QVector<QPointF> steps;
+    QString finishedWith;
+    bool abandoned = false;
+
+    bool setUp(double c, double k) override
+    {
+        chord = c;
+        factor = k;
+        return ready;
+    }
+    void paperStep(double X, double Y) override { steps.append({X, Y}); }
+    void finish(const QString& listText) override { finishedWith = listText; }
+    void abandon() override { abandoned = true; }
+};
+
+// 100 pixels to a unit: user (x, y) is pixel ((10 - x) * 100, (8 - y) * 100).
+constexpr int Unit = 100;
+
+QPoint pixelAt(double x, double y)
+{
+    return {int((10 - x) * Unit), int((8 - y) * Unit)};
+}
+
+int colourAt(ImageSurface& s, double x, double y)
+{
+    const QPoint p = pixelAt(x, y);
+    return s.pixel(p.x(), p.y());
+}
+
+// Whether a colour lies within a pixel of the place: a line's pixels may round either way.
+bool near(ImageSurface& s, double x, double y, int colour)
+{
+    const QPoint p = pixelAt(x, y);
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (s.pixel(p.x() + dx, p.y() + dy) == colour)
+                return true;
+        }
+    }
+    return false;
+}
+
+DrawSettings settingsFor(const QString& name, double T = 20)
+{
+    DrawSettings s;
+    s.listText = name;
+    s.thickness = T;
+    s.chord = 20;
+    return s;
+}
+
+} // namespace
+
+class TestDrawing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void placing_data();
+    void placing();
+    void outlineDrawnInGreen();
+    void penLift_data();
+    void penLift();
+    void otherProfileEndsOutline();
+    void namesMatchIgnoringCapitalsAndBlanks();
+    void gridAndCentreLine_data();
+    void gridAndCentreLine();
+    void lineWidthAppliesToGrid();
+    void overprintKeepsPicture();
+    void startMarker();
+    void printPassesEachPoint();
+    void printerNotReady();
+    void failureStopsSilently();
+    void profileWithoutPoints();
+};
+
+void TestDrawing::placing_data()
+{
+    QTest::addColumn<double>("T");
+    QTest::addColumn<double>("X");
+    QTest::addColumn<double>("Y");
+    QTest::addColumn<QPointF>("placed");
+    QTest::newRow("T 20, quarter chord") << 20.0 << 0.25 << 0.05 << QPointF(2.5, 5.35);
+    QTest::newRow("T 0") << 0.0 << 0.25 << 0.05 << QPointF(2.5, 4.85);
+    QTest::newRow("T 20, mid chord") << 20.0 << 0.5 << 0.06 << QPointF(5, 5.62);
+    QTest::newRow("trailing edge") << 20.0 << 1.0 << 0.0 << QPointF(10, 4);
+    QTest::newRow("leading edge") << 20.0 << 0.0 << 0.0 << QPointF(0, 4);
+    QTest::newRow("T -34 flattens") << -34.0 << 0.3 << 0.08 << QPointF(3, 4);
+    QTest::newRow("T -40 turns over") << -40.0 << 0.3 << 0.1 << QPointF(3, 3.7);
+}
+
+void TestDrawing::placing()
+{
+    QFETCH(double, T);
+    QFETCH(double, X);
+    QFETCH(double, Y);
+    QFETCH(QPointF, placed);
+    const QPointF p = PlotFrame::place(X, Y, PlotFrame::thicknessFactor(T));
+    QVERIFY2(qAbs(p.x() - placed.x()) < 1e-12 && qAbs(p.y() - placed.y()) < 1e-12,
+             qPrintable(QString("%1, %2").arg(p.x()).arg(p.y())));
+}
+
+void TestDrawing::outlineDrawnInGreen()
+{
+    ImageSurface s({10 * Unit, 8 * Unit});
+    ListPoints points({{"A", 0.8, 0.05}, {"A", 0.2, 0.05}});
+    int print = 0;
+    drawProfile(s, points, settingsFor("A"), print, nullptr);
+    QVERIFY(near(s, 5, 5.35, Colours::Green));
+    QVERIFY(!near(s, 5, 6, Colours::Green) && !near(s, 5, 6, Colours::Red));
+}
+
+void TestDrawing::penLift_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<bool>("drawn");
+    // X values; the step between them is drawn unless it crosses 5 % of the chord forwards.
+    QTest::newRow("0.06 to 0.04 lifted") << 0.06 << 0.04 << false;
+    QTest::newRow("0.06 to 0.05 drawn") << 0.06 << 0.05 << true;
+    QTest::newRow("0.04 to 0.03 drawn") << 0.04 << 0.03 << true;
+    QTest::newRow("0.03 to 0.06 drawn") << 0.03 << 0.06 << true;
+    QTest::newRow("trailing edge back near the nose lifted") << 1.0 << 0.02 << false;
+}
+
+void TestDrawing::penLift()
+{
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(bool, drawn);
+    ImageSurface s({10 * Unit, 8 * Unit});
+    ListPoints points({{"A", from, 0.05}, {"A", to, 0.05}});
+    int print = 0;
+    drawProfile(s, points, settingsFor("A"), print, nullptr);
+    const double middle = 10 * (from + to) / 2;
+    QCOMPARE(near(s, middle, 5.35, Colours::Green), drawn);
+    // Both points are drawn, even after a lift: each leaves at least a dot.
+    QVERIFY(near(s, 10 * to, 5.35, Colours::Green));
+}
+
+void TestDrawing::otherProfileEndsOutline()
+{
+    ImageSurface s({10 * Unit, 8 * Unit});
+    ListPoints points({{"A", 0.9, 0.05}, {"A", 0.7, 0.05}, {"B", 0.6, 0.05}, {"A", 0.3, 0.05}});
+    int print = 0;
+    drawProfile(s, points, settingsFor("A"), print, nullptr);
+    QVERIFY(near(s, 8, 5.35, Colours::Green));
+    QVERIFY(!near(s, 5, 5.35, Colours::Green) && !near(s, 5, 5.35, Colours::Red));
+    QVERIFY(!near(s, 3, 5.35, Colours::Green) && !near(s, 3, 5.35, Colours::Red));
+}
+
+void TestDrawing::namesMatchIgnoringCapitalsAndBlanks()
+{
+    ImageSurface s({10 * Unit, 8 * Unit});
+    ListPoints points({{"Éole", 0.9, 0.05}, {" ÉOLE ", 0.7, 0.05}, {"éole", 0.5, 0.05}});
+    int print = 0;
+    drawProfile(s, points, settingsFor(" éole "), print, nullptr);
+    QVERIFY(near(s, 8, 5.35, Colours::Green));
+    QVERIFY(near(s, 6, 5.35, Colours::Green));
+}
+
+void TestDrawing::gridAndCentreLine_data()
+{
+    QTest::addColumn<bool>("grid");
+    QTest::addColumn<int>("gridColour");
+    QTest::newRow("grid shown") << true << Colours::Red;
+    QTest::newRow("grid hidden") << false << Colours::Black;
+}
+
+void TestDrawing::gridAndCentreLine()
+{
+    QFETCH(bool, grid);
+    QFETCH(int, gridColour);
+    ImageSurface s({10 * Unit, 8 * Unit});
+    ListPoints points({{"A", 0.9, 0.2}});
+    DrawSettings settings = settingsFor("A");
+    settings.gridShown = grid;
+    int print = 0;
+    drawProfile(s, points, settings, print, nullptr);
+    QCOMPARE(colourAt(s, 3, 1), gridColour);   // vertical line x = 3
+    QCOMPARE(colourAt(s, 3.5, 6), gridColour); // horizontal line y = 6
+    QVERIFY(!near(s, 3.5, 5, Colours::Green) && !near(s, 3.5, 5, Colours::Red));
+    // The drawing's own centre line lies over the grid's red one.
+    QCOMPARE(colourAt(s, 3.5, 4), Colours::DarkRed);
+}
+
+void TestDrawing::lineWidthAppliesToGrid()
+{
+    ImageSurface s({10 * Unit, 8 * Unit});
+    s.setLineWidth(4);
+    ListPoints points({});
+    DrawSettings settings = settingsFor("A");
+    settings.gridShown = true;
+    int print = 0;
+    drawProfile(s, points, settings, print, nullptr);
+    const QPoint p = pixelAt(3.5, 4);
+    int width = 0;
+    for (int y = p.y() - 5; y <= p.y() + 5; ++y)
+        width += s.pixel(p.x(), y) == Colours::DarkRed ? 1 : 0;
+    QCOMPARE(width, 4);
+}
+
+void TestDrawing::overprintKeepsPicture()
+{
+    ImageSurface s({10 * Unit, 8 * Unit});
+    ListPoints points({{"A", 0.8, 0.05}, {"A", 0.6, 0.05}, {"B", 0.8, -0.05}, {"B", 0.6, -0.05}});
+    int print = 0;
+    drawProfile(s, points, settingsFor("A"), print, nullptr);
+    DrawSettings settings = settingsFor("B");
+    settings.overprint = true;
+    drawProfile(s, points, settings, print, nullptr);
+    QVERIFY(near(s, 7, 5.35, Colours::Green));
+    QVERIFY(near(s, 7, 2.65, Colours::Green));
+    settings.overprint = false;
+    drawProfile(s, points, settings, print, nullptr);
+    QVERIFY(!near(s, 7, 5.35, Colours::Green) && !near(s, 7, 5.35, Colours::Red));
+}
+
+void TestDrawing::startMarker()
+{
+    ImageSurface s({10 * Unit, 8 * Unit});
+    ListPoints points({{"A", 0.25, 0.05}, {"A", 0.5, 0.05}});
+    int print = 0;
+    drawProfile(s, points, settingsFor("A"), print, nullptr);
+    // A circle of radius 0.1 around (2.5, 5.35); its top lies on an empty part of the plot.
+    QVERIFY(near(s, 2.5, 5.45, Colours::Red));
+    QVERIFY(!near(s, 2.5, 5.55, Colours::Green) && !near(s, 2.5, 5.55, Colours::Red));
+}
+
+void TestDrawing::printPassesEachPoint()
+{
+    ImageSurface s({10 * Unit, 8 * Unit});
+    ListPoints points({{"A", 1, 0}, {"A", 0, 0}, {"A", 1, 0}, {"B", 0.5, 0}});
+    RecordingJob job;
+    int print = 1;
+    DrawSettings settings = settingsFor("a");
+    settings.chord = 25;
+    drawProfile(s, points, settings, print, &job);
+    QCOMPARE(print, 1);
+    QCOMPARE(job.chord, 25.0);
+    QCOMPARE(job.factor, 27.0);
+    QCOMPARE(job.steps, (QVector<QPointF>{{1, 0}, {0, 0}, {1, 0}}));
+    QCOMPARE(job.finishedWith, QString("a"));
+}
+
+void TestDrawing::printerNotReady()
+{
+    ImageSurface s({10 * Unit, 8 * Unit});
+    ListPoints points({{"A", 0.25, 0.05}, {"A", 0.5, 0.05}});
+    RecordingJob job;
+    job.ready = false;
+    int print = 1;
+    drawProfile(s, points, settingsFor("A"), print, &job);
+    QCOMPARE(print, 0);
+    QVERIFY(job.steps.isEmpty());
+    QVERIFY(job.finishedWith.isNull());
+    // The screen drawing goes on to its end, start marker included.
+    QVERIFY(near(s, 3.5, 5.35, Colours::Green));
+    QVERIFY(near(s, 2.5, 5.45, Colours::Red));
+}
+
+void TestDrawing::failureStopsSilently()
+{
+    ImageSurface s({10 * Unit, 8 * Unit});
+    ListPoints points({{"A", 0.9, 0.05}, {"A", 0.7, 0.05}, {"A", 0.3, 0.05}});
+    points.failAt = 2;
+    RecordingJob job;
+    int print = 1;
+    drawProfile(s, points, settingsFor("A"), print, &job);
+    QVERIFY(near(s, 8, 5.35, Colours::Green));
+    QVERIFY(!near(s, 5, 5.35, Colours::Green) && !near(s, 5, 5.35, Colours::Red));
+    QVERIFY(!near(s, 9, 5.45, Colours::Green) && !near(s, 9, 5.45, Colours::Red)); // no start marker
+    QVERIFY(job.abandoned);
+    QVERIFY(job.finishedWith.isNull());
+}
+
+void TestDrawing::profileWithoutPoints()
+{
+    ImageSurface s({10 * Unit, 8 * Unit});
+    ListPoints points({{"B", 0.5, 0.05}});
+    int print = 0;
+    drawProfile(s, points, settingsFor("A"), print, nullptr);
+    QCOMPARE(colourAt(s, 5, 4), Colours::DarkRed);
+    QVERIFY(!near(s, 5, 5.35, Colours::Green) && !near(s, 5, 5.35, Colours::Red));
+    QVERIFY(!near(s, 5, 5.45, Colours::Green) && !near(s, 5, 5.45, Colours::Red));
+}
+
+QTEST_MAIN(TestDrawing)
+#include "tst_drawing.moc"
