@@ -41,7 +41,7 @@ QLabel* caption(QWidget* parent, const QString& name, const QString& text)
 {
     auto* label = named(new QLabel(text, parent), name);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { color: #00ff00; background: black; font-weight: bold; }"));
+    label->setStyleSheet(QStringLiteral("QLabel { color: #00ff00; background: black; font-weight: bold; font-size: 8pt; }"));
     return label;
 }
 
