@@ -61,6 +61,46 @@ QString renamePoints(const QString& newName, const QString& oldName)
            QStringLiteral("WHERE (((PROFILES.Nom)=") + quoted(oldName) + QStringLiteral("));");
 }
 
+QString renameCharacteristics(const QString& newName, const QString& oldName)
+{
+    return QStringLiteral("UPDATE TYPE_PROFILS SET TYPE_PROFILS.Nom = ") + quoted(newName) + QStringLiteral(" ") +
+           QStringLiteral("WHERE (((TYPE_PROFILS.Nom)=") + quoted(oldName) + QStringLiteral("));");
+}
+
+QString profileExists()
+{
+    return QStringLiteral("SELECT 1 FROM PROFILES WHERE Nom = ? UNION ALL SELECT 1 FROM TYPE_PROFILS WHERE Nom = ? LIMIT 1");
+}
+
+QString pointsOfProfile()
+{
+    return QStringLiteral("SELECT X, Y FROM PROFILES WHERE Nom = ? ORDER BY cpteur");
+}
+
+QString insertPoint()
+{
+    return QStringLiteral("INSERT INTO PROFILES (Nom, X, Y) VALUES (?, ?, ?)");
+}
+
+QString insertName()
+{
+    return QStringLiteral("INSERT INTO TYPE_PROFILS (Nom) VALUES (?)");
+}
+
+QString insertMeasuredCharacteristics()
+{
+    return QStringLiteral("INSERT INTO TYPE_PROFILS (Nom, Epaisseur, Courbure, Commentaire) VALUES (?, ?, ?, ?)");
+}
+
+QString copyCharacteristics()
+{
+    const QString fields = QStringLiteral(
+        "Epaisseur, Courbure, alpha, Cm0, Czmax, Cz_a_fmax, Cx_a_fmax, Cxmin, Cz_a_Cxmin, Fmax, Commentaire");
+    return QStringLiteral("INSERT INTO TYPE_PROFILS (Nom, %1) SELECT ?, %1 FROM TYPE_PROFILS WHERE Nom = ? "
+                          "ORDER BY rowid LIMIT 1")
+        .arg(fields);
+}
+
 QString searchNames()
 {
     return QStringLiteral("SELECT TYPE_PROFILS.Nom From TYPE_PROFILS ORDER BY TYPE_PROFILS.Nom;");

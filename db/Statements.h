@@ -27,6 +27,23 @@ QString deletePoints(const QString& name);
 QString deleteCharacteristics(const QString& name);
 // 9: rename a profile's points.
 QString renamePoints(const QString& newName, const QString& oldName);
+// Rename of the profile's characteristics row, in the form of 9, so that it follows its points.
+QString renameCharacteristics(const QString& newName, const QString& oldName);
+
+// Statements of the collection commands (add, copy, import, export), with bound values.
+// Any profile of this name, capitals ignored: binds the name twice.
+QString profileExists();
+// X, Y of one profile's points in cpteur order: binds the name.
+QString pointsOfProfile();
+// Binds Nom, X, Y.
+QString insertPoint();
+// A characteristics row with only its name: binds Nom.
+QString insertName();
+// Binds Nom, Epaisseur, Courbure, Commentaire.
+QString insertMeasuredCharacteristics();
+// Copies the first characteristics row of a profile under a new name: binds the new name, then
+// the profile's name.
+QString copyCharacteristics();
 // 12: the names of TYPE_PROFILS for the search window's name box.
 QString searchNames();
 // 13: find criterion of the search window's name box.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPointF>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+// Changes to the collection that touch a whole profile, its points and its characteristics row.
+// Each runs in one transaction: it changes everything or, when it throws DbError, nothing.
+// Names compare without regard to capitals, accented letters included.
+namespace ProfileStore {
+
+// The reserved profile, which cannot be deleted, renamed or edited.
+inline constexpr auto ReservedName = "Non Documenté";
+
+// True when points or a characteristics row bear this name.
+bool exists(const QSqlDatabase& db, const QString& name);
+// The name itself when it is free, otherwise the first free one of "name (2)", "name (3)"...
+QString freeName(const QSqlDatabase& db, const QString& name);
+// The profile's points in their order.
+QVector<QPointF> points(const QSqlDatabase& db, const QString& name);
+
+// Deletes the points and the characteristics row (the statements "Delete * From ...").
+void remove(QSqlDatabase db, const QString& name);
+// Renames the points and the characteristics row. Refused when nothing bears the old name, or
+// when another profile already bears the new one.
+void rename(QSqlDatabase db, const QString& oldName, const QString& newName);
+// A new profile without points: its characteristics row only. Refused when the name exists.
+void add(QSqlDatabase db, const QString& name);
+// Copies the points in their order and the characteristics row. Refused when the new name
+// exists or the profile has no points.
+void copy(QSqlDatabase db, const QString& from, const QString& to);
+
+struct NewProfile
+{
+    QString name;
+    QVector<QPointF> points;
+    double epaisseur = 0; // percent of the chord
+    double courbure = 0;  // percent of the chord
+    QString commentaire;
+};
+// Stores a whole profile. With replace, a profile of that name is deleted first; without it the
+// name must be new.
+void store(QSqlDatabase db, const NewProfile& profile, bool replace);
+
+} // namespace ProfileStore
