@@ -273,6 +273,7 @@ void Profils::connectHandlers()
     connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
     connect(Command13, &QToolButton::clicked, this, [this] { Command13_Click(); });
     connect(IM_QUIT, &QAction::triggered, this, [this] { Command13_Click(); });
+    connect(Command9, &QToolButton::clicked, this, [this] { Command9_Click(); });
 }
 
 void Profils::showEvent(QShowEvent* event)

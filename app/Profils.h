@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class BoundComboBox;
@@ -21,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QToolButton;
+class SEEK_FOIL;
 class UserDialogs;
 
 // The main window: the name list, the plot of the current profile, its characteristics, the
@@ -120,6 +122,8 @@ public:
     void DBCombo1_Click();
     void Text3_Change();
     void Command13_Click();
+    // Opens the search window modally; its closing activates this window again.
+    void Command9_Click();
 
     // Shared procedures of the main window
     void OpenProfileDatabase();
@@ -135,6 +139,8 @@ public:
     UserDialogs& dialogs() const { return m_dialogs; }
     // True after the program was asked to end (a fatal failure or Quitter).
     bool hasEnded() const { return m_ended; }
+    // The search window while it is open.
+    SEEK_FOIL* searchWindow() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -157,4 +163,5 @@ private:
     bool m_activatedOnce = false;
     bool m_ended = false;
     bool m_closing = false;
+    QPointer<QWidget> m_searchWindow;
 };

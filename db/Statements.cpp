@@ -1,6 +1,8 @@
 #include "Statements.h"
 
 #include <QRegularExpression>
+#include <QStringList>
+#include <iterator>
 
 namespace Statements {
 
@@ -109,6 +111,85 @@ QString searchNames()
 QString searchCriterion(const QString& nameBoxText)
 {
     return QStringLiteral("Nom =") + quoted(nameBoxText);
+}
+
+namespace {
+
+// The ranked field of each option; option 0 lists by name and shows the thickness.
+const char* const rankedFields[] = {"Epaisseur", "Epaisseur", "Czmax", "Fmax", "Cxmin", "Cm0"};
+constexpr int optionCount = int(std::size(rankedFields));
+
+bool isOption(int option)
+{
+    return option >= 0 && option < optionCount;
+}
+
+} // namespace
+
+QString searchSelect(int option)
+{
+    if (!isOption(option))
+        return {};
+    const QLatin1String ranked(rankedFields[option]);
+    QStringList fields = {QStringLiteral("Nom"), ranked};
+    for (const char* field : {"Epaisseur", "Courbure", "alpha", "Cm0", "Czmax", "Cz_a_fmax", "Cx_a_fmax", "Cxmin",
+                              "Cz_a_Cxmin", "Fmax"}) {
+        if (ranked != QLatin1String(field))
+            fields.append(QLatin1String(field));
+    }
+    for (QString& field : fields)
+        field.prepend(QStringLiteral("TYPE_PROFILS."));
+    return QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" ");
+}
+
+QString searchFrom(int option)
+{
+    if (!isOption(option))
+        return {};
+    if (option == 0)
+        return QStringLiteral("From TYPE_PROFILS ");
+    // Option 1 has one space before WHERE, the others two.
+    const QString gap = option == 1 ? QStringLiteral(" ") : QStringLiteral("  ");
+    return QStringLiteral("From TYPE_PROFILS") + gap + QStringLiteral("WHERE TYPE_PROFILS.") +
+           QLatin1String(rankedFields[option]) + QStringLiteral("<>NULL ");
+}
+
+QString searchOrderBy(int option)
+{
+    if (!isOption(option))
+        return {};
+    const QLatin1String field(option == 0 ? "Nom" : rankedFields[option]);
+    return QStringLiteral("ORDER BY TYPE_PROFILS.") + field + QStringLiteral(";");
+}
+
+bool holdsWhere(const QString& statement)
+{
+    return statement.contains(QLatin1String(" WHERE "));
+}
+
+namespace {
+
+QString opening(bool afterWhere)
+{
+    return afterWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
+}
+
+} // namespace
+
+QString thicknessClause(bool afterWhere, const QString& low, const QString& high)
+{
+    return opening(afterWhere) + QStringLiteral("(((TYPE_PROFILS.Epaisseur)>") + low +
+           QStringLiteral(" And (TYPE_PROFILS.Epaisseur)<") + high + QStringLiteral(")) ");
+}
+
+QString liftClause(bool afterWhere, const QString& minimum)
+{
+    return opening(afterWhere) + QStringLiteral("(((TYPE_PROFILS.Czmax)>") + minimum + QStringLiteral("))");
+}
+
+QString dragClause(bool afterWhere, const QString& maximum)
+{
+    return opening(afterWhere) + QStringLiteral("(((TYPE_PROFILS.Cxmin)<") + maximum + QStringLiteral("))");
 }
 
 QString toSqlite(const QString& statement)

@@ -49,6 +49,21 @@ QString searchNames();
 // 13: find criterion of the search window's name box.
 QString searchCriterion(const QString& nameBoxText);
 
+// 10: the ranking statements of the search window, in three pieces per option: 0 Nom, 1 Epaisseur,
+// 2 Czmax, 3 Fmax, 4 Cxmin, 5 Cm0. The statement is select + from (+ criteria) + order by.
+// Empty for any other option.
+QString searchSelect(int option);
+QString searchFrom(int option);
+QString searchOrderBy(int option);
+
+// 11: criteria clauses appended to a ranking statement. Each opens with " WHERE " while the
+// statement holds no WHERE and with " AND " once it holds one. The numbers are texts as
+// SqlNumberText writes them (a point as decimal separator).
+bool holdsWhere(const QString& statement);
+QString thicknessClause(bool afterWhere, const QString& low, const QString& high);
+QString liftClause(bool afterWhere, const QString& minimum);
+QString dragClause(bool afterWhere, const QString& maximum);
+
 // The Access dialect of the texts above, turned into SQLite's where the two differ
 // ("Delete * From", "<>NULL", a table-qualified column after SET), never inside a quoted name.
 QString toSqlite(const QString& statement);

@@ -11,6 +11,10 @@ private slots:
     void texts();
     void toSqlite_data();
     void toSqlite();
+    void search_data();
+    void search();
+    void criteria_data();
+    void criteria();
 };
 
 void TestStatements::texts_data()
@@ -82,6 +86,91 @@ void TestStatements::toSqlite()
     QFETCH(QString, access);
     QFETCH(QString, sqlite);
     QCOMPARE(Statements::toSqlite(access), sqlite);
+}
+
+void TestStatements::search_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("0 Nom") << 0
+        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, TYPE_PROFILS.alpha, "
+           "TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
+           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS ORDER BY TYPE_PROFILS.Nom;";
+    QTest::newRow("1 Epaisseur, one space before WHERE") << 1
+        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, TYPE_PROFILS.alpha, "
+           "TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
+           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS WHERE TYPE_PROFILS.Epaisseur<>NULL "
+           "ORDER BY TYPE_PROFILS.Epaisseur;";
+    QTest::newRow("2 Cz max") << 2
+        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Czmax, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
+           "TYPE_PROFILS.alpha, TYPE_PROFILS.Cm0, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
+           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE TYPE_PROFILS.Czmax<>NULL "
+           "ORDER BY TYPE_PROFILS.Czmax;";
+    QTest::newRow("3 Finesse max") << 3
+        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Fmax, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
+           "TYPE_PROFILS.alpha, TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, "
+           "TYPE_PROFILS.Cxmin, TYPE_PROFILS.Cz_a_Cxmin From TYPE_PROFILS  WHERE TYPE_PROFILS.Fmax<>NULL "
+           "ORDER BY TYPE_PROFILS.Fmax;";
+    QTest::newRow("4 Cx min") << 4
+        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Cxmin, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
+           "TYPE_PROFILS.alpha, TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, "
+           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE TYPE_PROFILS.Cxmin<>NULL "
+           "ORDER BY TYPE_PROFILS.Cxmin;";
+    QTest::newRow("5 Cm0") << 5
+        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Cm0, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
+           "TYPE_PROFILS.alpha, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
+           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE TYPE_PROFILS.Cm0<>NULL "
+           "ORDER BY TYPE_PROFILS.Cm0;";
+    QTest::newRow("out of range") << 6 << "";
+}
+
+void TestStatements::search()
+{
+    QFETCH(int, option);
+    QFETCH(QString, expected);
+    QCOMPARE(Statements::searchSelect(option) + Statements::searchFrom(option) + Statements::searchOrderBy(option),
+             expected);
+    QCOMPARE(Statements::holdsWhere(Statements::searchSelect(option) + Statements::searchFrom(option)),
+             option >= 1 && option <= 5);
+}
+
+void TestStatements::criteria_data()
+{
+    QTest::addColumn<QString>("clause");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("thickness, first") << Statements::thicknessClause(false, "10", "14")
+                                      << " WHERE (((TYPE_PROFILS.Epaisseur)>10 And (TYPE_PROFILS.Epaisseur)<14)) ";
+    QTest::newRow("thickness, after") << Statements::thicknessClause(true, "9.5", "12.25")
+                                      << " AND (((TYPE_PROFILS.Epaisseur)>9.5 And (TYPE_PROFILS.Epaisseur)<12.25)) ";
+    QTest::newRow("lift, first") << Statements::liftClause(false, "1.2") << " WHERE (((TYPE_PROFILS.Czmax)>1.2))";
+    QTest::newRow("lift, after") << Statements::liftClause(true, "-0.5") << " AND (((TYPE_PROFILS.Czmax)>-0.5))";
+    QTest::newRow("drag, first") << Statements::dragClause(false, "80") << " WHERE (((TYPE_PROFILS.Cxmin)<80))";
+    QTest::newRow("drag, after") << Statements::dragClause(true, "1e+20") << " AND (((TYPE_PROFILS.Cxmin)<1e+20))";
+    // The criteria join the ranking statement as they are; the ORDER BY follows without a space.
+    QTest::newRow("worked example 1")
+        << Statements::searchSelect(0) + Statements::searchFrom(0) + Statements::thicknessClause(false, "10", "14") +
+               Statements::liftClause(true, "1.2") + Statements::dragClause(true, "80") + Statements::searchOrderBy(0)
+        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, TYPE_PROFILS.alpha, "
+           "TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
+           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE (((TYPE_PROFILS.Epaisseur)>10 And "
+           "(TYPE_PROFILS.Epaisseur)<14))  AND (((TYPE_PROFILS.Czmax)>1.2)) AND (((TYPE_PROFILS.Cxmin)<80))"
+           "ORDER BY TYPE_PROFILS.Nom;";
+    QTest::newRow("worked example 2")
+        << Statements::searchSelect(2) + Statements::searchFrom(2) + Statements::liftClause(true, "1.2") +
+               Statements::searchOrderBy(2)
+        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Czmax, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
+           "TYPE_PROFILS.alpha, TYPE_PROFILS.Cm0, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
+           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE TYPE_PROFILS.Czmax<>NULL  AND "
+           "(((TYPE_PROFILS.Czmax)>1.2))ORDER BY TYPE_PROFILS.Czmax;";
+}
+
+void TestStatements::criteria()
+{
+    QFETCH(QString, clause);
+    QFETCH(QString, expected);
+    QCOMPARE(clause, expected);
 }
 
 QTEST_GUILESS_MAIN(TestStatements)

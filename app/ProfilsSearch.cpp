@@ -1,0 +1,29 @@
+// The search button of the main window.
+
+#include "Profils.h"
+
+#include "SEEK_FOIL.h"
+
+void Profils::Command9_Click()
+{
+    if (m_searchWindow) {
+        m_searchWindow->raise();
+        return;
+    }
+    auto* search = new SEEK_FOIL(m_dialogs, this);
+    search->setAttribute(Qt::WA_DeleteOnClose);
+    search->setWindowModality(Qt::ApplicationModal);
+    m_searchWindow = search;
+    // Coming back from the search window is an activation of this one.
+    connect(search, &SEEK_FOIL::unloaded, this, [this] {
+        m_searchWindow = nullptr;
+        Form_Activate();
+    });
+    search->Form_Load();
+    search->show();
+}
+
+SEEK_FOIL* Profils::searchWindow() const
+{
+    return qobject_cast<SEEK_FOIL*>(m_searchWindow.data());
+}

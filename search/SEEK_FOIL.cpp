@@ -1,0 +1,233 @@
+#include "SEEK_FOIL.h"
+
+#include "Bindings.h"
+#include "DataSource.h"
+#include "DbError.h"
+#include "SEEK_FOIL_CRITERE.h"
+#include "Schema.h"
+#include "SearchGridModel.h"
+#include "Statements.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+namespace {
+
+// Places are given in twips, 15 to a pixel.
+int pixels(double twips)
+{
+    return qRound(twips / 15.0);
+}
+
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
+}
+
+template <typename T>
+T* named(T* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QFont captionFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+SEEK_FOIL::SEEK_FOIL(UserDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("SEEK_FOIL"));
+    setWindowTitle(QStringLiteral("RECHERCHE DE PROFILS"));
+    Data_Temp = new DataSource(QStringLiteral("Data_Temp"), this);
+    Data_Temp1 = new DataSource(QStringLiteral("Data_Temp1"), this);
+    for (DataSource* source : {Data_Temp, Data_Temp1})
+        source->setDatabaseName(QLatin1String(Schema::FileName));
+    buildLayout();
+    connectHandlers();
+}
+
+SEEK_FOIL::~SEEK_FOIL()
+{
+    // The grid and the name box go before the data sources they show.
+    delete takeCentralWidget();
+}
+
+void SEEK_FOIL::buildLayout()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(pixels(11910), pixels(8235));
+    setCentralWidget(client);
+    move(pixels(45), pixels(1110));
+    const QFont bold = captionFont();
+
+    Frame1 = named(new QGroupBox(client), QStringLiteral("Frame1"));
+    place(Frame1, 90, 60, 11775, 600);
+    struct Option
+    {
+        QRadioButton*& button;
+        const char* caption;
+        int left, top, width;
+    };
+    const Option options[] = {
+        {OptionButton1, "Nom", 165, 225, 1020},     {OptionButton2, "Epaisseur", 1245, 240, 1500},
+        {OptionButton3, "Cz max", 2805, 225, 1530}, {OptionButton4, "Finesse max", 4395, 225, 1815},
+        {OptionButton5, "Cx min", 6270, 225, 1500}, {OptionButton6, "Cm0", 7830, 225, 1500},
+    };
+    int number = 1;
+    for (const Option& o : options) {
+        o.button = named(new QRadioButton(QString::fromUtf8(o.caption), Frame1),
+                         QStringLiteral("OptionButton%1").arg(number++));
+        place(o.button, o.left, o.top, o.width, 255);
+    }
+    OptionButton1->setChecked(true);
+    Command1 = named(new QPushButton(QStringLiteral("&Recherche"), Frame1), QStringLiteral("Command1"));
+    Command1->setFont(bold);
+    place(Command1, 10215, 195, 1395, 345);
+
+    Frame2 = named(new QGroupBox(client), QStringLiteral("Frame2"));
+    place(Frame2, 90, 645, 11775, 750);
+    DBCombo1 = named(new QComboBox(Frame2), QStringLiteral("DBCombo1"));
+    DBCombo1->setEditable(true);
+    DBCombo1->setInsertPolicy(QComboBox::NoInsert);
+    DBCombo1->setMaxVisibleItems(25);
+    place(DBCombo1, 180, 225, 2505, 315);
+    auto label = [&](const QString& name, const QString& text, int left, int top, int width, int height) {
+        auto* l = named(new QLabel(text, Frame2), name);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFont(bold);
+        place(l, left, top, width, height);
+        return l;
+    };
+    Min = label(QStringLiteral("Min"), QStringLiteral("Min"), int(m_minLeft), 315, 660, 210);
+    Max = label(QStringLiteral("Max"), QStringLiteral("Max"), int(m_maxLeft), 345, 570, 210);
+    Line1 = named(new QFrame(Frame2), QStringLiteral("Line1"));
+    // A line 3 pixels wide from (3540, 450) to (10935, 450).
+    Line1->setGeometry(pixels(3540), pixels(450) - 1, pixels(10935 - 3540), 3);
+    Line1->setStyleSheet(QStringLiteral("QFrame { background: black; border: none; }"));
+    Value = label(QStringLiteral("Value"), QStringLiteral("Value"), int(m_valueLeft), 315, 660, 210);
+    Value->setStyleSheet(QStringLiteral("QLabel { color: #ff0000; background: #000000; }"));
+    Value->raise();
+
+    DBGrid1 = named(new QTableView(client), QStringLiteral("DBGrid1"));
+    place(DBGrid1, 90, 1545, 11670, 6540);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setStyleSheet(QStringLiteral("QTableView { background: #ffe0c0; }"));
+    DBGrid1->verticalHeader()->setDefaultSectionSize(18);
+    m_gridModel = new SearchGridModel(*Data_Temp, this);
+    DBGrid1->setModel(m_gridModel);
+    m_nameList = new BoundComboBox(DBCombo1, *Data_Temp1, QStringLiteral("Nom"));
+
+    IM_QUIT = named(menuBar()->addAction(QStringLiteral("&Quitter")), QStringLiteral("IM_QUIT"));
+}
+
+void SEEK_FOIL::connectHandlers()
+{
+    const QRadioButton* buttons[] = {OptionButton1, OptionButton2, OptionButton3,
+                                     OptionButton4, OptionButton5, OptionButton6};
+    for (int i = 0; i < 6; ++i)
+        connect(buttons[i], &QRadioButton::clicked, this, [this, i] { OptionButton_Click(i); });
+    connect(DBCombo1, &QComboBox::activated, this, [this] { DBCombo1_Click(); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        // The search lands the grid on its first row itself; only other moves count as a
+        // change of row.
+        if (!m_searching)
+            DBGrid1_RowColChange();
+    });
+    connect(Data_Temp, &DataSource::currentRowChanged, this, &SEEK_FOIL::followCurrentRow);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(IM_QUIT, &QAction::triggered, this, [this] { IM_QUIT_Click(); });
+}
+
+// The grid shows the data source's current row as its current row.
+void SEEK_FOIL::followCurrentRow()
+{
+    if (!Data_Temp->hasCurrentRow())
+        return;
+    const int column = std::max(0, DBGrid1->currentIndex().column());
+    const QModelIndex index = m_gridModel->index(Data_Temp->currentIndex(), column);
+    if (index.isValid() && index != DBGrid1->currentIndex())
+        DBGrid1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void SEEK_FOIL::Form_Load()
+{
+    SearchProfiles(0);
+}
+
+void SEEK_FOIL::OptionButton_Click(int index)
+{
+    SearchProfiles(qint16(index));
+}
+
+void SEEK_FOIL::DBGrid1_RowColChange()
+{
+    const int row = DBGrid1->currentIndex().row();
+    if (row >= 0 && row != Data_Temp->currentIndex()) {
+        try {
+            Data_Temp->moveTo(row);
+        } catch (const DbError&) {
+        }
+    }
+    ShowSearchGauge();
+}
+
+void SEEK_FOIL::Command1_Click()
+{
+    if (m_criteria) {
+        m_criteria->raise();
+        return;
+    }
+    auto* dialog = new SEEK_FOIL_CRITERE(*this, m_dialogs, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_criteria = dialog;
+    // Closed by OK or by its close box, the dialog's fields no longer filter any search.
+    connect(dialog, &QDialog::finished, this, [this] { m_criteria = nullptr; });
+    dialog->setModal(true);
+    dialog->show();
+}
+
+SEEK_FOIL_CRITERE* SEEK_FOIL::criteriaDialog() const
+{
+    return m_criteria.data();
+}
+
+void SEEK_FOIL::IM_QUIT_Click()
+{
+    close();
+}
+
+void SEEK_FOIL::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (m_criteria)
+        m_criteria->reject();
+    if (!m_unloaded) {
+        m_unloaded = true;
+        emit unloaded();
+    }
+}
+
+void SEEK_FOIL::setValueLeft(float twips)
+{
+    m_valueLeft = twips;
+    // The position is not clamped; only the pixel place is kept within what a widget can take.
+    const double x = std::clamp(double(twips) / 15.0, -1.0e6, 1.0e6);
+    Value->move(qRound(x), Value->y());
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+class BoundComboBox;
+class DataSource;
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class SEEK_FOIL_CRITERE;
+class SearchGridModel;
+class UserDialogs;
+
+// The search window: ranks the profiles of TYPE_PROFILS by name or by one characteristic, shows
+// the smallest and largest value of the ranking and places a marker at the selected profile's
+// value between them. It never writes to the collection.
+class SEEK_FOIL : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit SEEK_FOIL(UserDialogs& dialogs, QWidget* parent = nullptr);
+    ~SEEK_FOIL() override;
+
+    // Ranking options
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* OptionButton1 = nullptr; // "Nom": by name, showing the thickness
+    QRadioButton* OptionButton2 = nullptr; // "Epaisseur"
+    QRadioButton* OptionButton3 = nullptr; // "Cz max"
+    QRadioButton* OptionButton4 = nullptr; // "Finesse max"
+    QRadioButton* OptionButton5 = nullptr; // "Cx min"
+    QRadioButton* OptionButton6 = nullptr; // "Cm0"
+    QPushButton* Command1 = nullptr;       // "&Recherche": opens the criteria dialog
+
+    // Name box and gauge
+    QGroupBox* Frame2 = nullptr;
+    QComboBox* DBCombo1 = nullptr; // names of TYPE_PROFILS; a picked name is looked up in the list
+    QLabel* Min = nullptr;         // smallest value of the ranking
+    QLabel* Max = nullptr;         // largest value of the ranking
+    QFrame* Line1 = nullptr;       // the gauge's scale between Min and Max
+    QLabel* Value = nullptr;       // the marker: the selected profile's value
+
+    QTableView* DBGrid1 = nullptr; // the ranked list, read-only
+    QAction* IM_QUIT = nullptr;
+
+    DataSource* Data_Temp = nullptr;  // the ranked list shown in the grid
+    DataSource* Data_Temp1 = nullptr; // the names of the name box
+
+    // Window events
+    void Form_Load();
+    void OptionButton_Click(int index);
+    void DBCombo1_Click();
+    void DBGrid1_RowColChange();
+    void Command1_Click();
+    void IM_QUIT_Click();
+
+    // Ranks the collection by option 0 to 5 (Nom, Epaisseur, Cz max, Finesse max, Cx min, Cm0),
+    // filtered by the criteria dialog when it is open.
+    void SearchProfiles(qint16 index);
+    // Places the marker Value by the current row's value between Min and Max.
+    void ShowSearchGauge();
+
+    // Left edges in twips, in Frame2's coordinates, as the gauge computes with them.
+    float MinLeft() const { return m_minLeft; }
+    float MaxLeft() const { return m_maxLeft; }
+    float ValueLeft() const { return m_valueLeft; }
+
+    // The criteria dialog while it is open.
+    SEEK_FOIL_CRITERE* criteriaDialog() const;
+
+signals:
+    // The window was closed and goes away.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    void connectHandlers();
+    void followCurrentRow();
+    void setValueLeft(float twips);
+
+    UserDialogs& m_dialogs;
+    SearchGridModel* m_gridModel = nullptr;
+    BoundComboBox* m_nameList = nullptr;
+    QPointer<SEEK_FOIL_CRITERE> m_criteria;
+    float m_minLeft = 2760;
+    float m_maxLeft = 10995;
+    float m_valueLeft = 5265;
+    bool m_searching = false;
+    bool m_unloaded = false;
+};

@@ -1,0 +1,141 @@
+#include "SEEK_FOIL_CRITERE.h"
+
+#include "Conversions.h"
+#include "SEEK_FOIL.h"
+#include "Statements.h"
+#include "UserDialogs.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+namespace {
+
+int pixels(double twips)
+{
+    return qRound(twips / 15.0);
+}
+
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
+}
+
+template <typename T>
+T* named(T* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+bool isBlank(const QString& text)
+{
+    for (QChar c : text) {
+        if (c != u' ')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SEEK_FOIL_CRITERE::SEEK_FOIL_CRITERE(SEEK_FOIL& search, UserDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), m_search(search), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("SEEK_FOIL_CRITERE"));
+    setWindowTitle(QStringLiteral("RECHERCHE SUR CRITERES"));
+    setFixedSize(pixels(5910), pixels(3720));
+    move(pixels(2085), pixels(1935));
+    QFont bold(QStringLiteral("MS Sans Serif"));
+    bold.setPointSizeF(8.25);
+    bold.setBold(true);
+    setFont(bold);
+
+    Frame1 = named(new QGroupBox(this), QStringLiteral("Frame1"));
+    place(Frame1, 360, 510, 5235, 2280);
+    Label1 = named(new QLabel(QStringLiteral("Epaisseur Relative comprise entre"), Frame1), QStringLiteral("Label1"));
+    place(Label1, 195, 390, 2730, 255);
+    Text1 = named(new QLineEdit(Frame1), QStringLiteral("Text1"));
+    place(Text1, 2955, 315, 600, 315);
+    Label2 = named(new QLabel(QStringLiteral("Et"), Frame1), QStringLiteral("Label2"));
+    place(Label2, 3780, 360, 360, 255);
+    Text2 = named(new QLineEdit(Frame1), QStringLiteral("Text2"));
+    place(Text2, 4380, 330, 600, 315);
+    Label3 = named(new QLabel(QStringLiteral("Cz max >"), Frame1), QStringLiteral("Label3"));
+    place(Label3, 195, 840, 2310, 255);
+    Text3 = named(new QLineEdit(Frame1), QStringLiteral("Text3"));
+    place(Text3, 2955, 870, 600, 315);
+    Label4 = named(new QLabel(QStringLiteral("Cx min <"), Frame1), QStringLiteral("Label4"));
+    place(Label4, 195, 1350, 2310, 255);
+    Text4 = named(new QLineEdit(Frame1), QStringLiteral("Text4"));
+    place(Text4, 2940, 1380, 600, 315);
+    Command1 = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("Command1"));
+    place(Command1, 2520, 3045, 1140, 375);
+    Command1->setDefault(true);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
+
+void SEEK_FOIL_CRITERE::Command1_Click()
+{
+    const QRadioButton* options[] = {m_search.OptionButton1, m_search.OptionButton2, m_search.OptionButton3,
+                                     m_search.OptionButton4, m_search.OptionButton5, m_search.OptionButton6};
+    m_refused = false;
+    for (int index = 0; index < 6; ++index) {
+        if (options[index]->isChecked()) {
+            m_search.SearchProfiles(qint16(index));
+            break;
+        }
+    }
+    // A refused number stays in its field for the user to correct.
+    if (!m_refused)
+        accept();
+}
+
+bool SEEK_FOIL_CRITERE::refuse(const QString& field, const QString& text)
+{
+    m_refused = true;
+    m_dialogs.message(QStringLiteral("Le nombre saisi pour « %1 » est hors des limites admises : « %2 ».\n"
+                                     "Aucune recherche n'a été faite.")
+                          .arg(field, text),
+                      QStringLiteral("RECHERCHE SUR CRITERES"), UserDialogs::Icon::Warning);
+    return false;
+}
+
+bool SEEK_FOIL_CRITERE::CriteriaStep(QString& statement)
+{
+    m_refused = false;
+    QString clauses;
+    const double first = LeadingNumber(Text1->text());
+    if (first > 0) {
+        if (!std::isfinite(first))
+            return refuse(QStringLiteral("Epaisseur Relative (borne basse)"), Text1->text());
+        const double second = LeadingNumber(Text2->text());
+        // A missing or inverted upper bound takes the lower one: the range then holds nothing.
+        if (second == 0 || first > second)
+            Text2->setText(Text1->text());
+        const double low = LeadingNumber(Text1->text());
+        const double high = LeadingNumber(Text2->text());
+        if (!std::isfinite(high))
+            return refuse(QStringLiteral("Epaisseur Relative (borne haute)"), Text2->text());
+        clauses += Statements::thicknessClause(Statements::holdsWhere(statement + clauses), SqlNumberText(low),
+                                               SqlNumberText(high));
+    }
+    if (!isBlank(Text3->text())) {
+        const double c = LeadingNumber(Text3->text());
+        if (!std::isfinite(c))
+            return refuse(QStringLiteral("Cz max >"), Text3->text());
+        clauses += Statements::liftClause(Statements::holdsWhere(statement + clauses), SqlNumberText(c));
+    }
+    if (!isBlank(Text4->text())) {
+        const double d = LeadingNumber(Text4->text());
+        if (!std::isfinite(d))
+            return refuse(QStringLiteral("Cx min <"), Text4->text());
+        clauses += Statements::dragClause(Statements::holdsWhere(statement + clauses), SqlNumberText(d));
+    }
+    statement += clauses;
+    return true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SEEK_FOIL;
+class UserDialogs;
+
+// The criteria dialog over the search window: a thickness range, a lower bound on Czmax and an
+// upper bound on Cxmin narrow the ranking selected there. Its fields are used by one search.
+class SEEK_FOIL_CRITERE : public QDialog
+{
+    Q_OBJECT
+
+public:
+    SEEK_FOIL_CRITERE(SEEK_FOIL& search, UserDialogs& dialogs, QWidget* parent = nullptr);
+
+    QGroupBox* Frame1 = nullptr;
+    QLabel* Label1 = nullptr;     // "Epaisseur Relative comprise entre"
+    QLineEdit* Text1 = nullptr;   // lower thickness bound; no thickness criterion unless above 0
+    QLabel* Label2 = nullptr;     // "Et"
+    QLineEdit* Text2 = nullptr;   // upper thickness bound
+    QLabel* Label3 = nullptr;     // "Cz max >"
+    QLineEdit* Text3 = nullptr;   // lower bound for Czmax
+    QLabel* Label4 = nullptr;     // "Cx min <"
+    QLineEdit* Text4 = nullptr;   // upper bound for Cxmin, as stored (10000 Cx)
+    QPushButton* Command1 = nullptr; // "&OK"
+
+    // Reruns the search window's selected ranking with the criteria, then closes the dialog.
+    void Command1_Click();
+
+    // Appends the criteria clauses to a ranking statement (select and FROM texts); may replace
+    // the text of Text2. Returns false, having told the user, when a number is out of range.
+    bool CriteriaStep(QString& statement);
+    // True when the last criteria step refused a field.
+    bool wasRefused() const { return m_refused; }
+
+private:
+    bool refuse(const QString& field, const QString& text);
+
+    SEEK_FOIL& m_search;
+    UserDialogs& m_dialogs;
+    bool m_refused = false;
+};

@@ -1,0 +1,137 @@
+// The search: ranking statement, captions of the gauge, name box, and the marker.
+
+#include "SEEK_FOIL.h"
+
+#include "Conversions.h"
+#include "DataSource.h"
+#include "DbError.h"
+#include "SEEK_FOIL_CRITERE.h"
+#include "SearchGridModel.h"
+#include "Statements.h"
+#include "UserDialogs.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <cfloat>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+bool isBlank(const QString& text)
+{
+    for (QChar c : text) {
+        if (c != u' ')
+            return false;
+    }
+    return true;
+}
+
+// A field value as a caption: numbers in the user's format. An empty value has no text, and
+// the caption that would show it keeps what it shows.
+std::optional<QString> valueText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return NumberText(value.toDouble());
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace
+
+void SEEK_FOIL::SearchProfiles(qint16 index)
+{
+    if (index < 0 || index > 5)
+        return;
+    const QString typed = DBCombo1->currentText();
+    const bool nameGiven = !isBlank(typed);
+
+    QString statement = Statements::searchSelect(index) + Statements::searchFrom(index);
+    if (m_criteria && !m_criteria->CriteriaStep(statement))
+        return;
+    statement += Statements::searchOrderBy(index);
+
+    QString failure;
+    m_searching = true;
+    Data_Temp->setRecordSource(statement);
+    try {
+        Data_Temp->refresh();
+    } catch (const DbError& e) {
+        failure = e.message();
+        m_gridModel->reload();
+    }
+    if (failure.isEmpty()) {
+        // From here on a step that fails is passed over: an empty list keeps the captions.
+        try {
+            Data_Temp->moveLast();
+            if (const auto text = valueText(Data_Temp->field(1)))
+                Max->setText(*text);
+        } catch (const DbError&) {
+        }
+        try {
+            Data_Temp->moveFirst();
+            if (const auto text = valueText(Data_Temp->field(1)))
+                Min->setText(*text);
+        } catch (const DbError&) {
+        }
+        try {
+            Data_Temp1->setRecordSource(Statements::searchNames());
+            Data_Temp1->refresh();
+        } catch (const DbError&) {
+        }
+        try {
+            DBCombo1->setEditText(nameGiven ? typed : Data_Temp1->field(0).toString());
+        } catch (const DbError&) {
+        }
+    }
+    m_searching = false;
+
+    if (!failure.isEmpty()) {
+        // The window stays open: another option, or the same once the file is back, searches again.
+        m_dialogs.message(QStringLiteral("La recherche n'a pas pu être faite :\n%1").arg(failure),
+                          QStringLiteral("RECHERCHE DE PROFILS"), UserDialogs::Icon::Warning);
+    }
+}
+
+void SEEK_FOIL::ShowSearchGauge()
+{
+    // Each step that fails is passed over: no row or an empty value keeps the caption, a
+    // caption that is not a number or Min equal to Max leaves its share at 0.
+    try {
+        if (const auto text = valueText(Data_Temp->field(1)))
+            Value->setText(*text);
+    } catch (const DbError&) {
+    }
+    const std::optional<double> V = StrictNumber(Value->text());
+    const std::optional<double> X = StrictNumber(Max->text());
+    const std::optional<double> N = StrictNumber(Min->text());
+    double p1 = 0;
+    double p2 = 0;
+    if (X && N && *X - *N != 0) {
+        const double span = *X - *N;
+        if (V && std::isfinite(*V / span * 100))
+            p1 = *V / span * 100;
+        if (std::isfinite(*N / span * 100))
+            p2 = *N / span * 100;
+    }
+    const double p = p1 - p2;
+    const double left = (double(m_maxLeft) - double(m_minLeft)) * (p / 100) + double(m_minLeft);
+    if (std::isfinite(left) && std::fabs(left) <= double(FLT_MAX))
+        setValueLeft(float(left));
+}
+
+void SEEK_FOIL::DBCombo1_Click()
+{
+    // A name the list does not hold leaves the current row; nothing is reported.
+    try {
+        Data_Temp->findFirst(Statements::searchCriterion(DBCombo1->currentText()));
+    } catch (const DbError&) {
+    }
+}

@@ -1,0 +1,91 @@
+#include "DataSource.h"
+#include "Profils.h"
+#include "SEEK_FOIL.h"
+#include "ScriptedDialogs.h"
+#include "TestCollection.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QtTest>
+
+class TestProfilsSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void searchButtonOpensModalWindow();
+    void closingActivatesMainWindow();
+};
+
+namespace {
+
+struct Fixture
+{
+    TestCollection collection;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Profils> window;
+
+    Fixture()
+    {
+        collection.addProfile("Bêta", diamond(0.08), {{"Epaisseur", 8.0}});
+        collection.addProfile("Alpha", diamond(0.12), {{"Epaisseur", 12.0}, {"Czmax", 1.3}});
+        collection.enter();
+        window = std::make_unique<Profils>(dialogs);
+        window->Form_Load();
+        window->show();
+        window->Form_Activate();
+    }
+};
+
+} // namespace
+
+void TestProfilsSearch::searchButtonOpensModalWindow()
+{
+    Fixture f;
+    QCOMPARE(f.window->DBCombo1->currentText(), QStringLiteral("Bêta"));
+    QVERIFY(!f.window->searchWindow());
+    QTest::mouseClick(f.window->Command9, Qt::LeftButton);
+    SEEK_FOIL* search = f.window->searchWindow();
+    QVERIFY(search);
+    QVERIFY(search->isVisible());
+    QCOMPARE(search->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(search->windowTitle(), QStringLiteral("RECHERCHE DE PROFILS"));
+    // It opened on the collection by name, with the first name in its name box.
+    const QAbstractItemModel* grid = search->DBGrid1->model();
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->index(0, 0).data().toString(), QStringLiteral("Alpha"));
+    QCOMPARE(grid->index(1, 0).data().toString(), QStringLiteral("Bêta"));
+    QCOMPARE(search->DBCombo1->currentText(), QStringLiteral("Alpha"));
+    // A second click while it is open shows the same window.
+    f.window->Command9_Click();
+    QCOMPARE(f.window->searchWindow(), search);
+    QCOMPARE(f.window->findChildren<SEEK_FOIL*>().size(), 1);
+    // The search does not change the main window.
+    QCOMPARE(f.window->DBCombo1->currentText(), QStringLiteral("Bêta"));
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestProfilsSearch::closingActivatesMainWindow()
+{
+    Fixture f;
+    QCOMPARE(f.window->Text3->text(), QStringLiteral("8"));
+    f.window->Text3->setText(QStringLiteral("25"));
+    f.window->Command9_Click();
+    QPointer<SEEK_FOIL> search = f.window->searchWindow();
+    QVERIFY(search);
+    search->IM_QUIT->trigger();
+    // The activation ran again: the current profile is kept and its thickness value restored.
+    QVERIFY(!f.window->searchWindow());
+    QCOMPARE(f.window->DBCombo1->currentText(), QStringLiteral("Bêta"));
+    QCOMPARE(f.window->Text3->text(), QStringLiteral("8"));
+    QCOMPARE(f.window->Data_Edit->rowCount(), int(diamond().size()));
+    QCOMPARE(f.dialogs.shown.size(), 0);
+    // The closed window goes away.
+    QTRY_VERIFY(!search);
+}
+
+QTEST_MAIN(TestProfilsSearch)
+#include "tst_profilssearch.moc"

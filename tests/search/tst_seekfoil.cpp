@@ -1,0 +1,453 @@
+#include "DataSource.h"
+#include "SEEK_FOIL.h"
+#include "ScriptedDialogs.h"
+#include "TestCollection.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+// Six profiles. By name (folding capitals and accents) they come Alpha, bravo, Charlie, Delta,
+// Foxtrot, Écho. Charlie has no thickness and no Czmax; only Delta has a Cm0.
+struct Fixture
+{
+    TestCollection collection;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<SEEK_FOIL> window;
+
+    Fixture()
+    {
+        collection.addCharacteristics("Alpha", {{"Epaisseur", 12.0}, {"Czmax", 1.3}, {"Fmax", 80.0}, {"Cxmin", 70.0}});
+        collection.addCharacteristics("bravo", {{"Epaisseur", 9.0}, {"Czmax", 1.1}, {"Cxmin", 65.0}});
+        collection.addCharacteristics("Charlie", {{"Fmax", 90.0}, {"Commentaire", "sans épaisseur"}});
+        collection.addCharacteristics("Delta", {{"Epaisseur", 10.0}, {"Czmax", 1.5}, {"Fmax", 70.0}, {"Cxmin", 80.0},
+                                                {"Cm0", -0.08}});
+        collection.addCharacteristics("Écho", {{"Epaisseur", 11.0}, {"Czmax", 0.9}, {"Fmax", 60.0}, {"Cxmin", 90.0}});
+        collection.addCharacteristics("Foxtrot", {{"Epaisseur", 14.0}, {"Czmax", 1.2}, {"Fmax", 75.0}});
+        collection.enter();
+    }
+    SEEK_FOIL& open()
+    {
+        window = std::make_unique<SEEK_FOIL>(dialogs);
+        window->Form_Load();
+        window->show();
+        return *window;
+    }
+    QAbstractItemModel* grid() const { return window->DBGrid1->model(); }
+    QString cell(int row, int column) const { return grid()->index(row, column).data().toString(); }
+    QStringList column(int column) const
+    {
+        QStringList values;
+        for (int row = 0; row < grid()->rowCount(); ++row)
+            values.append(cell(row, column));
+        return values;
+    }
+    QStringList headers() const
+    {
+        QStringList names;
+        for (int c = 0; c < grid()->columnCount(); ++c)
+            names.append(grid()->headerData(c, Qt::Horizontal).toString());
+        return names;
+    }
+    QRadioButton* option(int index) const
+    {
+        return window->findChild<QRadioButton*>(QStringLiteral("OptionButton%1").arg(index + 1));
+    }
+    // The user clicks a cell of the grid.
+    void selectRow(int row)
+    {
+        QTableView* view = window->DBGrid1;
+        const QRect cellRect = view->visualRect(grid()->index(row, 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellRect.center());
+    }
+};
+
+} // namespace
+
+class TestSeekFoil : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layout();
+    void opensRankedByName();
+    void rankingByCzmax();
+    void rankedFieldIsSecondColumn_data();
+    void rankedFieldIsSecondColumn();
+    void gaugePositions_data();
+    void gaugePositions();
+    void gaugeWithMinEqualToMax();
+    void gaugeKeepsCaptionForEmptyValue();
+    void emptyResultKeepsCaptions();
+    void nameBoxKeptAcrossSearches_data();
+    void nameBoxKeptAcrossSearches();
+    void nameLookup_data();
+    void nameLookup();
+    void nameLookupWithoutMatch();
+    void userNumberFormat();
+    void databaseFailureKeepsWindowUsable();
+    void quitUnloads();
+};
+
+void TestSeekFoil::layout()
+{
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    QCOMPARE(w.objectName(), QStringLiteral("SEEK_FOIL"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("RECHERCHE DE PROFILS"));
+    QCOMPARE(w.centralWidget()->size(), QSize(794, 549));
+
+    const QStringList captions = {"Nom", "Epaisseur", "Cz max", "Finesse max", "Cx min", "Cm0"};
+    const int lefts[] = {165, 1245, 2805, 4395, 6270, 7830};
+    for (int i = 0; i < 6; ++i) {
+        QRadioButton* button = f.option(i);
+        QVERIFY(button);
+        QCOMPARE(button->text(), captions[i]);
+        QCOMPARE(button->parentWidget(), w.Frame1);
+        QCOMPARE(button->pos(), QPoint(qRound(lefts[i] / 15.0), i == 1 ? 16 : 15));
+    }
+    QVERIFY(w.OptionButton1->isChecked());
+    QCOMPARE(w.Command1->text(), QStringLiteral("&Recherche"));
+    QCOMPARE(w.Command1->geometry(), QRect(681, 13, 93, 23));
+    QVERIFY(w.Command1->font().bold());
+    QCOMPARE(w.Command1->font().pointSizeF(), 8.25);
+
+    QCOMPARE(w.Frame1->geometry(), QRect(6, 4, 785, 40));
+    QCOMPARE(w.Frame2->geometry(), QRect(6, 43, 785, 50));
+    QCOMPARE(w.DBCombo1->parentWidget(), w.Frame2);
+    QCOMPARE(w.DBCombo1->geometry(), QRect(12, 15, 167, 21));
+    QCOMPARE(w.Min->geometry(), QRect(184, 21, 44, 14));
+    QCOMPARE(w.Max->geometry(), QRect(733, 23, 38, 14));
+    QCOMPARE(w.Value->geometry(), QRect(351, 21, 44, 14));
+    QCOMPARE(w.Line1->geometry(), QRect(236, 29, 493, 3));
+    for (QLabel* label : {w.Min, w.Max, w.Value}) {
+        QCOMPARE(label->alignment(), Qt::AlignCenter);
+        QVERIFY(label->font().bold());
+        QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
+    }
+    // The marker: red on black.
+    QCOMPARE(w.Value->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(w.Value->palette().color(QPalette::Window), QColor(0, 0, 0));
+    QCOMPARE(w.MinLeft(), 2760.f);
+    QCOMPARE(w.MaxLeft(), 10995.f);
+
+    QCOMPARE(w.DBGrid1->geometry(), QRect(6, 103, 778, 436));
+    QCOMPARE(w.DBGrid1->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xc0));
+    QCOMPARE(w.DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!(w.DBGrid1->model()->flags(w.DBGrid1->model()->index(0, 1)) & Qt::ItemIsEditable));
+
+    const QList<QAction*> menu = w.menuBar()->actions();
+    QCOMPARE(menu.size(), 1);
+    QCOMPARE(menu.first(), w.IM_QUIT);
+    QCOMPARE(w.IM_QUIT->text(), QStringLiteral("&Quitter"));
+    QCOMPARE(w.Data_Temp->databaseName(), QStringLiteral("Profils.mdb"));
+    QCOMPARE(w.Data_Temp1->databaseName(), QStringLiteral("Profils.mdb"));
+}
+
+void TestSeekFoil::opensRankedByName()
+{
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    QCOMPARE(f.headers(), QStringList({"Nom", "Epaisseur", "Courbure", "alpha", "Cm0", "Czmax", "Cz_a_fmax",
+                                       "Cx_a_fmax", "Cxmin", "Cz_a_Cxmin", "Fmax"}));
+    QCOMPARE(f.column(0), QStringList({"Alpha", "bravo", "Charlie", "Delta", "Foxtrot", "Écho"}));
+    QCOMPARE(f.column(1), QStringList({"12", "9", "", "10", "14", "11"}));
+    // The thicknesses of the first and the last name, not the extremes.
+    QCOMPARE(w.Min->text(), QStringLiteral("12"));
+    QCOMPARE(w.Max->text(), QStringLiteral("11"));
+    QCOMPARE(w.DBCombo1->currentText(), QStringLiteral("Alpha"));
+    QCOMPARE(w.DBCombo1->count(), 6);
+    QCOMPARE(w.DBCombo1->itemText(5), QStringLiteral("Écho"));
+    // The search does not place the marker.
+    QCOMPARE(w.Value->text(), QStringLiteral("Value"));
+    QCOMPARE(w.ValueLeft(), 5265.f);
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestSeekFoil::rankingByCzmax()
+{
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    f.option(2)->click();
+    QVERIFY(w.OptionButton3->isChecked());
+    QCOMPARE(w.Data_Temp->recordSource(),
+             QStringLiteral("SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Czmax, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
+                            "TYPE_PROFILS.alpha, TYPE_PROFILS.Cm0, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, "
+                            "TYPE_PROFILS.Cxmin, TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE "
+                            "TYPE_PROFILS.Czmax<>NULL ORDER BY TYPE_PROFILS.Czmax;"));
+    // Charlie has no Czmax and is left out; the rest ascend.
+    QCOMPARE(f.column(0), QStringList({"Écho", "bravo", "Foxtrot", "Alpha", "Delta"}));
+    QCOMPARE(f.column(1), QStringList({"0.9", "1.1", "1.2", "1.3", "1.5"}));
+    QCOMPARE(f.headers().at(1), QStringLiteral("Czmax"));
+    QCOMPARE(f.headers().at(2), QStringLiteral("Epaisseur"));
+    QCOMPARE(w.Min->text(), QStringLiteral("0.9"));
+    QCOMPARE(w.Max->text(), QStringLiteral("1.5"));
+    QCOMPARE(w.Data_Temp->currentIndex(), 0);
+}
+
+void TestSeekFoil::rankedFieldIsSecondColumn_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("min");
+    QTest::addColumn<QString>("max");
+
+    QTest::newRow("Epaisseur") << 1 << "Epaisseur" << QStringList{"bravo", "Delta", "Écho", "Alpha", "Foxtrot"} << "9"
+                               << "14";
+    QTest::newRow("Finesse max") << 3 << "Fmax" << QStringList{"Écho", "Delta", "Foxtrot", "Alpha", "Charlie"}
+                                 << "60" << "90";
+    QTest::newRow("Cx min") << 4 << "Cxmin" << QStringList{"bravo", "Alpha", "Delta", "Écho"} << "65" << "90";
+    QTest::newRow("Cm0") << 5 << "Cm0" << QStringList{"Delta"} << "-0.08" << "-0.08";
+}
+
+void TestSeekFoil::rankedFieldIsSecondColumn()
+{
+    QFETCH(int, index);
+    QFETCH(QString, field);
+    QFETCH(QStringList, names);
+    QFETCH(QString, min);
+    QFETCH(QString, max);
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    f.option(index)->click();
+    QCOMPARE(f.column(0), names);
+    QCOMPARE(f.headers().at(1), field);
+    QCOMPARE(f.headers().size(), 11);
+    QVERIFY(!f.headers().contains("Commentaire"));
+    QCOMPARE(w.Min->text(), min);
+    QCOMPARE(w.Max->text(), max);
+}
+
+void TestSeekFoil::gaugePositions_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<float>("left");
+
+    // Finesse max ranks 60, 70, 75, 80, 90.
+    QTest::newRow("smallest at Min") << 0 << "60" << 2760.f;
+    QTest::newRow("halfway") << 2 << "75" << 6877.5f;
+    QTest::newRow("largest at Max") << 4 << "90" << 10995.f;
+    QTest::newRow("a third") << 1 << "70" << 5505.f;
+}
+
+void TestSeekFoil::gaugePositions()
+{
+    QFETCH(int, row);
+    QFETCH(QString, value);
+    QFETCH(float, left);
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    f.option(3)->click();
+    f.selectRow(row);
+    QCOMPARE(w.Data_Temp->currentIndex(), row);
+    QCOMPARE(w.Value->text(), value);
+    QCOMPARE(w.ValueLeft(), left);
+    QCOMPARE(w.Value->x(), qRound(left / 15.0));
+}
+
+void TestSeekFoil::gaugeWithMinEqualToMax()
+{
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    f.option(4)->click();
+    f.selectRow(3);
+    QCOMPARE(w.ValueLeft(), 10995.f);
+    // One row: Min = Max and the marker goes to the left edge of Min.
+    f.option(5)->click();
+    QCOMPARE(w.Min->text(), QStringLiteral("-0.08"));
+    QCOMPARE(w.Max->text(), QStringLiteral("-0.08"));
+    f.selectRow(0);
+    QCOMPARE(w.Value->text(), QStringLiteral("-0.08"));
+    QCOMPARE(w.ValueLeft(), 2760.f);
+    QCOMPARE(w.Value->x(), 184);
+}
+
+void TestSeekFoil::gaugeKeepsCaptionForEmptyValue()
+{
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    // By name: Min 12 (Alpha), Max 11 (Écho). Bravo at 9 lies outside the span of the labels.
+    f.selectRow(1);
+    QCOMPARE(w.Value->text(), QStringLiteral("9"));
+    QCOMPARE(w.ValueLeft(), float((10995.0 - 2760.0) * ((9.0 / -1 * 100 - 12.0 / -1 * 100) / 100) + 2760.0));
+    QCOMPARE(w.ValueLeft(), 27465.f);
+    // Charlie has no thickness: the caption stays and places the marker again.
+    f.selectRow(2);
+    QCOMPARE(w.Data_Temp->currentIndex(), 2);
+    QCOMPARE(w.Value->text(), QStringLiteral("9"));
+    QCOMPARE(w.ValueLeft(), 27465.f);
+}
+
+void TestSeekFoil::emptyResultKeepsCaptions()
+{
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    f.option(2)->click();
+    f.selectRow(1);
+    QCOMPARE(w.Value->text(), QStringLiteral("1.1"));
+    const float left = w.ValueLeft();
+    QSqlQuery q(f.collection.db());
+    QVERIFY(q.exec("UPDATE TYPE_PROFILS SET Cxmin = NULL"));
+    f.option(4)->click();
+    QCOMPARE(f.grid()->rowCount(), 0);
+    QCOMPARE(f.headers().at(1), QStringLiteral("Cxmin"));
+    QCOMPARE(w.Min->text(), QStringLiteral("0.9"));
+    QCOMPARE(w.Max->text(), QStringLiteral("1.5"));
+    QCOMPARE(w.Value->text(), QStringLiteral("1.1"));
+    QCOMPARE(w.ValueLeft(), left);
+    w.DBGrid1_RowColChange();
+    QCOMPARE(w.Value->text(), QStringLiteral("1.1"));
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestSeekFoil::nameBoxKeptAcrossSearches_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("a name") << "Delta" << "Delta";
+    QTest::newRow("spaces kept") << "  Delta " << "  Delta ";
+    QTest::newRow("a name the list lacks") << "Zephyr 2" << "Zephyr 2";
+    QTest::newRow("only spaces: first name") << "   " << "Alpha";
+    QTest::newRow("empty: first name") << "" << "Alpha";
+}
+
+void TestSeekFoil::nameBoxKeptAcrossSearches()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    w.DBCombo1->setEditText(QString());
+    QTest::keyClicks(w.DBCombo1->lineEdit(), typed);
+    QCOMPARE(w.DBCombo1->currentText(), typed);
+    f.option(1)->click();
+    QCOMPARE(w.DBCombo1->currentText(), after);
+    f.option(2)->click();
+    QCOMPARE(w.DBCombo1->currentText(), after);
+    QCOMPARE(w.DBCombo1->count(), 6);
+}
+
+void TestSeekFoil::nameLookup_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("by name, exact") << 0 << "Delta" << 3 << "10";
+    QTest::newRow("capitals ignored") << 0 << "DELTA" << 3 << "10";
+    QTest::newRow("accented capitals") << 0 << "ÉCHO" << 5 << "11";
+    QTest::newRow("accented small letters") << 0 << "écho" << 5 << "11";
+    QTest::newRow("ranked by Cz max") << 2 << "alpha" << 3 << "1.3";
+    QTest::newRow("ranked by Cz max, last") << 2 << "DELTA" << 4 << "1.5";
+}
+
+void TestSeekFoil::nameLookup()
+{
+    QFETCH(int, index);
+    QFETCH(QString, typed);
+    QFETCH(int, row);
+    QFETCH(QString, value);
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    f.option(index)->click();
+    w.DBCombo1->setEditText(typed);
+    w.DBCombo1_Click();
+    QCOMPARE(w.Data_Temp->currentIndex(), row);
+    QCOMPARE(w.DBGrid1->currentIndex().row(), row);
+    // The grid's change of row moves the marker.
+    QCOMPARE(w.Value->text(), value);
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestSeekFoil::nameLookupWithoutMatch()
+{
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    f.option(2)->click();
+    f.selectRow(2);
+    // Charlie has no Czmax, so the ranked list does not hold it; a picked name goes through
+    // the list's own signal.
+    const int charlie = w.DBCombo1->findText("Charlie");
+    QCOMPARE(charlie, 2);
+    QSignalSpy picked(w.DBCombo1, &QComboBox::activated);
+    w.DBCombo1->setCurrentIndex(charlie);
+    emit w.DBCombo1->activated(charlie);
+    QCOMPARE(picked.size(), 1);
+    QCOMPARE(w.Data_Temp->currentIndex(), 2);
+    QCOMPARE(w.DBGrid1->currentIndex().row(), 2);
+    QCOMPARE(f.cell(2, 0), QStringLiteral("Foxtrot"));
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestSeekFoil::userNumberFormat()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    f.option(2)->click();
+    QCOMPARE(w.Min->text(), QStringLiteral("0,9"));
+    QCOMPARE(w.Max->text(), QStringLiteral("1,5"));
+    QCOMPARE(f.cell(2, 1), QStringLiteral("1,2"));
+    // Captions are read back in the user's format: 1.2 lies halfway.
+    f.selectRow(2);
+    QCOMPARE(w.Value->text(), QStringLiteral("1,2"));
+    QVERIFY(qAbs(w.ValueLeft() - 6877.5f) < 0.01f);
+}
+
+void TestSeekFoil::databaseFailureKeepsWindowUsable()
+{
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    QSqlQuery q(f.collection.db());
+    QVERIFY(q.exec("ALTER TABLE TYPE_PROFILS RENAME TO TYPE_PROFILS_ASIDE"));
+    f.option(1)->click();
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("RECHERCHE DE PROFILS"));
+    QVERIFY(f.dialogs.shown[0].text.startsWith(QStringLiteral("La recherche n'a pas pu être faite :\n")));
+    QVERIFY(f.dialogs.shown[0].text.contains(QStringLiteral("TYPE_PROFILS")));
+    QCOMPARE(f.dialogs.shown[0].icon, UserDialogs::Icon::Warning);
+    QVERIFY(w.isVisible());
+    QCOMPARE(f.grid()->rowCount(), 0);
+    QCOMPARE(w.Min->text(), QStringLiteral("12"));
+    // Looking a name up or moving the marker over no rows reports nothing more.
+    w.DBCombo1->setEditText("Delta");
+    w.DBCombo1_Click();
+    w.DBGrid1_RowColChange();
+    QCOMPARE(f.dialogs.shown.size(), 1);
+
+    QVERIFY(q.exec("ALTER TABLE TYPE_PROFILS_ASIDE RENAME TO TYPE_PROFILS"));
+    f.option(1)->click();
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(f.column(0), QStringList({"bravo", "Delta", "Écho", "Alpha", "Foxtrot"}));
+    QCOMPARE(w.Min->text(), QStringLiteral("9"));
+    QCOMPARE(w.DBCombo1->currentText(), QStringLiteral("Delta"));
+}
+
+void TestSeekFoil::quitUnloads()
+{
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    QSignalSpy unloaded(&w, &SEEK_FOIL::unloaded);
+    w.IM_QUIT->trigger();
+    QVERIFY(!w.isVisible());
+    QCOMPARE(unloaded.size(), 1);
+    // Nothing was written.
+    QCOMPARE(f.collection.scalar("SELECT COUNT(*) FROM TYPE_PROFILS").toInt(), 6);
+}
+
+QTEST_MAIN(TestSeekFoil)
+#include "tst_seekfoil.moc"

@@ -1,0 +1,384 @@
+#include "DataSource.h"
+#include "SEEK_FOIL.h"
+#include "SEEK_FOIL_CRITERE.h"
+#include "ScriptedDialogs.h"
+#include "Statements.h"
+#include "TestCollection.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+// Thicknesses 9 to 14 around the bounds of the range tests; Czmax 0.9 to 1.5.
+struct Fixture
+{
+    TestCollection collection;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<SEEK_FOIL> window;
+
+    Fixture()
+    {
+        collection.addCharacteristics("Alpha", {{"Epaisseur", 12.0}, {"Czmax", 1.3}, {"Cxmin", 70.0}});
+        collection.addCharacteristics("bravo", {{"Epaisseur", 9.0}, {"Czmax", 1.1}, {"Cxmin", 65.0}});
+        collection.addCharacteristics("Charlie", {{"Cxmin", 60.0}});
+        collection.addCharacteristics("Delta", {{"Epaisseur", 10.0}, {"Czmax", 1.5}, {"Cxmin", 80.0}});
+        collection.addCharacteristics("Écho", {{"Epaisseur", 11.0}, {"Czmax", 0.9}, {"Cxmin", 90.0}});
+        collection.addCharacteristics("Foxtrot", {{"Epaisseur", 14.0}, {"Czmax", 1.2}});
+        collection.enter();
+        window = std::make_unique<SEEK_FOIL>(dialogs);
+        window->Form_Load();
+        window->show();
+    }
+    QRadioButton* option(int index) const
+    {
+        return window->findChild<QRadioButton*>(QStringLiteral("OptionButton%1").arg(index + 1));
+    }
+    // The user opens the dialog with "&Recherche" and types into its fields.
+    SEEK_FOIL_CRITERE* openCriteria(const QStringList& texts = {})
+    {
+        window->Command1->click();
+        SEEK_FOIL_CRITERE* dialog = window->criteriaDialog();
+        if (!dialog)
+            return nullptr;
+        QLineEdit* fields[] = {dialog->Text1, dialog->Text2, dialog->Text3, dialog->Text4};
+        for (int i = 0; i < texts.size(); ++i)
+            QTest::keyClicks(fields[i], texts[i]);
+        return dialog;
+    }
+    QStringList names() const
+    {
+        QStringList values;
+        const QAbstractItemModel* model = window->DBGrid1->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            values.append(model->index(row, 0).data().toString());
+        return values;
+    }
+};
+
+} // namespace
+
+class TestSeekFoilCritere : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layout();
+    void opensModalOverSearch();
+    void statement_data();
+    void statement();
+    void filters_data();
+    void filters();
+    void emptyRangeKeepsCaptions();
+    void pointWhateverUserFormat();
+    void outOfRangeRefused_data();
+    void outOfRangeRefused();
+    void closeBoxSearchesNothing();
+    void fieldsUsedOnce();
+};
+
+void TestSeekFoilCritere::layout()
+{
+    Fixture f;
+    SEEK_FOIL_CRITERE* d = f.openCriteria();
+    QVERIFY(d);
+    QCOMPARE(d->objectName(), QStringLiteral("SEEK_FOIL_CRITERE"));
+    QCOMPARE(d->windowTitle(), QStringLiteral("RECHERCHE SUR CRITERES"));
+    QCOMPARE(d->size(), QSize(394, 248));
+    QCOMPARE(d->Frame1->geometry(), QRect(24, 34, 349, 152));
+    QCOMPARE(d->Label1->text(), QStringLiteral("Epaisseur Relative comprise entre"));
+    QCOMPARE(d->Label1->geometry(), QRect(13, 26, 182, 17));
+    QCOMPARE(d->Text1->geometry(), QRect(197, 21, 40, 21));
+    QCOMPARE(d->Label2->text(), QStringLiteral("Et"));
+    QCOMPARE(d->Label2->geometry(), QRect(252, 24, 24, 17));
+    QCOMPARE(d->Text2->geometry(), QRect(292, 22, 40, 21));
+    QCOMPARE(d->Label3->text(), QStringLiteral("Cz max >"));
+    QCOMPARE(d->Label3->geometry(), QRect(13, 56, 154, 17));
+    QCOMPARE(d->Text3->geometry(), QRect(197, 58, 40, 21));
+    QCOMPARE(d->Label4->text(), QStringLiteral("Cx min <"));
+    QCOMPARE(d->Label4->geometry(), QRect(13, 90, 154, 17));
+    QCOMPARE(d->Text4->geometry(), QRect(196, 92, 40, 21));
+    QCOMPARE(d->Command1->text(), QStringLiteral("&OK"));
+    QCOMPARE(d->Command1->geometry(), QRect(168, 203, 76, 25));
+    for (QWidget* w : std::initializer_list<QWidget*>{d->Label1, d->Label2, d->Label3, d->Label4, d->Command1}) {
+        QVERIFY(w->font().bold());
+        QCOMPARE(w->font().pointSizeF(), 8.25);
+    }
+    for (QLineEdit* field : {d->Text1, d->Text2, d->Text3, d->Text4}) {
+        QCOMPARE(field->parentWidget(), d->Frame1);
+        QVERIFY(field->text().isEmpty());
+    }
+}
+
+void TestSeekFoilCritere::opensModalOverSearch()
+{
+    Fixture f;
+    SEEK_FOIL_CRITERE* d = f.openCriteria();
+    QVERIFY(d);
+    QVERIFY(d->isVisible());
+    QVERIFY(d->isModal());
+    QCOMPARE(d->parentWidget(), f.window.get());
+    // A second click while it is open does not open another.
+    f.window->Command1->click();
+    QCOMPARE(f.window->criteriaDialog(), d);
+    QCOMPARE(f.window->findChildren<SEEK_FOIL_CRITERE*>().size(), 1);
+}
+
+void TestSeekFoilCritere::statement_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("clauses");
+    QTest::addColumn<QString>("text2");
+
+    QTest::newRow("all empty") << 0 << QStringList{} << "" << "";
+    QTest::newRow("all empty, Cz max") << 2 << QStringList{} << "" << "";
+    QTest::newRow("Text1 0") << 0 << QStringList{"0", "14"} << "" << "14";
+    QTest::newRow("Text1 -3") << 0 << QStringList{"-3", "14"} << "" << "14";
+    QTest::newRow("Text1 letters") << 0 << QStringList{"abc", "14"} << "" << "14";
+    QTest::newRow("Text1 empty") << 0 << QStringList{"", "14"} << "" << "14";
+    QTest::newRow("range, Nom") << 0 << QStringList{"10", "14"}
+                                << " WHERE (((TYPE_PROFILS.Epaisseur)>10 And (TYPE_PROFILS.Epaisseur)<14)) " << "14";
+    QTest::newRow("range after the not-null condition")
+        << 1 << QStringList{"10", "14"} << " AND (((TYPE_PROFILS.Epaisseur)>10 And (TYPE_PROFILS.Epaisseur)<14)) "
+        << "14";
+    QTest::newRow("Text2 empty takes Text1") << 0 << QStringList{"12"}
+                                             << " WHERE (((TYPE_PROFILS.Epaisseur)>12 And (TYPE_PROFILS.Epaisseur)<12)) "
+                                             << "12";
+    QTest::newRow("Text2 below Text1 takes Text1")
+        << 0 << QStringList{"14", "10"} << " WHERE (((TYPE_PROFILS.Epaisseur)>14 And (TYPE_PROFILS.Epaisseur)<14)) "
+        << "14";
+    QTest::newRow("Text2 letters takes Text1 as typed")
+        << 0 << QStringList{"1 0.5", "xyz"}
+        << " WHERE (((TYPE_PROFILS.Epaisseur)>10.5 And (TYPE_PROFILS.Epaisseur)<10.5)) " << "1 0.5";
+    QTest::newRow("Cz max letters compare with 0") << 0 << QStringList{"", "", "beaucoup"}
+                                                   << " WHERE (((TYPE_PROFILS.Czmax)>0))" << "";
+    QTest::newRow("Cz max 1,2 compares with 1") << 2 << QStringList{"", "", "1,2"}
+                                                << " AND (((TYPE_PROFILS.Czmax)>1))" << "";
+    QTest::newRow("Cz max spaces only") << 0 << QStringList{"", "", "   "} << "" << "";
+    QTest::newRow("Cx min only, Nom") << 0 << QStringList{"", "", "", "80"} << " WHERE (((TYPE_PROFILS.Cxmin)<80))"
+                                      << "";
+    QTest::newRow("Cx min only, Cx min") << 4 << QStringList{"", "", "", "80"} << " AND (((TYPE_PROFILS.Cxmin)<80))"
+                                         << "";
+    QTest::newRow("Cx min exponent D") << 0 << QStringList{"", "", "", "1D2"} << " WHERE (((TYPE_PROFILS.Cxmin)<100))"
+                                       << "";
+    QTest::newRow("15 significant digits") << 0 << QStringList{"", "", "0.1234567890123456789"}
+                                           << " WHERE (((TYPE_PROFILS.Czmax)>0.123456789012346))" << "";
+    QTest::newRow("lift and drag") << 5 << QStringList{"", "", "-0.5", "1e-7"}
+                                   << " AND (((TYPE_PROFILS.Czmax)>-0.5)) AND (((TYPE_PROFILS.Cxmin)<1e-07))" << "";
+}
+
+void TestSeekFoilCritere::statement()
+{
+    QFETCH(int, index);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, clauses);
+    QFETCH(QString, text2);
+    Fixture f;
+    f.option(index)->click();
+    SEEK_FOIL_CRITERE* d = f.openCriteria(typed);
+    QVERIFY(d);
+    QPointer<SEEK_FOIL_CRITERE> dialog(d);
+    QSignalSpy finished(d, &QDialog::finished);
+    d->Command1_Click();
+    QCOMPARE(f.window->Data_Temp->recordSource(), Statements::searchSelect(index) + Statements::searchFrom(index) +
+                                                      clauses + Statements::searchOrderBy(index));
+    QVERIFY(dialog);
+    QCOMPARE(d->Text2->text(), text2);
+    // The dialog is gone after OK, and nothing went wrong on the way.
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!d->isVisible());
+    QVERIFY(!f.window->criteriaDialog());
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestSeekFoilCritere::filters_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("min");
+    QTest::addColumn<QString>("max");
+
+    QTest::newRow("worked example 1")
+        << 0 << QStringList{"10", "14", "1.2", "80"}
+        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, TYPE_PROFILS.alpha, "
+           "TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
+           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE (((TYPE_PROFILS.Epaisseur)>10 And "
+           "(TYPE_PROFILS.Epaisseur)<14))  AND (((TYPE_PROFILS.Czmax)>1.2)) AND (((TYPE_PROFILS.Cxmin)<80))"
+           "ORDER BY TYPE_PROFILS.Nom;"
+        << QStringList{"Alpha"} << "12" << "12";
+    QTest::newRow("worked example 2")
+        << 2 << QStringList{"", "", "1.2"}
+        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Czmax, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
+           "TYPE_PROFILS.alpha, TYPE_PROFILS.Cm0, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
+           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE TYPE_PROFILS.Czmax<>NULL  AND "
+           "(((TYPE_PROFILS.Czmax)>1.2))ORDER BY TYPE_PROFILS.Czmax;"
+        << QStringList{"Alpha", "Delta"} << "1.3" << "1.5";
+    // 10 and 12 themselves are not listed.
+    QTest::newRow("range excludes its bounds")
+        << 1 << QStringList{"10", "12"}
+        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, TYPE_PROFILS.alpha, "
+           "TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
+           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS WHERE TYPE_PROFILS.Epaisseur<>NULL  AND "
+           "(((TYPE_PROFILS.Epaisseur)>10 And (TYPE_PROFILS.Epaisseur)<12)) ORDER BY TYPE_PROFILS.Epaisseur;"
+        << QStringList{"Écho"} << "11" << "11";
+    QTest::newRow("wider range, by name")
+        << 0 << QStringList{"9", "14"}
+        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, TYPE_PROFILS.alpha, "
+           "TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
+           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE (((TYPE_PROFILS.Epaisseur)>9 And "
+           "(TYPE_PROFILS.Epaisseur)<14)) ORDER BY TYPE_PROFILS.Nom;"
+        << QStringList{"Alpha", "Delta", "Écho"} << "12" << "11";
+    // Read as 1, not 1.2: bravo (1.1) and Foxtrot (1.2) are listed.
+    QTest::newRow("comma-typed 1,2 compared as 1")
+        << 2 << QStringList{"", "", "1,2"}
+        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Czmax, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
+           "TYPE_PROFILS.alpha, TYPE_PROFILS.Cm0, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
+           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE TYPE_PROFILS.Czmax<>NULL  AND "
+           "(((TYPE_PROFILS.Czmax)>1))ORDER BY TYPE_PROFILS.Czmax;"
+        << QStringList{"bravo", "Foxtrot", "Alpha", "Delta"} << "1.1" << "1.5";
+    // Charlie has no Czmax and so no place in the ranking; by name it passes on Cxmin alone.
+    QTest::newRow("drag bound, by name")
+        << 0 << QStringList{"", "", "", "70"}
+        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, TYPE_PROFILS.alpha, "
+           "TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
+           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE (((TYPE_PROFILS.Cxmin)<70))"
+           "ORDER BY TYPE_PROFILS.Nom;"
+        << QStringList{"bravo", "Charlie"} << "9" << "Max";
+}
+
+void TestSeekFoilCritere::filters()
+{
+    QFETCH(int, index);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, names);
+    QFETCH(QString, min);
+    QFETCH(QString, max);
+    Fixture f;
+    if (index != 0)
+        f.option(index)->click();
+    // "Max" stays when the last row has no value and no search has yet shown one.
+    f.window->Max->setText(QStringLiteral("Max"));
+    SEEK_FOIL_CRITERE* d = f.openCriteria(typed);
+    QVERIFY(d);
+    QTest::mouseClick(d->Command1, Qt::LeftButton);
+    QCOMPARE(f.window->Data_Temp->recordSource(), expected);
+    QCOMPARE(f.names(), names);
+    QCOMPARE(f.window->Min->text(), min);
+    QCOMPARE(f.window->Max->text(), max);
+    QVERIFY(f.window->findChild<QRadioButton*>(QStringLiteral("OptionButton%1").arg(index + 1))->isChecked());
+    QVERIFY(!f.window->criteriaDialog());
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestSeekFoilCritere::emptyRangeKeepsCaptions()
+{
+    Fixture f;
+    f.option(2)->click();
+    QCOMPARE(f.window->Min->text(), QStringLiteral("0.9"));
+    QCOMPARE(f.window->Max->text(), QStringLiteral("1.5"));
+    f.window->DBCombo1->setEditText(QStringLiteral(" Delta"));
+    SEEK_FOIL_CRITERE* d = f.openCriteria({"12"});
+    QVERIFY(d);
+    d->Command1_Click();
+    QCOMPARE(d->Text2->text(), QStringLiteral("12"));
+    QVERIFY(f.names().isEmpty());
+    QCOMPARE(f.window->Min->text(), QStringLiteral("0.9"));
+    QCOMPARE(f.window->Max->text(), QStringLiteral("1.5"));
+    QCOMPARE(f.window->DBCombo1->currentText(), QStringLiteral(" Delta"));
+}
+
+void TestSeekFoilCritere::pointWhateverUserFormat()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    Fixture f;
+    f.option(1)->click();
+    SEEK_FOIL_CRITERE* d = f.openCriteria({"9.5", "", "1.05"});
+    QVERIFY(d);
+    d->Command1_Click();
+    QVERIFY(f.window->Data_Temp->recordSource().contains(
+        " AND (((TYPE_PROFILS.Epaisseur)>9.5 And (TYPE_PROFILS.Epaisseur)<9.5))  AND (((TYPE_PROFILS.Czmax)>1.05))"
+        "ORDER BY TYPE_PROFILS.Epaisseur;"));
+    QCOMPARE(d->Text2->text(), QStringLiteral("9.5"));
+}
+
+void TestSeekFoilCritere::outOfRangeRefused_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("field");
+
+    QTest::newRow("lower thickness") << QStringList{"1e400", "14"} << "Epaisseur Relative (borne basse)";
+    QTest::newRow("upper thickness") << QStringList{"10", "9e999"} << "Epaisseur Relative (borne haute)";
+    QTest::newRow("Cz max") << QStringList{"", "", "1e309"} << "Cz max >";
+    QTest::newRow("Cx min, negative") << QStringList{"", "", "1.2", "-2E308"} << "Cx min <";
+}
+
+void TestSeekFoilCritere::outOfRangeRefused()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, field);
+    Fixture f;
+    f.option(2)->click();
+    const QString before = f.window->Data_Temp->recordSource();
+    SEEK_FOIL_CRITERE* d = f.openCriteria(typed);
+    QVERIFY(d);
+    d->Command1_Click();
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("RECHERCHE SUR CRITERES"));
+    QCOMPARE(f.dialogs.shown[0].icon, UserDialogs::Icon::Warning);
+    QVERIFY2(f.dialogs.shown[0].text.contains(QStringLiteral("« %1 »").arg(field)), qPrintable(f.dialogs.shown[0].text));
+    QVERIFY(f.dialogs.shown[0].text.contains(QStringLiteral("Aucune recherche n'a été faite.")));
+    QVERIFY(d->wasRefused());
+    // No search ran; the dialog stays open with what was typed.
+    QCOMPARE(f.window->Data_Temp->recordSource(), before);
+    QCOMPARE(f.names(), QStringList({"Écho", "bravo", "Foxtrot", "Alpha", "Delta"}));
+    QCOMPARE(f.window->criteriaDialog(), d);
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->Text1->text(), typed.value(0));
+}
+
+void TestSeekFoilCritere::closeBoxSearchesNothing()
+{
+    Fixture f;
+    f.option(2)->click();
+    const QString before = f.window->Data_Temp->recordSource();
+    SEEK_FOIL_CRITERE* d = f.openCriteria({"10", "14", "1.2"});
+    QVERIFY(d);
+    d->close();
+    QVERIFY(!f.window->criteriaDialog());
+    QCOMPARE(f.window->Data_Temp->recordSource(), before);
+    // The next search has no criteria.
+    f.option(1)->click();
+    QCOMPARE(f.window->Data_Temp->recordSource(),
+             Statements::searchSelect(1) + Statements::searchFrom(1) + Statements::searchOrderBy(1));
+}
+
+void TestSeekFoilCritere::fieldsUsedOnce()
+{
+    Fixture f;
+    SEEK_FOIL_CRITERE* d = f.openCriteria({"", "", "1.2"});
+    QVERIFY(d);
+    d->Command1_Click();
+    QCOMPARE(f.names(), QStringList({"Alpha", "Delta"}));
+    // An option click keeps no filter; a new dialog starts empty.
+    f.option(0)->click();
+    QCOMPARE(f.names().size(), 6);
+    SEEK_FOIL_CRITERE* again = f.openCriteria();
+    QVERIFY(again);
+    QVERIFY(again->Text3->text().isEmpty());
+    again->Command1_Click();
+    QCOMPARE(f.names().size(), 6);
+}
+
+QTEST_MAIN(TestSeekFoilCritere)
+#include "tst_seekfoilcritere.moc"
