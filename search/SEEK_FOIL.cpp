@@ -41,7 +41,9 @@ T* named(T* widget, const QString& name)
 
 QFont captionFont()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font;
+    // Where MS Sans Serif is missing, a face of Arial's widths keeps the captions in their places.
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setPointSizeF(8.25);
     font.setBold(true);
     return font;

@@ -49,7 +49,9 @@ SEEK_FOIL_CRITERE::SEEK_FOIL_CRITERE(SEEK_FOIL& search, UserDialogs& dialogs, QW
     setWindowTitle(QStringLiteral("RECHERCHE SUR CRITERES"));
     setFixedSize(pixels(5910), pixels(3720));
     move(pixels(2085), pixels(1935));
-    QFont bold(QStringLiteral("MS Sans Serif"));
+    QFont bold;
+    // Where MS Sans Serif is missing, a face of Arial's widths keeps the captions in their places.
+    bold.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     bold.setPointSizeF(8.25);
     bold.setBold(true);
     setFont(bold);
