@@ -169,11 +169,14 @@ Airfoil parse(const QString& text, const QString& fileName)
             throw Error(fileName, l.number, whyNotAPair(l));
         } else if (l.kind == Kind::Text) {
             for (int j = i + 1; j < lines.size(); ++j) {
-                if (lines[j].kind == Kind::Pair || lines[j].kind == Kind::Numeric)
-                    throw Error(fileName, l.number,
-                                QStringLiteral("« %1 » coupe les coordonnées : texte inattendu, ou second profil "
-                                               "dans le même fichier.")
-                                    .arg(l.text));
+                if (lines[j].kind != Kind::Pair && lines[j].kind != Kind::Numeric)
+                    continue;
+                if (strictNumber(l.tokens.first()))
+                    throw Error(fileName, l.number, whyNotAPair(l));
+                throw Error(fileName, l.number,
+                            QStringLiteral("« %1 » coupe les coordonnées : texte inattendu, ou second profil "
+                                           "dans le même fichier.")
+                                .arg(l.text));
             }
             break;
         }
@@ -218,7 +221,9 @@ Airfoil parse(const QString& text, const QString& fileName)
                                        "ni Lednicer (deux surfaces du bord d'attaque au bord de fuite)."));
         for (int k = split - 1; k >= first; --k)
             loop.append(points[k].p);
-        for (int k = split; k < points.size(); ++k)
+        // Both surfaces start at the leading edge; the loop passes it once.
+        const int lower = points[split].p == points[first].p ? split + 1 : split;
+        for (int k = lower; k < points.size(); ++k)
             loop.append(points[k].p);
         airfoil.format = Format::Lednicer;
     } else {
@@ -270,10 +275,18 @@ QString seligText(const QString& name, const QVector<QPointF>& points)
     QString name1 = name;
     name1.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     QString text = name1 + QLatin1Char('\n');
-    // The shortest text that reads back as the same number, in fixed notation (XFoil and the
-    // UIUC files use it), aligned in columns.
+    // Fixed notation as in the UIUC files, with at least five decimals, and as many more as it
+    // takes to read back the very same number.
     auto number = [](double v) {
-        return QString::number(v, 'f', QLocale::FloatingPointShortest).rightJustified(10);
+        QString text = QString::number(v, 'f', QLocale::FloatingPointShortest);
+        qsizetype point = text.indexOf(QLatin1Char('.'));
+        if (point < 0) {
+            point = text.size();
+            text += QLatin1Char('.');
+        }
+        while (text.size() - point - 1 < 5)
+            text += QLatin1Char('0');
+        return text.rightJustified(10);
     };
     for (const QPointF& p : points)
         text += number(p.x()) + QLatin1Char(' ') + number(p.y()) + QLatin1Char('\n');

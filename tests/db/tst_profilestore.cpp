@@ -1,0 +1,323 @@
+#include "DbError.h"
+#include "ProfileStore.h"
+#include "Statements.h"
+#include "TestCollection.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+QVector<QPointF> storedPoints(const TestCollection& c, const QString& name)
+{
+    return ProfileStore::points(c.db(), name);
+}
+
+int rows(const TestCollection& c, const QString& table, const QString& name)
+{
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Nom = ?").arg(table));
+    q.addBindValue(name);
+    q.exec();
+    q.next();
+    return q.value(0).toInt();
+}
+
+// Exact stored names, capitals and all.
+QStringList names(const TestCollection& c, const QString& table)
+{
+    QStringList out;
+    for (const QVariant& v : c.column(QStringLiteral("SELECT DISTINCT Nom FROM %1 ORDER BY rowid").arg(table)))
+        out.append(v.toString());
+    return out;
+}
+
+void makeFail(const TestCollection& c, const QString& trigger)
+{
+    QSqlQuery q(c.db());
+    QVERIFY2(q.exec(trigger), qPrintable(trigger));
+}
+
+} // namespace
+
+class TestProfileStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void statementTexts_data();
+    void statementTexts();
+    void existsIgnoresCapitals();
+    void removeBothTables_data();
+    void removeBothTables();
+    void removeFailingLeavesEverything();
+    void renameMovesPointsAndCharacteristics_data();
+    void renameMovesPointsAndCharacteristics();
+    void renameRefused_data();
+    void renameRefused();
+    void renameFailingLeavesEverything();
+    void addCreatesCharacteristicsRow();
+    void copyKeepsOrderAndCharacteristics();
+    void copyWithoutCharacteristicsGetsRow();
+    void copyRefused();
+    void storeNewAndReplace();
+    void freeName();
+};
+
+void TestProfileStore::statementTexts_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("rename_characteristics")
+        << Statements::renameCharacteristics("NEW", "OLD")
+        << "UPDATE TYPE_PROFILS SET TYPE_PROFILS.Nom = 'NEW' WHERE (((TYPE_PROFILS.Nom)='OLD'));";
+    QTest::newRow("rename_characteristics_quotes")
+        << Statements::renameCharacteristics("L'AILE", "D'ABORD")
+        << "UPDATE TYPE_PROFILS SET TYPE_PROFILS.Nom = 'L''AILE' WHERE (((TYPE_PROFILS.Nom)='D''ABORD'));";
+    QTest::newRow("rename_characteristics_sqlite")
+        << Statements::toSqlite(Statements::renameCharacteristics("NEW", "OLD"))
+        << "UPDATE TYPE_PROFILS SET Nom = 'NEW' WHERE (((TYPE_PROFILS.Nom)='OLD'));";
+}
+
+void TestProfileStore::statementTexts()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, expected);
+    QCOMPARE(statement, expected);
+}
+
+void TestProfileStore::existsIgnoresCapitals()
+{
+    TestCollection c;
+    c.addPoints("Bêta", diamond());
+    c.addCharacteristics("Delta");
+    QVERIFY(ProfileStore::exists(c.db(), "BÊTA"));
+    QVERIFY(ProfileStore::exists(c.db(), "delta"));
+    QVERIFY(!ProfileStore::exists(c.db(), "BETA"));
+    QVERIFY(!ProfileStore::exists(c.db(), "Bêta "));
+}
+
+void TestProfileStore::removeBothTables_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("given");
+    QTest::newRow("same") << "ALPHA" << "ALPHA";
+    QTest::newRow("other_capitals_accented") << "Bêta" << "BÊTA";
+    QTest::newRow("single_quote") << "L'AILE" << "l'aile";
+}
+
+void TestProfileStore::removeBothTables()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, given);
+    TestCollection c;
+    c.addProfile("KEEP", diamond(0.1), {{"Epaisseur", 10.0}});
+    c.addProfile(stored, diamond(0.2), {{"Epaisseur", 20.0}});
+    c.addPoints("KEEP", {{0.5, 0.5}});
+
+    ProfileStore::remove(c.db(), given);
+
+    QCOMPARE(rows(c, "PROFILES", stored), 0);
+    QCOMPARE(rows(c, "TYPE_PROFILS", stored), 0);
+    QCOMPARE(names(c, "PROFILES"), QStringList{"KEEP"});
+    QCOMPARE(names(c, "TYPE_PROFILS"), QStringList{"KEEP"});
+    QCOMPARE(storedPoints(c, "KEEP"), diamond(0.1) + QVector<QPointF>({{0.5, 0.5}}));
+}
+
+// The second deletion fails: the first is undone with it.
+void TestProfileStore::removeFailingLeavesEverything()
+{
+    TestCollection c;
+    c.addProfile("ALPHA", diamond(), {{"Epaisseur", 10.0}});
+    makeFail(c, "CREATE TRIGGER no_delete BEFORE DELETE ON TYPE_PROFILS BEGIN SELECT RAISE(ABORT, 'verrouillé'); END");
+    try {
+        ProfileStore::remove(c.db(), "ALPHA");
+        QFAIL("the deletion went through");
+    } catch (const DbError& e) {
+        QVERIFY2(e.message().contains("verrouillé"), qPrintable(e.message()));
+    }
+    QCOMPARE(storedPoints(c, "ALPHA"), diamond());
+    QCOMPARE(rows(c, "TYPE_PROFILS", "ALPHA"), 1);
+    // The connection is usable again: no transaction left open.
+    QVERIFY(c.db().transaction());
+    QVERIFY(c.db().rollback());
+}
+
+void TestProfileStore::renameMovesPointsAndCharacteristics_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("oldName");
+    QTest::addColumn<QString>("newName");
+    QTest::newRow("accented_small_letters") << "bêta" << "BÊTA" << "ÉPAIS";
+    QTest::newRow("capitals_only_change") << "gamma" << "GAMMA" << "GAMMA";
+    QTest::newRow("single_quotes") << "l'aile" << "L'AILE" << "D'ABORD";
+    QTest::newRow("blanks_kept") << "DELTA" << "DELTA" << "  DELTA 2 ";
+}
+
+void TestProfileStore::renameMovesPointsAndCharacteristics()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, oldName);
+    QFETCH(QString, newName);
+    TestCollection c;
+    c.addProfile("OTHER", diamond(0.3), {{"Epaisseur", 30.0}});
+    c.addProfile(stored, diamond(0.1), {{"Epaisseur", 10.0}, {"Commentaire", "mince"}});
+
+    ProfileStore::rename(c.db(), oldName, newName);
+
+    QCOMPARE(names(c, "PROFILES"), (QStringList{"OTHER", newName}));
+    QCOMPARE(names(c, "TYPE_PROFILS"), (QStringList{"OTHER", newName}));
+    QCOMPARE(storedPoints(c, newName), diamond(0.1));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT Commentaire FROM TYPE_PROFILS WHERE rowid = 2")).toString(),
+             QString("mince"));
+    QCOMPARE(storedPoints(c, "OTHER"), diamond(0.3));
+}
+
+void TestProfileStore::renameRefused_data()
+{
+    QTest::addColumn<QString>("oldName");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("points_bear_new_name") << "ALPHA" << "BÊTA"
+                                          << "Le nom « BÊTA » est déjà celui d'un profil de la collection.";
+    QTest::newRow("characteristics_bear_new_name")
+        << "ALPHA" << "DELTA" << "Le nom « DELTA » est déjà celui d'un profil de la collection.";
+    QTest::newRow("old_name_missing") << "OMEGA" << "NEW" << "Le profil « OMEGA » n'existe pas dans la collection.";
+    QTest::newRow("blank_new_name") << "ALPHA" << "   " << "Le nom du profil est vide.";
+}
+
+void TestProfileStore::renameRefused()
+{
+    QFETCH(QString, oldName);
+    QFETCH(QString, newName);
+    QFETCH(QString, message);
+    TestCollection c;
+    c.addProfile("ALPHA", diamond(0.1));
+    c.addProfile("bêta", diamond(0.2));
+    c.addCharacteristics("Delta");
+    try {
+        ProfileStore::rename(c.db(), oldName, newName);
+        QFAIL("the rename went through");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), message);
+    }
+    QCOMPARE(names(c, "PROFILES"), (QStringList{"ALPHA", "bêta"}));
+    QCOMPARE(names(c, "TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "Delta"}));
+    QCOMPARE(storedPoints(c, "ALPHA"), diamond(0.1));
+}
+
+void TestProfileStore::renameFailingLeavesEverything()
+{
+    TestCollection c;
+    c.addProfile("ALPHA", diamond());
+    makeFail(c, "CREATE TRIGGER no_update BEFORE UPDATE ON TYPE_PROFILS BEGIN SELECT RAISE(ABORT, 'verrouillé'); END");
+    QVERIFY_THROWS_EXCEPTION(DbError, ProfileStore::rename(c.db(), "ALPHA", "OMEGA"));
+    QCOMPARE(names(c, "PROFILES"), QStringList{"ALPHA"});
+    QCOMPARE(names(c, "TYPE_PROFILS"), QStringList{"ALPHA"});
+}
+
+void TestProfileStore::addCreatesCharacteristicsRow()
+{
+    TestCollection c;
+    c.addProfile("ALPHA", diamond());
+    ProfileStore::add(c.db(), "L'AILE");
+    QCOMPARE(names(c, "TYPE_PROFILS"), (QStringList{"ALPHA", "L'AILE"}));
+    QCOMPARE(rows(c, "PROFILES", "L'AILE"), 0);
+    QCOMPARE(c.scalar("SELECT COUNT(*) FROM TYPE_PROFILS WHERE Nom = 'L''AILE' AND Epaisseur IS NULL "
+                      "AND Commentaire IS NULL")
+                 .toInt(),
+             1);
+    try {
+        ProfileStore::add(c.db(), "alpha");
+        QFAIL("an existing name was added");
+    } catch (const DbError& e) {
+        QCOMPARE(e.message(), QString("Le nom « alpha » est déjà celui d'un profil de la collection."));
+    }
+    QCOMPARE(names(c, "TYPE_PROFILS"), (QStringList{"ALPHA", "L'AILE"}));
+}
+
+// The copy's points come in the original's order, even when the original's rows are
+// interleaved with another profile's.
+void TestProfileStore::copyKeepsOrderAndCharacteristics()
+{
+    TestCollection c;
+    const QVector<QPointF> outline = diamond(0.12);
+    c.addPoints("L'AILE", outline.mid(0, 4));
+    c.addPoints("OTHER", diamond(0.3));
+    c.addPoints("L'AILE", outline.mid(4));
+    const QVariantMap fields = {{"Epaisseur", 12.0}, {"Courbure", 1.5}, {"alpha", -2.0},   {"Cm0", -0.05},
+                                {"Czmax", 1.3},      {"Cz_a_fmax", 0.8}, {"Cx_a_fmax", 95.0}, {"Cxmin", 80.0},
+                                {"Cz_a_Cxmin", 0.3}, {"Fmax", 42.0},    {"Commentaire", "ligne 1\nligne 2"}};
+    c.addCharacteristics("L'AILE", fields);
+
+    ProfileStore::copy(c.db(), "l'aile", "COPIE D'AILE");
+
+    QCOMPARE(storedPoints(c, "COPIE D'AILE"), outline);
+    QCOMPARE(storedPoints(c, "L'AILE"), outline);
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("SELECT * FROM TYPE_PROFILS WHERE Nom = 'COPIE D''AILE'"));
+    QVERIFY(q.next());
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        QCOMPARE(q.value(it.key()), it.value());
+    QVERIFY(!q.next());
+    QCOMPARE(rows(c, "TYPE_PROFILS", "L'AILE"), 1);
+}
+
+void TestProfileStore::copyWithoutCharacteristicsGetsRow()
+{
+    TestCollection c;
+    c.addPoints("GAMMA", diamond());
+    ProfileStore::copy(c.db(), "GAMMA", "GAMMA 2");
+    QCOMPARE(storedPoints(c, "GAMMA 2"), diamond());
+    QCOMPARE(names(c, "TYPE_PROFILS"), QStringList{"GAMMA 2"});
+}
+
+void TestProfileStore::copyRefused()
+{
+    TestCollection c;
+    c.addProfile("ALPHA", diamond());
+    c.addProfile("BÊTA", diamond(0.2));
+    QVERIFY_THROWS_EXCEPTION(DbError, ProfileStore::copy(c.db(), "ALPHA", "bêta"));
+    QVERIFY_THROWS_EXCEPTION(DbError, ProfileStore::copy(c.db(), "OMEGA", "NEW"));
+    QCOMPARE(names(c, "PROFILES"), (QStringList{"ALPHA", "BÊTA"}));
+    QCOMPARE(storedPoints(c, "BÊTA"), diamond(0.2));
+    QCOMPARE(names(c, "TYPE_PROFILS"), (QStringList{"ALPHA", "BÊTA"}));
+}
+
+void TestProfileStore::storeNewAndReplace()
+{
+    TestCollection c;
+    c.addProfile("ALPHA", diamond(0.1), {{"Cm0", -0.1}});
+    ProfileStore::NewProfile p{"alpha", diamond(0.3), 30, 1.5, "importé"};
+
+    QVERIFY_THROWS_EXCEPTION(DbError, ProfileStore::store(c.db(), p, false));
+    QCOMPARE(storedPoints(c, "ALPHA"), diamond(0.1));
+
+    ProfileStore::store(c.db(), p, true);
+    QCOMPARE(names(c, "PROFILES"), QStringList{"alpha"});
+    QCOMPARE(storedPoints(c, "alpha"), diamond(0.3));
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("SELECT Nom, Epaisseur, Courbure, Commentaire, Cm0 FROM TYPE_PROFILS"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("alpha"));
+    QCOMPARE(q.value(1).toDouble(), 30.0);
+    QCOMPARE(q.value(2).toDouble(), 1.5);
+    QCOMPARE(q.value(3).toString(), QString("importé"));
+    QVERIFY(q.value(4).isNull());
+    QVERIFY(!q.next());
+
+    ProfileStore::store(c.db(), {"NEW", diamond(0.2), 20, 0, "x"}, false);
+    QCOMPARE(names(c, "PROFILES"), (QStringList{"alpha", "NEW"}));
+}
+
+void TestProfileStore::freeName()
+{
+    TestCollection c;
+    c.addPoints("CLARK Y", diamond());
+    c.addCharacteristics("clark y (2)");
+    QCOMPARE(ProfileStore::freeName(c.db(), "CLARK Y"), QString("CLARK Y (3)"));
+    QCOMPARE(ProfileStore::freeName(c.db(), "E205"), QString("E205"));
+}
+
+QTEST_GUILESS_MAIN(TestProfileStore)
+#include "tst_profilestore.moc"
