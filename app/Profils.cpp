@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "Pictures.h"
 #include "PlotWidget.h"
+#include "TemplatePrint.h"
 #include "UserDialogs.h"
 
 #include <QButtonGroup>
@@ -273,6 +274,8 @@ void Profils::connectHandlers()
     connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
     connect(Command13, &QToolButton::clicked, this, [this] { Command13_Click(); });
     connect(IM_QUIT, &QAction::triggered, this, [this] { Command13_Click(); });
+    connect(Command2, &QToolButton::clicked, this, [this] { Command2_Click(); });
+    connect(IM_PRINT, &QAction::triggered, this, [this] { IM_PRINT_Click(); });
     connect(Command9, &QToolButton::clicked, this, [this] { Command9_Click(); });
 }
 

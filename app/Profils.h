@@ -10,6 +10,7 @@ class BoundTextBox;
 class DataSource;
 class PlotWidget;
 class PrintJob;
+class Printers;
 class QAction;
 class QButtonGroup;
 class QComboBox;
@@ -22,6 +23,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QToolButton;
+class TemplatePrint;
 class SEEK_FOIL;
 class UserDialogs;
 
@@ -122,6 +124,8 @@ public:
     void DBCombo1_Click();
     void Text3_Change();
     void Command13_Click();
+    void Command2_Click();
+    void IM_PRINT_Click();
     // Opens the search window modally; its closing activates this window again.
     void Command9_Click();
 
@@ -136,6 +140,9 @@ public:
 
     // The printed template; without one, a print request draws on the screen only.
     void setPrintJob(PrintJob* job) { m_printJob = job; }
+    // The printers the template is printed on (the system's in the program, scripted ones in
+    // tests); without them a print request draws on the screen only.
+    void setPrinters(Printers* printers);
     UserDialogs& dialogs() const { return m_dialogs; }
     // True after the program was asked to end (a fatal failure or Quitter).
     bool hasEnded() const { return m_ended; }
@@ -157,6 +164,7 @@ private:
 
     UserDialogs& m_dialogs;
     PrintJob* m_printJob = nullptr;
+    std::unique_ptr<TemplatePrint> m_templatePrint;
     QButtonGroup* m_gridGroup = nullptr;
     BoundComboBox* m_nameList = nullptr;
     BoundGridModel* m_gridModel = nullptr;

@@ -1,4 +1,5 @@
 #include "Profils.h"
+#include "QtPrinters.h"
 #include "UserDialogs.h"
 
 #include <QApplication>
@@ -9,8 +10,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Profils"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QtUserDialogs dialogs;
+    QtPrinters printers;
     Profils window(dialogs);
     dialogs.setParent(&window);
+    window.setPrinters(&printers);
     window.Form_Load();
     window.show();
     return app.exec();

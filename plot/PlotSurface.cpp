@@ -47,8 +47,9 @@ void PlotSurface::stroke(const QPointF& a, const QPointF& b, int colour)
 {
     QPainter& p = painter();
     p.setRenderHint(QPainter::Antialiasing, antialiased());
-    QPen pen(Colours::toQColor(colour), m_lineWidth, m_lineStyle == 1 ? Qt::DashLine : Qt::SolidLine,
-             Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(Colours::toQColor(colour), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (m_lineStyle == 1)
+        pen.setDashPattern(dashPattern());
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     const QPointF da = toDevice(a.x(), a.y());

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QVector>
 #include <optional>
 
 class QPainter;
@@ -60,6 +61,8 @@ protected:
     // Colour of lines drawn without one.
     virtual int foreground() const { return 0; }
     virtual bool antialiased() const { return false; }
+    // Dash and gap lengths of the dashed style, in pen widths.
+    virtual QVector<qreal> dashPattern() const { return {4, 2}; }
 
 private:
     void stroke(const QPointF& a, const QPointF& b, int colour);

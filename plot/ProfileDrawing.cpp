@@ -30,6 +30,8 @@ void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings&
                  PrintJob* job)
 {
     using namespace PlotFrame;
+    if (job)
+        job->drawingBegins();
     const double chord = settings.chord;
     setDrawingFrame(screen);
     if (!settings.overprint)

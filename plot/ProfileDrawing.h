@@ -56,6 +56,8 @@ class PrintJob
 {
 public:
     virtual ~PrintJob() = default;
+    // The beginning of every drawing, printed or not: clears what the last one left.
+    virtual void drawingBegins() {}
     // Prepares the printer; false when it cannot be used (the user has been told).
     virtual bool setUp(double chord, double thicknessFactor) = 0;
     // One point of the outline, after its screen line.

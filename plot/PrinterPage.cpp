@@ -1,0 +1,115 @@
+#include "PrinterPage.h"
+
+#include "Printers.h"
+
+#include <QDir>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+namespace {
+
+constexpr double SheetShortMm = 210;
+constexpr double SheetLongMm = 297;
+
+} // namespace
+
+PrinterPage::PrinterPage(int dotsPerInch) : m_dpi(dotsPerInch > 0 ? dotsPerInch : 1200)
+{
+    // The graduation labels are printed before any size is set.
+    setFontSize(10);
+}
+
+PrinterPage::~PrinterPage()
+{
+    discardDocument();
+}
+
+void PrinterPage::setOrientation(int orientation)
+{
+    m_orientation = orientation;
+}
+
+void PrinterPage::setPaperSize(double widthCm, double heightCm)
+{
+    m_paperCm = QSizeF(widthCm, heightCm);
+}
+
+QSizeF PrinterPage::sheetSizeMm() const
+{
+    // A document keeps the orientation it began with.
+    const int orientation = m_pdf ? (m_pdf->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1)
+                                  : m_orientation;
+    return orientation == 2 ? QSizeF(SheetLongMm, SheetShortMm) : QSizeF(SheetShortMm, SheetLongMm);
+}
+
+QRectF PrinterPage::drawableArea() const
+{
+    const double sheetWidth = sheetSizeMm().width() / 25.4 * m_dpi;
+    const double width = dots(m_paperCm.width());
+    return {(sheetWidth - width) / 2, 0, width, dots(m_paperCm.height())};
+}
+
+QVector<qreal> PrinterPage::dashPattern() const
+{
+    // Dashes of 2 mm with gaps of 1 mm, whatever the printer's resolution and the line width.
+    const double width = lineWidth();
+    return {dots(0.2) / width, dots(0.1) / width};
+}
+
+bool PrinterPage::hasDocument() const
+{
+    return m_painter != nullptr;
+}
+
+QPainter& PrinterPage::painter()
+{
+    if (m_painter)
+        return *m_painter;
+    m_file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("profils-XXXXXX.pdf")));
+    if (!m_file->open()) {
+        m_file.reset();
+        throw PrinterError("the page file cannot be made");
+    }
+    m_file->close();
+    m_pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_pdf->setOutputFormat(QPrinter::PdfFormat);
+    m_pdf->setOutputFileName(m_file->fileName());
+    m_pdf->setResolution(m_dpi);
+    m_pdf->setFullPage(true);
+    m_pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                     m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    m_pdf->setDocName(QStringLiteral("Profils"));
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(m_pdf.get())) {
+        m_pdf.reset();
+        m_file.reset();
+        throw PrinterError("the page cannot be begun");
+    }
+    m_painter = std::move(painter);
+    return *m_painter;
+}
+
+QString PrinterPage::endDocument()
+{
+    if (!m_painter)
+        return {};
+    const bool ended = m_painter->end();
+    m_painter.reset();
+    m_pdf.reset();
+    if (!ended)
+        throw PrinterError("the page cannot be finished");
+    return m_file->fileName();
+}
+
+void PrinterPage::discardDocument()
+{
+    if (m_painter)
+        m_painter->end();
+    m_painter.reset();
+    m_pdf.reset();
+    m_file.reset();
+}

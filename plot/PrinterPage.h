@@ -1,0 +1,56 @@
+#pragma once
+
+#include "PlotSurface.h"
+
+#include <QSizeF>
+#include <memory>
+
+class QPrinter;
+class QTemporaryFile;
+
+// A printed A4 sheet. The coordinate system covers an area of a given size in centimetres
+// (setPaperSize), centred across the sheet and from its top edge, so that a centimetre of that
+// area is a centimetre of paper whatever printable area a printer reports. The drawing goes into
+// a PDF file that is handed over only once the page is complete, so that a page given up half-way
+// reaches no printer.
+class PrinterPage : public PlotSurface
+{
+public:
+    // dotsPerInch: the printer's resolution; line widths are in these dots.
+    explicit PrinterPage(int dotsPerInch = 1200);
+    ~PrinterPage() override;
+
+    int dotsPerInch() const { return m_dpi; }
+    // 1 upright, 2 across. Taken by the next document, not by one already begun.
+    void setOrientation(int orientation);
+    int orientation() const { return m_orientation; }
+    // The size of the area the coordinate system covers, in centimetres.
+    void setPaperSize(double widthCm, double heightCm);
+    QSizeF paperSize() const { return m_paperCm; }
+    // The sheet as it lies for the current orientation, in millimetres.
+    QSizeF sheetSizeMm() const;
+
+    // Whether something was drawn since the last end of the document.
+    bool hasDocument() const;
+    // Ends the document and gives the path of its PDF file, kept until the next document begins
+    // or the page goes; empty when nothing was drawn. Throws PrinterError.
+    QString endDocument();
+    // Drops the document begun.
+    void discardDocument();
+
+protected:
+    // Begins a document at the first drawing.
+    QPainter& painter() override;
+    QRectF drawableArea() const override;
+    QVector<qreal> dashPattern() const override;
+
+private:
+    double dots(double cm) const { return cm / 2.54 * m_dpi; }
+
+    int m_dpi;
+    int m_orientation = 1;
+    QSizeF m_paperCm{21, 29.7};
+    std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<QPrinter> m_pdf;
+    std::unique_ptr<QPainter> m_painter;
+};
