@@ -274,6 +274,12 @@ void Profils::connectHandlers()
     connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
     connect(Command13, &QToolButton::clicked, this, [this] { Command13_Click(); });
     connect(IM_QUIT, &QAction::triggered, this, [this] { Command13_Click(); });
+    connect(IM_DELETE, &QAction::triggered, this, [this] { IM_DELETE_Click(); });
+    connect(IM_RENAME, &QAction::triggered, this, [this] { IM_RENAME_Click(); });
+    connect(IM_Add, &QAction::triggered, this, [this] { IM_Add_Click(); });
+    connect(IM_RECORD, &QAction::triggered, this, [this] { IM_RECORD_Click(); });
+    connect(IM_IMPORT, &QAction::triggered, this, [this] { IM_IMPORT_Click(); });
+    connect(IM_Export, &QAction::triggered, this, [this] { IM_Export_Click(); });
     connect(Command2, &QToolButton::clicked, this, [this] { Command2_Click(); });
     connect(IM_PRINT, &QAction::triggered, this, [this] { IM_PRINT_Click(); });
     connect(Command9, &QToolButton::clicked, this, [this] { Command9_Click(); });

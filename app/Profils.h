@@ -138,6 +138,22 @@ public:
     void DrawProfile(int& print);
     void DrawProfile(int&& print) { DrawProfile(print); }
 
+    // Commands that change the collection (menus "&Edition" and "&Fichiers")
+    void IM_DELETE_Click();
+    void IM_RENAME_Click();
+    // Asks a name, creates the profile's characteristics row and opens the point grid for it.
+    void IM_Add_Click();
+    // Copies the current profile, points and characteristics, under a name asked.
+    void IM_RECORD_Click();
+    // Reads airfoil files (Selig or Lednicer), one profile each.
+    void IM_IMPORT_Click();
+    // Writes the current profile to a Selig file.
+    void IM_Export_Click();
+    // After confirmation, deletes the current profile's points and characteristics together.
+    void DeleteProfile();
+    // Renames the current profile's points and characteristics to a name asked, in capitals.
+    void RenameProfile();
+
     // The printed template; without one, a print request draws on the screen only.
     void setPrintJob(PrintJob* job) { m_printJob = job; }
     // The printers the template is printed on (the system's in the program, scripted ones in

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 
 namespace {
 
@@ -28,6 +29,30 @@ QString titleOr(const QString& title)
 {
     return title.isEmpty() ? QApplication::applicationName() : title;
 }
+
+// Shown only when the task lasts long enough to be worth it.
+class QtProgress : public UserDialogs::Progress
+{
+public:
+    QtProgress(QWidget* parent, const QString& title, const QString& cancelText, int total)
+        : m_box(QString(), cancelText, 0, total, parent)
+    {
+        m_box.setWindowTitle(titleOr(title));
+        m_box.setWindowModality(Qt::WindowModal);
+        m_box.setMinimumDuration(500);
+        m_box.setAutoClose(false);
+        m_box.setAutoReset(false);
+    }
+    bool step(int done, const QString& text) override
+    {
+        m_box.setLabelText(text);
+        m_box.setValue(done);
+        return !m_box.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_box;
+};
 
 } // namespace
 
@@ -67,4 +92,24 @@ QString QtUserDialogs::saveFile(const QString& title, const QString& proposed, c
 void QtUserDialogs::endProgram(int exitCode)
 {
     QCoreApplication::exit(exitCode);
+}
+
+namespace {
+
+class NoProgress : public UserDialogs::Progress
+{
+public:
+    bool step(int, const QString&) override { return true; }
+};
+
+} // namespace
+
+std::unique_ptr<UserDialogs::Progress> UserDialogs::progress(const QString&, const QString&, int)
+{
+    return std::make_unique<NoProgress>();
+}
+
+std::unique_ptr<UserDialogs::Progress> QtUserDialogs::progress(const QString& title, const QString& cancelText, int total)
+{
+    return std::make_unique<QtProgress>(m_parent, title, cancelText, total);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -25,6 +26,18 @@ public:
     virtual QString saveFile(const QString& title, const QString& proposed, const QString& filter) = 0;
     // Ends the program once the current event is handled.
     virtual void endProgram(int exitCode) = 0;
+
+    // How far a long task is, with a button to cancel it.
+    class Progress
+    {
+    public:
+        virtual ~Progress() = default;
+        // done steps out of the total; false once the user has cancelled.
+        virtual bool step(int done, const QString& text) = 0;
+    };
+    // The progress of a task of total steps; it goes away with the returned object. By default
+    // nothing is shown and the task cannot be cancelled.
+    virtual std::unique_ptr<Progress> progress(const QString& title, const QString& cancelText, int total);
 };
 
 class QtUserDialogs : public UserDialogs
@@ -39,6 +52,7 @@ public:
     QStringList openFiles(const QString& title, const QString& filter) override;
     QString saveFile(const QString& title, const QString& proposed, const QString& filter) override;
     void endProgram(int exitCode) override;
+    std::unique_ptr<Progress> progress(const QString& title, const QString& cancelText, int total) override;
 
 private:
     QWidget* m_parent = nullptr;

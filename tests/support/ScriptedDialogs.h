@@ -10,6 +10,8 @@
 // said is recorded. Nothing blocks.
 class ScriptedDialogs : public UserDialogs
 {
+    class ScriptedProgress;
+
 public:
     struct Shown
     {
@@ -27,6 +29,16 @@ public:
     QQueue<QStringList> openAnswers;
     QQueue<QString> saveAnswers;
     int endedWith = -1;                            // exit code once the program was ended
+    struct ProgressShown
+    {
+        QString title;
+        QString cancelText;
+        int total = 0;
+        QList<int> steps;
+        QStringList texts;
+    };
+    QList<ProgressShown> progresses;
+    int cancelProgressAt = -1;                     // the step at which the user cancels
 
     void message(const QString& text, const QString& title, Icon icon) override
     {
@@ -51,6 +63,7 @@ public:
         return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
     }
     void endProgram(int exitCode) override { endedWith = exitCode; }
+    std::unique_ptr<Progress> progress(const QString& title, const QString& cancelText, int total) override;
 
     QStringList messages() const
     {
@@ -62,3 +75,27 @@ public:
         return texts;
     }
 };
+
+class ScriptedDialogs::ScriptedProgress : public UserDialogs::Progress
+{
+public:
+    ScriptedProgress(ScriptedDialogs& dialogs, int index) : m_dialogs(dialogs), m_index(index) {}
+    bool step(int done, const QString& text) override
+    {
+        ProgressShown& p = m_dialogs.progresses[m_index];
+        p.steps.append(done);
+        p.texts.append(text);
+        return done != m_dialogs.cancelProgressAt;
+    }
+
+private:
+    ScriptedDialogs& m_dialogs;
+    int m_index;
+};
+
+inline std::unique_ptr<UserDialogs::Progress> ScriptedDialogs::progress(const QString& title, const QString& cancelText,
+                                                                        int total)
+{
+    progresses.append({title, cancelText, total, {}, {}});
+    return std::make_unique<ScriptedProgress>(*this, int(progresses.size()) - 1);
+}

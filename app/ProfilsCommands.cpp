@@ -1,0 +1,274 @@
+// The commands that change the collection: delete, rename, add, copy, import and export.
+
+#include "Profils.h"
+
+#include "AirfoilExchange.h"
+#include "DataSource.h"
+#include "Database.h"
+#include "DbError.h"
+#include "ProfileStore.h"
+#include "Statements.h"
+#include "UserDialogs.h"
+
+#include <QComboBox>
+#include <QRegularExpression>
+#include <QTableView>
+
+namespace {
+
+const QString Reserved = QString::fromUtf8(ProfileStore::ReservedName);
+
+// Delete, rename and edit leave the reserved profile alone; only its exact name counts.
+bool mayChange(const QString& listText)
+{
+    return listText != Reserved;
+}
+
+// Typed characteristics and grid cells are stored before a command reads the profile. False
+// when a typed value was refused (the user has been told).
+bool storePendingEdits(Profils& w)
+{
+    try {
+        for (DataSource* source : {w.Data_TypeProfil, w.Data_Edit}) {
+            if (source->isOpen())
+                source->update();
+        }
+        return true;
+    } catch (const DbError& e) {
+        if (!e.alreadyReported())
+            w.dialogs().message(e.message(), QStringLiteral("Profils"), UserDialogs::Icon::Warning);
+        return false;
+    }
+}
+
+QString alreadyTaken(const QString& name)
+{
+    return QStringLiteral("Le nom « %1 » est déjà celui d'un profil de la collection.").arg(name);
+}
+
+// The questions of an import: a progress box when there are several files, and what to do
+// with a name the collection already holds.
+class DialogsImportListener : public AirfoilExchange::Listener
+{
+public:
+    DialogsImportListener(UserDialogs& dialogs, const QSqlDatabase& db, int files) : m_dialogs(dialogs), m_db(db)
+    {
+        if (files > 1)
+            m_progress = m_dialogs.progress(QStringLiteral("Importer"), QStringLiteral("Annuler"), files);
+    }
+    bool progress(int done, int, const QString& fileName) override
+    {
+        return !m_progress || m_progress->step(done, QStringLiteral("Fichier ") + fileName);
+    }
+    AirfoilExchange::Decision existing(const QString& name, const QString& fileName) override
+    {
+        using Kind = AirfoilExchange::Decision::Kind;
+        const bool reserved = Database::foldName(name) == Database::foldName(Reserved);
+        if (!reserved &&
+            m_dialogs.askYesNo(QStringLiteral("Fichier %1 : le profil %2 existe déjà.\n"
+                                              "Le remplacer (ses points et ses caractéristiques) ?\n"
+                                              "Non : l'importer sous un autre nom.")
+                                   .arg(fileName, name),
+                               QStringLiteral("Importer"), UserDialogs::Icon::Question, false))
+            return {Kind::Replace, {}};
+        const auto answer = m_dialogs.input(QStringLiteral("Nom du Profil"), QStringLiteral("Fichier ") + fileName,
+                                            ProfileStore::freeName(m_db, name));
+        if (!answer || answer->trimmed().isEmpty())
+            return {Kind::Skip, {}};
+        return {Kind::Rename, answer->trimmed()};
+    }
+    void done() { m_progress.reset(); }
+
+private:
+    UserDialogs& m_dialogs;
+    QSqlDatabase m_db;
+    std::unique_ptr<UserDialogs::Progress> m_progress;
+};
+
+// A file name proposed for a profile: its name without the characters file systems refuse.
+QString fileNameFor(const QString& name)
+{
+    static const QRegularExpression refused(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    QString file = name.trimmed();
+    file.replace(refused, QStringLiteral("_"));
+    return (file.isEmpty() ? QStringLiteral("profil") : file) + QStringLiteral(".dat");
+}
+
+} // namespace
+
+void Profils::IM_DELETE_Click()
+{
+    if (mayChange(DBCombo1->currentText()))
+        DeleteProfile();
+}
+
+void Profils::IM_RENAME_Click()
+{
+    if (mayChange(DBCombo1->currentText()))
+        RenameProfile();
+}
+
+// The points and the characteristics go together or not at all; the plot, the grid and the
+// characteristic boxes keep what they show until the next pick.
+void Profils::DeleteProfile()
+{
+    const QString listText = DBCombo1->currentText();
+    if (!m_dialogs.askYesNo(QStringLiteral("Confirmez la Suppression de ") + listText, QStringLiteral("ATTENTION"),
+                            UserDialogs::Icon::Critical, false))
+        return;
+    const QString name = listText.trimmed();
+    try {
+        ProfileStore::remove(Data_Profils->database(), name);
+    } catch (const DbError& e) {
+        m_dialogs.message(QStringLiteral("Le profil %1 n'a pas été supprimé :\n%2").arg(name, e.message()),
+                          QStringLiteral("ATTENTION"), UserDialogs::Icon::Critical);
+        return;
+    }
+    try {
+        Data_Temp->refresh();
+    } catch (const DbError&) {
+    }
+    try {
+        Data_Profils->moveFirst();
+        DBCombo1->setEditText(Data_Profils->field(0).toString());
+    } catch (const DbError&) {
+    }
+}
+
+// The characteristics row follows the points under the new name. A name another profile
+// bears, or a list text that names no profile, is refused: nothing changes.
+void Profils::RenameProfile()
+{
+    const QString listText = DBCombo1->currentText();
+    const QString oldName = listText.toUpper();
+    const auto answer = m_dialogs.input(QStringLiteral("Nom du Profil"), listText, oldName);
+    if (!answer || answer->trimmed().isEmpty())
+        return;
+    const QString newName = answer->toUpper();
+    try {
+        const QSqlDatabase db = Data_Profils->database();
+        QString refusal;
+        if (!ProfileStore::exists(db, oldName))
+            refusal = QStringLiteral("Le profil « %1 » n'existe pas dans la collection.").arg(listText);
+        else if (Database::foldName(oldName) != Database::foldName(newName) && ProfileStore::exists(db, newName))
+            refusal = alreadyTaken(newName);
+        if (!refusal.isEmpty()) {
+            m_dialogs.message(refusal + QStringLiteral("\nLe profil n'a pas été renommé."), QStringLiteral("Renommer"),
+                              UserDialogs::Icon::Warning);
+            return;
+        }
+        ProfileStore::rename(db, oldName, newName);
+        Data_Temp->refresh();
+        DBCombo1->setEditText(newName);
+    } catch (const DbError& e) {
+        fatal(e.message());
+    }
+}
+
+// A new profile starts with its characteristics row; the name list offers it once it has
+// points.
+void Profils::IM_Add_Click()
+{
+    const auto answer = m_dialogs.input(QStringLiteral("Nom du Profil à ajouter"), QStringLiteral("Ajouter"), {});
+    if (!answer || answer->trimmed().isEmpty())
+        return;
+    const QString name = answer->trimmed().toUpper();
+    try {
+        const QSqlDatabase db = Data_Profils->database();
+        if (ProfileStore::exists(db, name)) {
+            m_dialogs.message(alreadyTaken(name) + QStringLiteral("\nLe profil n'a pas été ajouté."),
+                              QStringLiteral("Ajouter"), UserDialogs::Icon::Warning);
+            return;
+        }
+        ProfileStore::add(db, name);
+        DBCombo1->setEditText(name);
+        Data_TypeProfil->findFirst(Statements::activationCriterion(name));
+        DrawProfile(0);
+        LoadProfilePoints();
+    } catch (const DbError& e) {
+        if (!e.alreadyReported())
+            m_dialogs.message(e.message(), QStringLiteral("Ajouter"), UserDialogs::Icon::Warning);
+    }
+}
+
+// The copy becomes the current profile, with what was typed into the boxes and the grid.
+void Profils::IM_RECORD_Click()
+{
+    const QString from = DBCombo1->currentText().trimmed();
+    if (!storePendingEdits(*this))
+        return;
+    try {
+        const QSqlDatabase db = Data_Profils->database();
+        const auto answer = m_dialogs.input(QStringLiteral("Copier sous"), from, ProfileStore::freeName(db, from.toUpper()));
+        if (!answer || answer->trimmed().isEmpty())
+            return;
+        const QString to = answer->trimmed().toUpper();
+        if (ProfileStore::exists(db, to)) {
+            m_dialogs.message(alreadyTaken(to) + QStringLiteral("\nLe profil n'a pas été copié."),
+                              QStringLiteral("Copier sous"), UserDialogs::Icon::Warning);
+            return;
+        }
+        ProfileStore::copy(db, from, to);
+        Data_Temp->refresh();
+        DBCombo1->setEditText(to);
+    } catch (const DbError& e) {
+        if (!e.alreadyReported())
+            m_dialogs.message(e.message(), QStringLiteral("Copier sous"), UserDialogs::Icon::Warning);
+        return;
+    }
+    DBCombo1_Click();
+}
+
+// Each file is one profile, stored whole or not at all; one summary tells what became of
+// every file. The first profile imported becomes the current one.
+void Profils::IM_IMPORT_Click()
+{
+    const QStringList files = m_dialogs.openFiles(QStringLiteral("Importer"),
+                                                  QStringLiteral("Profils (*.dat *.txt);;Tous les fichiers (*)"));
+    if (files.isEmpty())
+        return;
+    QList<AirfoilExchange::Result> results;
+    try {
+        const QSqlDatabase db = Data_Profils->database();
+        DialogsImportListener listener(m_dialogs, db, int(files.size()));
+        results = AirfoilExchange::importFiles(db, files, listener);
+        listener.done();
+        Data_Temp->refresh();
+    } catch (const DbError& e) {
+        m_dialogs.message(e.message(), QStringLiteral("Importer"), UserDialogs::Icon::Warning);
+        if (results.isEmpty())
+            return;
+    }
+    m_dialogs.message(AirfoilExchange::summary(results), QStringLiteral("Importer"),
+                      AirfoilExchange::allImported(results) ? UserDialogs::Icon::Information
+                                                            : UserDialogs::Icon::Warning);
+    for (const AirfoilExchange::Result& r : std::as_const(results)) {
+        if (r.outcome == AirfoilExchange::Outcome::Imported) {
+            DBCombo1->setEditText(r.name);
+            DBCombo1_Click();
+            break;
+        }
+    }
+}
+
+// The current profile as a Selig file, which XFoil, XFLR5 and the UIUC tools read.
+void Profils::IM_Export_Click()
+{
+    const QString listText = DBCombo1->currentText();
+    const QString name = listText.trimmed();
+    if (!m_dialogs.askYesNo(QStringLiteral("Confirmez l'Export du Profil  ") + listText, QStringLiteral("Exporter"),
+                            UserDialogs::Icon::Question, true))
+        return;
+    const QString path = m_dialogs.saveFile(QStringLiteral("Exporter"), fileNameFor(name),
+                                            QStringLiteral("Profils Selig (*.dat);;Tous les fichiers (*)"));
+    if (path.isEmpty() || !storePendingEdits(*this))
+        return;
+    try {
+        m_dialogs.message(AirfoilExchange::exportProfile(Data_Profils->database(), name, path),
+                          QStringLiteral("Exporter"), UserDialogs::Icon::Information);
+    } catch (const DbError& e) {
+        m_dialogs.message(e.message(), QStringLiteral("Exporter"), UserDialogs::Icon::Warning);
+    } catch (const AirfoilFile::Error& e) {
+        m_dialogs.message(e.message(), QStringLiteral("Exporter"), UserDialogs::Icon::Warning);
+    }
+}

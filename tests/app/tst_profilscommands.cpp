@@ -1,0 +1,503 @@
+#include "AirfoilFile.h"
+#include "AirfoilGeometry.h"
+#include "DataSource.h"
+#include "PlotWidget.h"
+#include "ProfileStore.h"
+#include "Profils.h"
+#include "ScriptedDialogs.h"
+#include "TestCollection.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+using Icon = UserDialogs::Icon;
+
+// ALPHA comes first; "bêta" is in small letters; L'AILE holds a quote; the reserved profile is
+// there too.
+struct Fixture
+{
+    TestCollection collection;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Profils> window;
+
+    Fixture()
+    {
+        collection.addProfile("ALPHA", diamond(0.12), {{"Epaisseur", 12.0}, {"Commentaire", "a"}});
+        collection.addProfile("bêta", diamond(0.08), {{"Epaisseur", 8.0}, {"Cm0", -0.05}});
+        collection.addProfile("L'AILE", AirfoilGeometry::naca("2412", 20), {{"Epaisseur", 12.0}});
+        collection.addProfile("Non Documenté", diamond(0.1));
+        collection.enter();
+    }
+    Profils& open()
+    {
+        window = std::make_unique<Profils>(dialogs);
+        window->Form_Load();
+        window->Form_Activate();
+        return *window;
+    }
+    void pick(const QString& name)
+    {
+        window->DBCombo1->setEditText(name);
+        window->DBCombo1_Click();
+    }
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int i = 0; i < window->DBCombo1->count(); ++i)
+            names.append(window->DBCombo1->itemText(i));
+        return names;
+    }
+    // Stored names of a table in stored order, exactly as stored.
+    QStringList stored(const QString& table) const
+    {
+        QStringList names;
+        for (const QVariant& v : collection.column(QStringLiteral("SELECT DISTINCT Nom FROM %1 ORDER BY rowid").arg(table)))
+            names.append(v.toString());
+        return names;
+    }
+    QVector<QPointF> points(const QString& name) const { return ProfileStore::points(collection.db(), name); }
+    QString writeFile(const QString& fileName, const QString& text) const
+    {
+        const QString path = QDir(collection.folder()).filePath(fileName);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        f.write(text.toUtf8());
+        return path;
+    }
+};
+
+} // namespace
+
+class TestProfilsCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menus_data();
+    void menus();
+    void deleteAnsweredNo();
+    void deleteWithTrailingBlanks();
+    void deleteFailureChangesNothing();
+    void renameAccentedSmallLetters();
+    void renameRefusedWhenNameExists();
+    void renameChangesNothing_data();
+    void renameChangesNothing();
+    void reservedNameGuard_data();
+    void reservedNameGuard();
+    void singleQuoteInEveryCommand();
+    void copyUnderNewName();
+    void copyRefusedWhenNameExists();
+    void importWithProgressAndQuestions();
+    void importCancelled();
+    void exportThenImportUnderOtherName();
+    void exportAnsweredNo();
+};
+
+void TestProfilsCommands::menus_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("IM_DELETE") << "IM_DELETE" << "&Supprimer";
+    QTest::newRow("IM_RENAME") << "IM_RENAME" << "&Renommer";
+    QTest::newRow("IM_Add") << "IM_Add" << "&Ajouter";
+    QTest::newRow("IM_RECORD") << "IM_RECORD" << "&Enregistrer sous";
+    QTest::newRow("IM_IMPORT") << "IM_IMPORT" << "&Importer";
+    QTest::newRow("IM_Export") << "IM_Export" << "&Exporter";
+}
+
+// Each entry runs its command: the first question or box it shows tells which.
+void TestProfilsCommands::menus()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, text);
+    Fixture f;
+    Profils& w = f.open();
+    QAction* a = w.findChild<QAction*>(action);
+    QVERIFY(a);
+    QCOMPARE(a->text(), text);
+    f.dialogs.openAnswers.enqueue({});
+    const int before = f.dialogs.shown.size();
+    a->trigger();
+    const QHash<QString, QString> first = {{"IM_DELETE", "Confirmez la Suppression de ALPHA"},
+                                           {"IM_RENAME", "Nom du Profil"},
+                                           {"IM_Add", "Nom du Profil à ajouter"},
+                                           {"IM_RECORD", "Copier sous"},
+                                           {"IM_Export", "Confirmez l'Export du Profil  ALPHA"}};
+    if (action == "IM_IMPORT") {
+        QVERIFY(f.dialogs.openAnswers.isEmpty()); // the file dialog was asked
+        QCOMPARE(f.dialogs.shown.size(), before);
+    } else {
+        QCOMPARE(f.dialogs.shown.size(), before + 1);
+        QCOMPARE(f.dialogs.shown.last().text, first.value(action));
+    }
+}
+
+void TestProfilsCommands::deleteAnsweredNo()
+{
+    Fixture f;
+    Profils& w = f.open();
+    const QImage before = w.Frame1->picture();
+    w.IM_DELETE_Click(); // the default button
+    f.dialogs.yesNoAnswers.enqueue(false);
+    w.IM_DELETE_Click();
+    QCOMPARE(f.dialogs.shown.size(), 2);
+    for (const ScriptedDialogs::Shown& s : f.dialogs.shown) {
+        QCOMPARE(s.kind, QString("question"));
+        QCOMPARE(s.text, QString("Confirmez la Suppression de ALPHA"));
+        QCOMPARE(s.title, QString("ATTENTION"));
+        QCOMPARE(s.icon, Icon::Critical);
+        QCOMPARE(s.defaultYes, false);
+    }
+    QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
+    QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
+    QCOMPARE(w.DBCombo1->currentText(), QString("ALPHA"));
+    QCOMPARE(w.Frame1->picture(), before);
+}
+
+// The statements use the name without its blanks; the list moves to the first point's profile
+// while the plot, the grid and the boxes still show the deleted one.
+void TestProfilsCommands::deleteWithTrailingBlanks()
+{
+    Fixture f;
+    Profils& w = f.open();
+    f.pick("bêta");
+    const QImage drawn = w.Frame1->picture();
+    w.DBCombo1->setEditText("BÊTA  ");
+    f.dialogs.yesNoAnswers.enqueue(true);
+    w.IM_DELETE_Click();
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(f.dialogs.shown[0].text, QString("Confirmez la Suppression de BÊTA  "));
+    QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "L'AILE", "Non Documenté"}));
+    QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "L'AILE", "Non Documenté"}));
+    QCOMPARE(f.listed(), (QStringList{"ALPHA", "L'AILE", "Non Documenté"}));
+    QCOMPARE(w.DBCombo1->currentText(), QString("ALPHA"));
+    QCOMPARE(w.Frame1->picture(), drawn);
+    QCOMPARE(w.Text9->text(), QString("8"));
+    QCOMPARE(w.Data_Edit->rowCount(), diamond().size());
+}
+
+// The second deletion fails: the points stay too, and the user is told.
+void TestProfilsCommands::deleteFailureChangesNothing()
+{
+    Fixture f;
+    Profils& w = f.open();
+    QSqlQuery q(f.collection.db());
+    QVERIFY(q.exec("CREATE TRIGGER keep BEFORE DELETE ON TYPE_PROFILS BEGIN SELECT RAISE(ABORT, 'protégé'); END"));
+    f.dialogs.yesNoAnswers.enqueue(true);
+    w.IM_DELETE_Click();
+    QCOMPARE(f.dialogs.shown.size(), 2);
+    const ScriptedDialogs::Shown& told = f.dialogs.shown[1];
+    QCOMPARE(told.kind, QString("message"));
+    QVERIFY2(told.text.startsWith("Le profil ALPHA n'a pas été supprimé :\n") && told.text.contains("protégé"),
+             qPrintable(told.text));
+    QCOMPARE(told.icon, Icon::Critical);
+    QCOMPARE(f.points("ALPHA"), diamond(0.12));
+    QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
+    QCOMPARE(f.listed(), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
+    QCOMPARE(w.DBCombo1->currentText(), QString("ALPHA"));
+}
+
+// Points and characteristics move to the new name in capitals, accented ones included.
+void TestProfilsCommands::renameAccentedSmallLetters()
+{
+    Fixture f;
+    Profils& w = f.open();
+    f.pick("bêta");
+    const QImage drawn = w.Frame1->picture();
+    f.dialogs.inputAnswers.enqueue("épais à bord");
+    w.IM_RENAME_Click();
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    const ScriptedDialogs::Shown& box = f.dialogs.shown[0];
+    QCOMPARE(box.kind, QString("input"));
+    QCOMPARE(box.text, QString("Nom du Profil"));
+    QCOMPARE(box.title, QString("bêta"));
+    QCOMPARE(box.proposed, QString("BÊTA"));
+
+    QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "ÉPAIS À BORD", "L'AILE", "Non Documenté"}));
+    QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "ÉPAIS À BORD", "L'AILE", "Non Documenté"}));
+    QCOMPARE(f.points("ÉPAIS À BORD"), diamond(0.08));
+    QCOMPARE(f.collection.scalar("SELECT Cm0 FROM TYPE_PROFILS WHERE Nom = 'ÉPAIS À BORD'").toDouble(), -0.05);
+    QCOMPARE(f.listed(), (QStringList{"ALPHA", "L'AILE", "Non Documenté", "ÉPAIS À BORD"}));
+    QCOMPARE(w.DBCombo1->currentText(), QString("ÉPAIS À BORD"));
+    QCOMPARE(w.Frame1->picture(), drawn);
+
+    // The characteristics follow: picking the new name shows its own.
+    f.pick("ALPHA");
+    f.pick("ÉPAIS À BORD");
+    QCOMPARE(w.Text9->text(), QString("8"));
+    QCOMPARE(w.Text12->text(), QString("-0.05"));
+}
+
+void TestProfilsCommands::renameRefusedWhenNameExists()
+{
+    Fixture f;
+    Profils& w = f.open();
+    f.dialogs.inputAnswers.enqueue("Bêta");
+    w.IM_RENAME_Click();
+    QCOMPARE(f.dialogs.shown.size(), 2);
+    QCOMPARE(f.dialogs.shown[1].text, QString("Le nom « BÊTA » est déjà celui d'un profil de la collection.\n"
+                                              "Le profil n'a pas été renommé."));
+    QCOMPARE(f.dialogs.shown[1].title, QString("Renommer"));
+    QCOMPARE(f.dialogs.shown[1].icon, Icon::Warning);
+    QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
+    QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
+    QCOMPARE(f.points("bêta"), diamond(0.08));
+    QCOMPARE(w.DBCombo1->currentText(), QString("ALPHA"));
+    QCOMPARE(f.dialogs.endedWith, -1);
+}
+
+void TestProfilsCommands::renameChangesNothing_data()
+{
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::addColumn<QString>("listText");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cancelled") << std::optional<QString>() << "ALPHA" << QString();
+    QTest::newRow("blanks_only") << std::optional<QString>("   ") << "ALPHA" << QString();
+    QTest::newRow("empty") << std::optional<QString>("") << "ALPHA" << QString();
+    QTest::newRow("list_text_names_no_profile")
+        << std::optional<QString>("OMEGA") << "ALPHA  "
+        << "Le profil « ALPHA   » n'existe pas dans la collection.\nLe profil n'a pas été renommé.";
+}
+
+void TestProfilsCommands::renameChangesNothing()
+{
+    QFETCH(std::optional<QString>, answer);
+    QFETCH(QString, listText);
+    QFETCH(QString, message);
+    Fixture f;
+    Profils& w = f.open();
+    w.DBCombo1->setEditText(listText);
+    f.dialogs.inputAnswers.enqueue(answer);
+    w.IM_RENAME_Click();
+    QCOMPARE(f.dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
+    QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
+    QCOMPARE(w.DBCombo1->currentText(), listText);
+}
+
+void TestProfilsCommands::reservedNameGuard_data()
+{
+    QTest::addColumn<QString>("listText");
+    QTest::addColumn<bool>("acts");
+    QTest::newRow("exact") << "Non Documenté" << false;
+    QTest::newRow("capitals") << "NON DOCUMENTÉ" << true;
+    QTest::newRow("trailing_blank") << "Non Documenté " << true;
+    QTest::newRow("without_accent") << "Non Documente" << true;
+}
+
+// Delete and rename do nothing, and say nothing, for the exact reserved name.
+void TestProfilsCommands::reservedNameGuard()
+{
+    QFETCH(QString, listText);
+    QFETCH(bool, acts);
+    Fixture f;
+    Profils& w = f.open();
+    w.DBCombo1->setEditText(listText);
+    w.IM_DELETE_Click();
+    w.IM_RENAME_Click();
+    QCOMPARE(f.dialogs.shown.size(), acts ? 2 : 0);
+    if (acts) {
+        QCOMPARE(f.dialogs.shown[0].text, "Confirmez la Suppression de " + listText);
+        QCOMPARE(f.dialogs.shown[1].text, QString("Nom du Profil"));
+    }
+    QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
+}
+
+// A quote in a name changes nothing of what the statements do.
+void TestProfilsCommands::singleQuoteInEveryCommand()
+{
+    Fixture f;
+    Profils& w = f.open();
+    f.pick("L'AILE");
+    const QVector<QPointF> outline = AirfoilGeometry::naca("2412", 20);
+
+    f.dialogs.inputAnswers.enqueue("d'abord");
+    w.IM_RECORD_Click();
+    QCOMPARE(f.points("D'ABORD"), outline);
+    QCOMPARE(w.DBCombo1->currentText(), QString("D'ABORD"));
+
+    f.dialogs.inputAnswers.enqueue("l'autre");
+    w.IM_RENAME_Click();
+    QCOMPARE(f.points("L'AUTRE"), outline);
+    QVERIFY(!ProfileStore::exists(f.collection.db(), "D'ABORD"));
+
+    const QString path = QDir(f.collection.folder()).filePath("autre.dat");
+    f.dialogs.saveAnswers.enqueue(path);
+    w.IM_Export_Click();
+    QCOMPARE(f.dialogs.messages().last(), QString("Fichier autre.dat : Profil L'AUTRE Exporté"));
+
+    f.dialogs.openAnswers.enqueue({path});
+    f.dialogs.yesNoAnswers.enqueue(false);        // do not replace L'AUTRE
+    f.dialogs.inputAnswers.enqueue("L'ENCORE");   // import it under this name
+    w.IM_IMPORT_Click();
+    QCOMPARE(f.dialogs.messages().last(),
+             QString("Fichier autre.dat : Profil L'ENCORE Importé (le nom L'AUTRE existait déjà)"));
+    QCOMPARE(f.points("L'ENCORE"), outline);
+
+    f.dialogs.inputAnswers.enqueue("l'ajout");
+    w.IM_Add_Click();
+    QCOMPARE(f.stored("TYPE_PROFILS").last(), QString("L'AJOUT"));
+    QCOMPARE(w.DBCombo1->currentText(), QString("L'AJOUT"));
+
+    w.DBCombo1->setEditText("L'ENCORE");
+    f.dialogs.yesNoAnswers.enqueue(true);
+    w.IM_DELETE_Click();
+    QVERIFY(!ProfileStore::exists(f.collection.db(), "L'ENCORE"));
+    QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté", "L'AUTRE"}));
+    QCOMPARE(f.dialogs.endedWith, -1);
+}
+
+// The copy gets the points in order, the characteristics as typed, and becomes the current profile.
+void TestProfilsCommands::copyUnderNewName()
+{
+    Fixture f;
+    Profils& w = f.open();
+    f.pick("bêta");
+    w.Text13->clear();
+    QTest::keyClicks(w.Text13, "1.45");
+    f.dialogs.inputAnswers.enqueue("  bêta copie ");
+    w.IM_RECORD_Click();
+    QCOMPARE(f.dialogs.shown[0].text, QString("Copier sous"));
+    QCOMPARE(f.dialogs.shown[0].title, QString("bêta"));
+    QCOMPARE(f.dialogs.shown[0].proposed, QString("BÊTA (2)"));
+    QCOMPARE(f.points("BÊTA COPIE"), diamond(0.08));
+    QCOMPARE(f.points("bêta"), diamond(0.08));
+    QCOMPARE(f.collection.scalar("SELECT Czmax FROM TYPE_PROFILS WHERE Nom = 'BÊTA COPIE'").toDouble(), 1.45);
+    QCOMPARE(f.collection.scalar("SELECT Czmax FROM TYPE_PROFILS WHERE Nom = 'bêta'").toDouble(), 1.45);
+    QCOMPARE(f.collection.scalar("SELECT Cm0 FROM TYPE_PROFILS WHERE Nom = 'BÊTA COPIE'").toDouble(), -0.05);
+    QVERIFY(f.listed().contains("BÊTA COPIE"));
+    QCOMPARE(w.DBCombo1->currentText(), QString("BÊTA COPIE"));
+    QCOMPARE(w.Data_Edit->rowCount(), diamond().size());
+    QCOMPARE(w.Text13->text(), QString("1.45"));
+}
+
+void TestProfilsCommands::copyRefusedWhenNameExists()
+{
+    Fixture f;
+    Profils& w = f.open();
+    f.dialogs.inputAnswers.enqueue("l'aile");
+    w.IM_RECORD_Click();
+    QCOMPARE(f.dialogs.messages(), QStringList{"Le nom « L'AILE » est déjà celui d'un profil de la collection.\n"
+                                               "Le profil n'a pas été copié."});
+    QCOMPARE(f.points("L'AILE"), AirfoilGeometry::naca("2412", 20));
+    QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
+    QCOMPARE(w.DBCombo1->currentText(), QString("ALPHA"));
+}
+
+void TestProfilsCommands::importWithProgressAndQuestions()
+{
+    Fixture f;
+    Profils& w = f.open();
+    const QStringList files = {
+        f.writeFile("new.dat", AirfoilFile::seligText("NACA 0012", AirfoilGeometry::naca("0012", 20))),
+        f.writeFile("broken.dat", "BROKEN\n1 0\n0.5 ......\n0 0\n"),
+        f.writeFile("alpha.dat", AirfoilFile::seligText("alpha", AirfoilGeometry::naca("4412", 20))),
+        f.writeFile("reserved.dat", AirfoilFile::seligText("Non Documenté", AirfoilGeometry::naca("0006", 20)))};
+    f.dialogs.openAnswers.enqueue(files);
+    f.dialogs.yesNoAnswers.enqueue(true);  // replace ALPHA
+    f.dialogs.inputAnswers.enqueue({});    // the reserved name: cancelled, so not imported
+    w.IM_IMPORT_Click();
+
+    QCOMPARE(f.dialogs.progresses.size(), 1);
+    QCOMPARE(f.dialogs.progresses[0].title, QString("Importer"));
+    QCOMPARE(f.dialogs.progresses[0].cancelText, QString("Annuler"));
+    QCOMPARE(f.dialogs.progresses[0].total, 4);
+    QCOMPARE(f.dialogs.progresses[0].steps, (QList<int>{0, 1, 2, 3}));
+    QCOMPARE(f.dialogs.progresses[0].texts[2], QString("Fichier alpha.dat"));
+
+    QCOMPARE(f.dialogs.shown.size(), 3);
+    QCOMPARE(f.dialogs.shown[0].kind, QString("question"));
+    QCOMPARE(f.dialogs.shown[0].text, QString("Fichier alpha.dat : le profil alpha existe déjà.\n"
+                                              "Le remplacer (ses points et ses caractéristiques) ?\n"
+                                              "Non : l'importer sous un autre nom."));
+    QCOMPARE(f.dialogs.shown[0].defaultYes, false);
+    QCOMPARE(f.dialogs.shown[1].kind, QString("input"));
+    QCOMPARE(f.dialogs.shown[1].title, QString("Fichier reserved.dat"));
+    QCOMPARE(f.dialogs.shown[1].proposed, QString("Non Documenté (2)"));
+    QCOMPARE(f.dialogs.shown[2].text,
+             QString("Fichier new.dat : Profil NACA 0012 Importé\n"
+                     "Refusé : Fichier broken.dat, ligne 3 : « ...... » n'est pas un nombre.\n"
+                     "Fichier alpha.dat : Profil alpha Importé\n"
+                     "Fichier reserved.dat : Profil Non Documenté non importé, ce nom existe déjà."));
+    QCOMPARE(f.dialogs.shown[2].icon, Icon::Warning);
+
+    QCOMPARE(f.points("NACA 0012"), AirfoilGeometry::naca("0012", 20));
+    QCOMPARE(f.points("ALPHA"), AirfoilGeometry::naca("4412", 20));
+    QCOMPARE(f.points("Non Documenté"), diamond(0.1));
+    QVERIFY(!ProfileStore::exists(f.collection.db(), "BROKEN"));
+    QVERIFY(f.listed().contains("NACA 0012"));
+    // The first profile imported is shown.
+    QCOMPARE(w.DBCombo1->currentText(), QString("NACA 0012"));
+    QVERIFY(qAbs(w.Text9->text().toDouble() - 12) < 0.05);
+    QCOMPARE(w.Data_Edit->rowCount(), 39);
+}
+
+void TestProfilsCommands::importCancelled()
+{
+    Fixture f;
+    Profils& w = f.open();
+    QStringList files;
+    for (const QString& d : {"0006", "0008", "0009"})
+        files.append(f.writeFile(d + ".dat", AirfoilFile::seligText("N" + d, AirfoilGeometry::naca(d, 20))));
+    f.dialogs.openAnswers.enqueue(files);
+    f.dialogs.cancelProgressAt = 1;
+    w.IM_IMPORT_Click();
+    QCOMPARE(f.dialogs.progresses[0].steps, (QList<int>{0, 1}));
+    QCOMPARE(f.dialogs.messages(), QStringList{"Fichier 0006.dat : Profil N0006 Importé\n"
+                                               "Fichier 0008.dat : non lu, import interrompu.\n"
+                                               "Fichier 0009.dat : non lu, import interrompu."});
+    QVERIFY(ProfileStore::exists(f.collection.db(), "N0006"));
+    QVERIFY(!ProfileStore::exists(f.collection.db(), "N0008"));
+
+    // One file: no progress box.
+    f.dialogs.openAnswers.enqueue({files[1]});
+    w.IM_IMPORT_Click();
+    QCOMPARE(f.dialogs.progresses.size(), 1);
+    QVERIFY(ProfileStore::exists(f.collection.db(), "N0008"));
+}
+
+void TestProfilsCommands::exportThenImportUnderOtherName()
+{
+    Fixture f;
+    Profils& w = f.open();
+    f.pick("L'AILE");
+    const QString path = QDir(f.collection.folder()).filePath("aile.dat");
+    f.dialogs.saveAnswers.enqueue(path);
+    w.IM_Export_Click();
+    QCOMPARE(f.dialogs.shown[0].text, QString("Confirmez l'Export du Profil  L'AILE"));
+    QCOMPARE(f.dialogs.shown[0].defaultYes, true);
+    QCOMPARE(f.dialogs.shown[1].text, QString("Fichier aile.dat : Profil L'AILE Exporté"));
+    QCOMPARE(AirfoilFile::read(path).name, QString("L'AILE"));
+
+    f.dialogs.openAnswers.enqueue({path});
+    f.dialogs.yesNoAnswers.enqueue(false);
+    f.dialogs.inputAnswers.enqueue("RETOUR");
+    w.IM_IMPORT_Click();
+    const QVector<QPointF> original = f.points("L'AILE"), back = f.points("RETOUR");
+    QCOMPARE(back.size(), original.size());
+    for (int i = 0; i < back.size(); ++i) {
+        QVERIFY(back[i].x() == original[i].x());
+        QVERIFY(back[i].y() == original[i].y());
+    }
+}
+
+void TestProfilsCommands::exportAnsweredNo()
+{
+    Fixture f;
+    Profils& w = f.open();
+    f.dialogs.yesNoAnswers.enqueue(false);
+    f.dialogs.saveAnswers.enqueue(QDir(f.collection.folder()).filePath("no.dat"));
+    w.IM_Export_Click();
+    QCOMPARE(f.dialogs.saveAnswers.size(), 1); // no file was asked
+    QVERIFY(!QFile::exists(QDir(f.collection.folder()).filePath("no.dat")));
+    QCOMPARE(f.dialogs.shown.size(), 1);
+}
+
+QTEST_MAIN(TestProfilsCommands)
+#include "tst_profilscommands.moc"
