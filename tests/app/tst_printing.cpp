@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,16 +32,19 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Where CUPS-PDF puts the pages of the jobs of this user, and those of unknown users.
+// Where CUPS-PDF puts the pages of the jobs of this user, and those of unknown users. It takes
+// the user's home from the user database, not from the environment.
 QStringList outputFolders()
 {
-    QString out = QDir::homePath() + QStringLiteral("/PDF");
+    const passwd* user = getpwuid(getuid());
+    const QString home = user ? QFile::decodeName(user->pw_dir) : QDir::homePath();
+    QString out = home + QStringLiteral("/PDF");
     QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
     if (conf.open(QIODevice::ReadOnly)) {
         static const QRegularExpression outLine(QStringLiteral("^Out\\s+(\\S.*)$"), QRegularExpression::MultilineOption);
         const QRegularExpressionMatch m = outLine.match(QString::fromUtf8(conf.readAll()));
         if (m.hasMatch())
-            out = m.captured(1).trimmed().replace(QStringLiteral("${HOME}"), QDir::homePath());
+            out = m.captured(1).trimmed().replace(QStringLiteral("${HOME}"), home);
     }
     return {out, QStringLiteral("/var/spool/cups-pdf/ANONYMOUS")};
 }
