@@ -239,7 +239,8 @@ void Profils::IM_IMPORT_Click()
         if (results.isEmpty())
             return;
     }
-    m_dialogs.message(AirfoilExchange::summary(results), QStringLiteral("Importer"),
+    m_dialogs.message(AirfoilExchange::totals(results) + QStringLiteral("\n\n") + AirfoilExchange::summary(results),
+                      QStringLiteral("Importer"),
                       AirfoilExchange::allImported(results) ? UserDialogs::Icon::Information
                                                             : UserDialogs::Icon::Warning);
     for (const AirfoilExchange::Result& r : std::as_const(results)) {

@@ -1,10 +1,17 @@
 #include "UserDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -58,7 +65,37 @@ private:
 
 void QtUserDialogs::message(const QString& text, const QString& title, Icon icon)
 {
-    QMessageBox box(toQt(icon), titleOr(title), text, QMessageBox::Ok, m_parent);
+    // A message box grows with its text; a long report (an import of many files) keeps its
+    // first line above the rest, which scrolls.
+    constexpr int LongText = 20;
+    if (text.count(QLatin1Char('\n')) < LongText) {
+        QMessageBox box(toQt(icon), titleOr(title), text, QMessageBox::Ok, m_parent);
+        box.exec();
+        return;
+    }
+    QDialog box(m_parent);
+    box.setWindowTitle(titleOr(title));
+    auto* layout = new QVBoxLayout(&box);
+    auto* head = new QHBoxLayout;
+    const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxInformation,
+                                              QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
+                                              QStyle::SP_MessageBoxQuestion};
+    if (icon != Icon::None) {
+        auto* picture = new QLabel(&box);
+        picture->setPixmap(box.style()->standardIcon(pixmaps[int(icon)]).pixmap(32, 32));
+        head->addWidget(picture, 0, Qt::AlignTop);
+    }
+    const qsizetype firstEnd = text.indexOf(QLatin1Char('\n'));
+    head->addWidget(new QLabel(text.left(firstEnd), &box), 1);
+    layout->addLayout(head);
+    auto* rest = new QPlainTextEdit(text.mid(firstEnd + 1).trimmed(), &box);
+    rest->setReadOnly(true);
+    rest->setLineWrapMode(QPlainTextEdit::NoWrap);
+    rest->setMinimumSize(640, 360);
+    layout->addWidget(rest);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    layout->addWidget(buttons);
     box.exec();
 }
 

@@ -116,6 +116,14 @@ QString summary(const QList<Result>& results)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString totals(const QList<Result>& results)
+{
+    int imported = 0;
+    for (const Result& r : results)
+        imported += r.outcome == Outcome::Imported ? 1 : 0;
+    return QStringLiteral("%1 profil(s) importé(s) sur %2 fichier(s).").arg(imported).arg(results.size());
+}
+
 bool allImported(const QList<Result>& results)
 {
     for (const Result& r : results) {

@@ -50,6 +50,8 @@ QList<Result> importFiles(QSqlDatabase db, const QStringList& paths, Listener& l
 
 // One line per file.
 QString summary(const QList<Result>& results);
+// "n profil(s) importé(s) sur m fichier(s)."
+QString totals(const QList<Result>& results);
 bool allImported(const QList<Result>& results);
 
 // Writes the profile's points to a Selig file under the given name and returns the line that

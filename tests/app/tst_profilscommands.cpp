@@ -336,8 +336,8 @@ void TestProfilsCommands::singleQuoteInEveryCommand()
     f.dialogs.yesNoAnswers.enqueue(false);        // do not replace L'AUTRE
     f.dialogs.inputAnswers.enqueue("L'ENCORE");   // import it under this name
     w.IM_IMPORT_Click();
-    QCOMPARE(f.dialogs.messages().last(),
-             QString("Fichier autre.dat : Profil L'ENCORE Importé (le nom L'AUTRE existait déjà)"));
+    QCOMPARE(f.dialogs.messages().last(), QString("1 profil(s) importé(s) sur 1 fichier(s).\n\n"
+                                                  "Fichier autre.dat : Profil L'ENCORE Importé (le nom L'AUTRE existait déjà)"));
     QCOMPARE(f.points("L'ENCORE"), outline);
 
     f.dialogs.inputAnswers.enqueue("l'ajout");
@@ -421,7 +421,8 @@ void TestProfilsCommands::importWithProgressAndQuestions()
     QCOMPARE(f.dialogs.shown[1].title, QString("Fichier reserved.dat"));
     QCOMPARE(f.dialogs.shown[1].proposed, QString("Non Documenté (2)"));
     QCOMPARE(f.dialogs.shown[2].text,
-             QString("Fichier new.dat : Profil NACA 0012 Importé\n"
+             QString("2 profil(s) importé(s) sur 4 fichier(s).\n\n"
+                     "Fichier new.dat : Profil NACA 0012 Importé\n"
                      "Refusé : Fichier broken.dat, ligne 3 : « ...... » n'est pas un nombre.\n"
                      "Fichier alpha.dat : Profil alpha Importé\n"
                      "Fichier reserved.dat : Profil Non Documenté non importé, ce nom existe déjà."));
@@ -449,7 +450,8 @@ void TestProfilsCommands::importCancelled()
     f.dialogs.cancelProgressAt = 1;
     w.IM_IMPORT_Click();
     QCOMPARE(f.dialogs.progresses[0].steps, (QList<int>{0, 1}));
-    QCOMPARE(f.dialogs.messages(), QStringList{"Fichier 0006.dat : Profil N0006 Importé\n"
+    QCOMPARE(f.dialogs.messages(), QStringList{"1 profil(s) importé(s) sur 3 fichier(s).\n\n"
+                                               "Fichier 0006.dat : Profil N0006 Importé\n"
                                                "Fichier 0008.dat : non lu, import interrompu.\n"
                                                "Fichier 0009.dat : non lu, import interrompu."});
     QVERIFY(ProfileStore::exists(f.collection.db(), "N0006"));
