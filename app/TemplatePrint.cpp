@@ -17,7 +17,8 @@ const QString NotConnected = QStringLiteral("Imprimante non connectée");
 
 } // namespace
 
-TemplatePrint::TemplatePrint(Printers& printers, UserDialogs& dialogs, std::function<TemplateOptions()> options)
+TemplatePrint::TemplatePrint(Printers& printers, UserDialogs& dialogs,
+                             std::function<TemplateOptions()> options)
     : m_printers(printers), m_dialogs(dialogs), m_options(std::move(options))
 {
 }
@@ -37,8 +38,7 @@ void TemplatePrint::failed()
 
 // A step of the set-up that fails is passed over: the user is told once, and the steps after
 // it still run.
-template <typename Step>
-void TemplatePrint::attempt(Step step)
+template <typename Step> void TemplatePrint::attempt(Step step)
 {
     try {
         step();

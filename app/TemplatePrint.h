@@ -39,8 +39,7 @@ public:
     QPointF paperPlace(double X, double Y) const;
 
 private:
-    template <typename Step>
-    void attempt(Step step);
+    template <typename Step> void attempt(Step step);
     void failed();
 
     Printers& m_printers;

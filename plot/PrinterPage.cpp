@@ -40,8 +40,8 @@ void PrinterPage::setPaperSize(double widthCm, double heightCm)
 QSizeF PrinterPage::sheetSizeMm() const
 {
     // A document keeps the orientation it began with.
-    const int orientation = m_pdf ? (m_pdf->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1)
-                                  : m_orientation;
+    const int orientation =
+        m_pdf ? (m_pdf->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1) : m_orientation;
     return orientation == 2 ? QSizeF(SheetLongMm, SheetShortMm) : QSizeF(SheetShortMm, SheetLongMm);
 }
 

@@ -10,12 +10,11 @@
 
 namespace {
 
-// A printer the system knows and that is not stopped.
-QPrinterInfo reachable(const QString& name)
+QPrinterInfo known(const QString& name)
 {
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-    if (info.isNull() || info.state() == QPrinter::Error)
-        throw PrinterError("printer not reachable: " + name.toStdString());
+    if (info.isNull())
+        throw PrinterError("no such printer: " + name.toStdString());
     return info;
 }
 
@@ -31,7 +30,11 @@ QStringList QtPrinters::names()
 
 int QtPrinters::orientation(const QString& name)
 {
-    const QPrinter printer(reachable(name), QPrinter::HighResolution);
+    const QPrinterInfo info = known(name);
+    // A stopped queue does not answer.
+    if (info.state() == QPrinter::Error)
+        throw PrinterError("printer not reachable: " + name.toStdString());
+    const QPrinter printer(info, QPrinter::HighResolution);
     if (printer.outputFormat() != QPrinter::NativeFormat)
         throw PrinterError("printer not reachable: " + name.toStdString());
     return printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
@@ -39,7 +42,7 @@ int QtPrinters::orientation(const QString& name)
 
 void QtPrinters::makeCurrent(const QString& name)
 {
-    const QPrinter printer(reachable(name), QPrinter::HighResolution);
+    const QPrinter printer(known(name), QPrinter::HighResolution);
     // An unknown name silently turns a QPrinter into a PDF writer without a file.
     if (printer.outputFormat() != QPrinter::NativeFormat)
         throw PrinterError("printer not reachable: " + name.toStdString());
@@ -68,7 +71,8 @@ void QtPrinters::endDocument()
     // The options Qt's own CUPS printing gives a page.
     QList<QByteArray> options = {"media", "A4", "sides", "one-sided"};
     if (sheet.orientation() == 2)
-        options << "landscape" << "";
+        options << "landscape"
+                << "";
     QList<cups_option_t> cupsOptions;
     for (int i = 0; i < options.size(); i += 2)
         cupsOptions.append(cups_option_t{options[i].data(), options[i + 1].data()});

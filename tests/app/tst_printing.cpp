@@ -41,7 +41,8 @@ QStringList outputFolders()
     QString out = home + QStringLiteral("/PDF");
     QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
     if (conf.open(QIODevice::ReadOnly)) {
-        static const QRegularExpression outLine(QStringLiteral("^Out\\s+(\\S.*)$"), QRegularExpression::MultilineOption);
+        static const QRegularExpression outLine(QStringLiteral("^Out\\s+(\\S.*)$"),
+                                                QRegularExpression::MultilineOption);
         const QRegularExpressionMatch m = outLine.match(QString::fromUtf8(conf.readAll()));
         if (m.hasMatch())
             out = m.captured(1).trimmed().replace(QStringLiteral("${HOME}"), home);
@@ -144,8 +145,9 @@ void TestPrinting::initTestCase()
         QSKIP("No CUPS printer queue: run the tests through scripts/pdf-printer.sh, as ./test does.");
     m_queue = names.first();
     if (!run(QStringLiteral("lpstat"), {QStringLiteral("-v"), m_queue}).contains(QStringLiteral("cups-pdf:")))
-        QSKIP(qPrintable(QStringLiteral("The first printer, %1, is not a CUPS-PDF queue: its pages cannot be read back.")
-                             .arg(m_queue)));
+        QSKIP(qPrintable(
+            QStringLiteral("The first printer, %1, is not a CUPS-PDF queue: its pages cannot be read back.")
+                .arg(m_queue)));
     m_points = AirfoilGeometry::naca(QStringLiteral("2412"));
 }
 
@@ -205,7 +207,8 @@ void TestPrinting::uprightTemplate()
     QVERIFY2(!page.isEmpty(), "no page came out of the queue");
 
     const QSizeF size = PageReader::pageSize(page);
-    QVERIFY2(std::abs(size.width() - 595) < 1 && std::abs(size.height() - 842) < 1, qPrintable(QString::number(size.width())));
+    QVERIFY2(std::abs(size.width() - 595) < 1 && std::abs(size.height() - 842) < 1,
+             qPrintable(QString::number(size.width())));
     const QImage sheet = PageReader::raster(page, 254); // ten pixels to the millimetre
     QVERIFY(!sheet.isNull());
     QVERIFY(sheet.height() > sheet.width());
@@ -220,12 +223,14 @@ void TestPrinting::uprightTemplate()
         high = std::max(high, p.y());
     }
     const double across = outlineThicknessMm(sheet, true, 300);
-    QVERIFY2(std::abs(across - (high - low) * 200) <= 0.3,
-             qPrintable(QStringLiteral("across the chord: %1 mm for %2 mm").arg(across).arg((high - low) * 200)));
+    QVERIFY2(
+        std::abs(across - (high - low) * 200) <= 0.3,
+        qPrintable(QStringLiteral("across the chord: %1 mm for %2 mm").arg(across).arg((high - low) * 200)));
 
     // No base: nothing green beyond the ends of the chord. No frame: no line down the left edge
     // of the paper area (6.625 mm in), above the chord.
-    QVERIFY2(green.left() >= 1050 - 1000 - 3 && green.right() <= 1050 + 1000 + 3, qPrintable(QString::number(green.left())));
+    QVERIFY2(green.left() >= 1050 - 1000 - 3 && green.right() <= 1050 + 1000 + 3,
+             qPrintable(QString::number(green.left())));
     QCOMPARE(darkestLine(sheet, false, 55, 80, 0, 1200), 0);
 
     QVERIFY(PageReader::text(page).contains(QStringLiteral("NACA 2412")));
@@ -252,7 +257,8 @@ void TestPrinting::acrossWithBaseAndFrame()
     const bool chordAlongX = sheet.width() > sheet.height();
     const QRect green = greenExtent(sheet);
     const double along = ((chordAlongX ? green.width() : green.height()) - 1) / 10.0;
-    QVERIFY2(std::abs(along - 220) <= 0.3, qPrintable(QStringLiteral("base along the chord: %1 mm").arg(along)));
+    QVERIFY2(std::abs(along - 220) <= 0.3,
+             qPrintable(QStringLiteral("base along the chord: %1 mm").arg(along)));
     // The base is 2 cm deep under the chord line, as deep as the ticks reach.
     const double depth = ((chordAlongX ? green.height() : green.width()) - 1) / 10.0;
     QVERIFY2(std::abs(depth - 40) <= 0.3, qPrintable(QStringLiteral("across: %1 mm").arg(depth)));
@@ -261,7 +267,8 @@ void TestPrinting::acrossWithBaseAndFrame()
     const int longSide = std::max(sheet.width(), sheet.height());
     const int shortSide = std::min(sheet.width(), sheet.height());
     QVERIFY(darkestLine(sheet, !chordAlongX, 56, 76, 0, shortSide) > shortSide * 9 / 10);
-    QVERIFY(darkestLine(sheet, !chordAlongX, longSide - 76, longSide - 56, 0, shortSide) > shortSide * 9 / 10);
+    QVERIFY(darkestLine(sheet, !chordAlongX, longSide - 76, longSide - 56, 0, shortSide) >
+            shortSide * 9 / 10);
 }
 
 QTEST_MAIN(TestPrinting)

@@ -123,14 +123,21 @@ void TestTemplatePrint::searchOrder_data()
     QTest::addColumn<QString>("current");
     QTest::addColumn<QStringList>("reads");
     QTest::addColumn<bool>("ready");
-    QTest::newRow("first answers upright") << "A=1,B=2" << "A" << QStringList{"A", "A"} << true;
-    QTest::newRow("first answers across") << "A=2,B=1" << "A" << QStringList{"A", "A"} << true;
-    QTest::newRow("unusable skipped") << "A=0,B=3,C=2" << "C" << QStringList{"A", "A", "B", "B", "C", "C"} << true;
+    QTest::newRow("first answers upright") << "A=1,B=2"
+                                           << "A" << QStringList{"A", "A"} << true;
+    QTest::newRow("first answers across") << "A=2,B=1"
+                                          << "A" << QStringList{"A", "A"} << true;
+    QTest::newRow("unusable skipped") << "A=0,B=3,C=2"
+                                      << "C" << QStringList{"A", "A", "B", "B", "C", "C"} << true;
     // Reading fails at once: the printer is taken, the user told, nothing printed.
-    QTest::newRow("unreadable taken") << "A=x,B=1" << "A" << QStringList{"A"} << false;
-    QTest::newRow("unusable, then unreadable") << "A=5,B=x,C=1" << "B" << QStringList{"A", "A", "B"} << false;
-    QTest::newRow("none usable") << "A=0,B=4" << "" << QStringList{"A", "A", "B", "B"} << false;
-    QTest::newRow("no printer") << "" << "" << QStringList{} << false;
+    QTest::newRow("unreadable taken") << "A=x,B=1"
+                                      << "A" << QStringList{"A"} << false;
+    QTest::newRow("unusable, then unreadable") << "A=5,B=x,C=1"
+                                               << "B" << QStringList{"A", "A", "B"} << false;
+    QTest::newRow("none usable") << "A=0,B=4"
+                                 << "" << QStringList{"A", "A", "B", "B"} << false;
+    QTest::newRow("no printer") << ""
+                                << "" << QStringList{} << false;
 }
 
 void TestTemplatePrint::searchOrder()
@@ -258,7 +265,8 @@ void TestTemplatePrint::chordNotANumber()
         for (int x = 0; x < sheet.width(); ++x) {
             if (PageReader::isGreen(sheet.pixel(x, y))) {
                 ++green;
-                QVERIFY2(std::abs(x - 1485) <= 3, qPrintable(QStringLiteral("green at %1, %2").arg(x).arg(y)));
+                QVERIFY2(std::abs(x - 1485) <= 3,
+                         qPrintable(QStringLiteral("green at %1, %2").arg(x).arg(y)));
             }
         }
     }
@@ -272,7 +280,8 @@ void TestTemplatePrint::chordNotANumber()
 // not drawn on paper.
 void TestTemplatePrint::paperPenLift()
 {
-    const QVector<QPointF> runs = {{0, 0}, {0.25, 0.05}, {0.5, 0.05}, {1, 0}, {0, 0}, {0.25, -0.05}, {0.5, -0.05}, {1, 0}};
+    const QVector<QPointF> runs = {{0, 0}, {0.25, 0.05},  {0.5, 0.05},  {1, 0},
+                                   {0, 0}, {0.25, -0.05}, {0.5, -0.05}, {1, 0}};
     ScriptedPrinters scripted;
     scripted.printers = printersFrom(QStringLiteral("P=1"));
     ScriptedDialogs dialogs;

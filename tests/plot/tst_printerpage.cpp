@@ -1,5 +1,6 @@
 #include "PageReader.h"
 #include "PrinterPage.h"
+#include "QtPrinters.h"
 
 #include <QFile>
 #include <QtTest>
@@ -7,8 +8,7 @@
 namespace {
 
 // The extent in pixels of the pixels that pass a test: left, top, right, bottom.
-template <typename Test>
-QRect extent(const QImage& image, Test test)
+template <typename Test> QRect extent(const QImage& image, Test test)
 {
     int left = image.width(), top = image.height(), right = -1, bottom = -1;
     for (int y = 0; y < image.height(); ++y) {
@@ -40,6 +40,7 @@ private slots:
     void orientationTakenByNextDocument();
     void discardedDocumentLeavesNoFile();
     void dashesInMillimetres();
+    void unknownPrinterFails();
 };
 
 void TestPrinterPage::frameOnTheSheet_data()
@@ -50,10 +51,12 @@ void TestPrinterPage::frameOnTheSheet_data()
     QTest::addColumn<QPointF>("dots");
     // 254 dots to the inch: ten to the millimetre. The paper area is centred across the sheet.
     QTest::newRow("upright, top left") << 1 << QSizeF(19.675, 29.7) << QPointF(10, 8) << QPointF(66.25, 0);
-    QTest::newRow("upright, bottom right") << 1 << QSizeF(19.675, 29.7) << QPointF(0, 0) << QPointF(2033.75, 2970);
+    QTest::newRow("upright, bottom right")
+        << 1 << QSizeF(19.675, 29.7) << QPointF(0, 0) << QPointF(2033.75, 2970);
     QTest::newRow("upright, centre") << 1 << QSizeF(19.675, 29.7) << QPointF(5, 4) << QPointF(1050, 1485);
     QTest::newRow("across, top left") << 2 << QSizeF(28.375, 21.0) << QPointF(10, 8) << QPointF(66.25, 0);
-    QTest::newRow("across, bottom right") << 2 << QSizeF(28.375, 21.0) << QPointF(0, 0) << QPointF(2903.75, 2100);
+    QTest::newRow("across, bottom right")
+        << 2 << QSizeF(28.375, 21.0) << QPointF(0, 0) << QPointF(2903.75, 2100);
     QTest::newRow("across, centre") << 2 << QSizeF(28.375, 21.0) << QPointF(5, 4) << QPointF(1485, 1050);
 }
 
@@ -110,8 +113,8 @@ void TestPrinterPage::sizesOnPaper()
     QVERIFY2(std::abs(box.width() - 1 - 1500) <= 2, qPrintable(QString::number(box.width())));
     QVERIFY2(std::abs(box.height() - 1 - 800) <= 2, qPrintable(QString::number(box.height())));
     // x grows to the left: x0 lies (10 - x0) / 10 of the paper width from its left edge.
-    const double leftMm = (sheetPixels.width() / 10.0 - paper.width() * 10) / 2
-                          + (10 - x0 - 15 * cmX) / 10 * paper.width() * 10;
+    const double leftMm = (sheetPixels.width() / 10.0 - paper.width() * 10) / 2 +
+                          (10 - x0 - 15 * cmX) / 10 * paper.width() * 10;
     QVERIFY2(std::abs(box.left() / 10.0 - leftMm) <= 0.2, qPrintable(QString::number(box.left())));
     const double topMm = (8 - y0 - 8 * cmY) / 8 * paper.height() * 10;
     QVERIFY2(std::abs(box.top() / 10.0 - topMm) <= 0.2, qPrintable(QString::number(box.top())));
@@ -197,6 +200,19 @@ void TestPrinterPage::dashesInMillimetres()
     QVERIFY(bestRow >= 0);
     // 200 mm in dashes of 3 mm from one start to the next.
     QVERIFY2(runs >= 64 && runs <= 69, qPrintable(QString::number(runs)));
+}
+
+// Without a current printer every operation fails, as it does with no printer at all.
+void TestPrinterPage::unknownPrinterFails()
+{
+    QtPrinters printers;
+    const QString name = QStringLiteral("no printer of this name");
+    QVERIFY_THROWS_EXCEPTION(PrinterError, printers.orientation(name));
+    QVERIFY_THROWS_EXCEPTION(PrinterError, printers.makeCurrent(name));
+    QVERIFY_THROWS_EXCEPTION(PrinterError, printers.page());
+    QVERIFY_THROWS_EXCEPTION(PrinterError, printers.setOrientation(1));
+    QVERIFY_THROWS_EXCEPTION(PrinterError, printers.endDocument());
+    QCOMPARE(printers.current(), QString());
 }
 
 QTEST_MAIN(TestPrinterPage)

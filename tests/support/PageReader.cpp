@@ -17,8 +17,7 @@ QString run(const QString& program, const QStringList& arguments, bool* ok = nul
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-template <typename Read>
-auto throughFile(const QByteArray& pdf, Read read)
+template <typename Read> auto throughFile(const QByteArray& pdf, Read read)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.pdf"));
@@ -64,9 +63,10 @@ QString text(const QByteArray& pdf)
 
 QString textLine(const QString& pdfPath, const QString& firstWord, double fontPoints)
 {
-    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
-    static const QRegularExpression wordPattern(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    const QString html =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
+    static const QRegularExpression wordPattern(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
     struct Word
     {
         double left, top, right;
@@ -75,7 +75,8 @@ QString textLine(const QString& pdfPath, const QString& firstWord, double fontPo
     QList<Word> words;
     for (auto it = wordPattern.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4)});
+        words.append(
+            {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4)});
     }
     // Blank of Arial (and of Liberation Sans, its metric twin): 569 / 2048 of the size.
     const double blank = fontPoints * 569.0 / 2048.0;

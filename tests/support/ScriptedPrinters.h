@@ -21,10 +21,10 @@ public:
     };
 
     QList<Printer> printers;
-    int dotsPerInch = 254; // ten dots to the millimetre
+    int dotsPerInch = 254;  // ten dots to the millimetre
     bool refuseEnd = false; // ending a document fails
 
-    QStringList reads;      // the printer of each orientation read
+    QStringList reads; // the printer of each orientation read
     QString current;
     QList<int> orientationsSet;
     QList<QByteArray> sent; // the PDF of each document ended
