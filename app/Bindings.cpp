@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <cmath>
 
 namespace {
@@ -24,6 +25,25 @@ QString displayText(const QVariant& value)
     default:
         return value.toString();
     }
+}
+
+// A typed number: in the system's number format, or with a point as decimal separator
+// whatever the system's setting.
+std::optional<double> typedNumber(const QString& typed)
+{
+    std::optional<double> number = StrictNumber(typed);
+    if (!number) {
+        // A comma is never read as a group separator here: "1,500" is not 1500.
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        bool ok = false;
+        const double v = c.toDouble(typed.trimmed(), &ok);
+        if (ok)
+            number = v;
+    }
+    if (number && !std::isfinite(*number))
+        return std::nullopt;
+    return number;
 }
 
 } // namespace
@@ -98,15 +118,8 @@ bool BoundTextBox::commitEdits(DataSource& source)
         if (!source.isNumeric(position))
             value = QVariant(QMetaType(QMetaType::QString));
     } else if (source.isNumeric(position)) {
-        std::optional<double> number = StrictNumber(typed);
+        const std::optional<double> number = typedNumber(typed);
         if (!number) {
-            // A point is a decimal separator whatever the system's setting.
-            bool ok = false;
-            const double v = QLocale::c().toDouble(typed.trimmed(), &ok);
-            if (ok)
-                number = v;
-        }
-        if (!number || !std::isfinite(*number)) {
             m_dialogs.message(QStringLiteral("Le champ %1 n'accepte que des nombres : « %2 » n'est pas enregistré.\n"
                                              "Corrigez ou effacez la valeur.")
                                   .arg(m_field, typed),
@@ -149,15 +162,28 @@ BoundGridModel::BoundGridModel(DataSource& source, QObject* parent) : QAbstractT
 {
     connect(&source, &DataSource::rowsReset, this, [this] {
         beginResetModel();
+        m_typedRow.clear();
         endResetModel();
     });
+}
+
+void BoundGridModel::setEditable(UserDialogs& dialogs)
+{
+    beginResetModel();
+    m_dialogs = &dialogs;
+    endResetModel();
+}
+
+bool BoundGridModel::isNewRow(int row) const
+{
+    return m_dialogs && m_source.isOpen() && row == std::max(0, m_source.rowCount());
 }
 
 int BoundGridModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !m_source.isOpen())
         return 0;
-    return std::max(0, m_source.rowCount());
+    return std::max(0, m_source.rowCount()) + (m_dialogs ? 1 : 0);
 }
 
 int BoundGridModel::columnCount(const QModelIndex& parent) const
@@ -169,6 +195,10 @@ QVariant BoundGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
+    if (isNewRow(index.row())) {
+        const auto typed = m_typedRow.constFind(index.column());
+        return typed == m_typedRow.cend() ? QString() : NumberText(*typed);
+    }
     return displayText(m_source.value(index.row(), index.column()));
 }
 
@@ -178,5 +208,126 @@ QVariant BoundGridModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     if (orientation == Qt::Horizontal)
         return m_source.fieldName(section);
+    if (isNewRow(section))
+        return QStringLiteral("*");
     return {};
+}
+
+Qt::ItemFlags BoundGridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_dialogs && m_source.isNumeric(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+int BoundGridModel::editableColumns() const
+{
+    int n = 0;
+    for (int column = 0; column < m_source.fieldCount(); ++column)
+        n += m_source.isNumeric(column) ? 1 : 0;
+    return n;
+}
+
+bool BoundGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int row = index.row(), column = index.column();
+    const QString typed = value.toString();
+    if (isNewRow(row) && typed.trimmed().isEmpty()) {
+        m_typedRow.remove(column);
+        emit dataChanged(index, index);
+        return true;
+    }
+    const std::optional<double> number = typedNumber(typed);
+    if (!number) {
+        const QString kept = isNewRow(row) ? QString() : QStringLiteral("\nLa valeur précédente est conservée.");
+        m_dialogs->message(QStringLiteral("Le champ %1 n'accepte que des nombres : « %2 » n'est pas enregistré.%3")
+                               .arg(m_source.fieldName(column), typed, kept),
+                           QStringLiteral("Valeur refusée"), UserDialogs::Icon::Warning);
+        return false;
+    }
+    if (isNewRow(row)) {
+        m_typedRow.insert(column, *number);
+        emit dataChanged(index, index);
+        // A point is stored whole or not at all.
+        if (m_typedRow.size() < editableColumns())
+            return true;
+        return storeNewRow(column);
+    }
+    return storeCell(row, column, *number);
+}
+
+bool BoundGridModel::storeCell(int row, int column, double value)
+{
+    const QVariant old = m_source.value(row, column);
+    if (!old.isNull() && old.toDouble() == value)
+        return true;
+    try {
+        m_source.moveTo(row);
+        m_source.setField(column, value);
+        m_source.update();
+    } catch (const DbError& e) {
+        m_source.cancelUpdate();
+        if (!e.alreadyReported())
+            m_dialogs->message(e.message(), QStringLiteral("Valeur refusée"), UserDialogs::Icon::Warning);
+        return false;
+    }
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    emit cellStored(row, column);
+    return true;
+}
+
+bool BoundGridModel::storeNewRow(int column)
+{
+    const int row = m_source.rowCount();
+    try {
+        m_source.addNew();
+        emit addingRow();
+        for (auto it = m_typedRow.cbegin(); it != m_typedRow.cend(); ++it)
+            m_source.setField(it.key(), *it);
+        m_source.update();
+    } catch (const DbError& e) {
+        m_source.cancelUpdate();
+        if (!e.alreadyReported())
+            m_dialogs->message(e.message(), QStringLiteral("Valeur refusée"), UserDialogs::Icon::Warning);
+        return false;
+    }
+    // The stored row now stands where the new row was typed; a fresh one follows it.
+    m_typedRow.clear();
+    beginInsertRows({}, row + 1, row + 1);
+    endInsertRows();
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    emit headerDataChanged(Qt::Vertical, row, row + 1);
+    emit cellStored(row, column);
+    return true;
+}
+
+void bindCurrentRow(QTableView* view, BoundGridModel* model)
+{
+    DataSource& source = model->source();
+    QObject::connect(&source, &DataSource::currentRowChanged, view, [view, model, &source] {
+        if (!source.hasCurrentRow() || source.isNewRow())
+            return;
+        const int row = source.currentIndex();
+        QModelIndex current = view->currentIndex();
+        if (current.isValid() && current.row() == row)
+            return;
+        int column = current.isValid() ? current.column() : 0;
+        while (column < model->columnCount() - 1 && view->isColumnHidden(column))
+            ++column;
+        view->setCurrentIndex(model->index(row, column));
+    });
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+                     [model, &source](const QModelIndex& current) {
+                         if (!current.isValid() || model->isNewRow(current.row()) || !source.isOpen() ||
+                             current.row() == source.currentIndex())
+                             return;
+                         try {
+                             source.moveTo(current.row());
+                         } catch (const DbError&) {
+                             // A bound box refused to leave the row; it has told the user.
+                         }
+                     });
 }

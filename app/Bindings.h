@@ -3,12 +3,14 @@
 #include "DataSource.h"
 
 #include <QAbstractTableModel>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QTableView;
 class UserDialogs;
 
 // A text box bound to one field of a data source: it shows the field of the current row, and
@@ -66,13 +68,40 @@ class BoundGridModel : public QAbstractTableModel
 public:
     explicit BoundGridModel(DataSource& source, QObject* parent = nullptr);
 
+    // Lets the user change the numeric cells and type new rows into an extra row after the
+    // last one. A cell that is not a number is refused and the user told through dialogs. A
+    // new row is stored once each numeric field has a value. Rows are never deleted.
+    void setEditable(UserDialogs& dialogs);
+    bool isEditable() const { return m_dialogs != nullptr; }
+    // The extra row of an editable grid, where a new row is typed.
+    bool isNewRow(int row) const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     DataSource& source() const { return m_source; }
 
+signals:
+    // A changed cell, or a new row, has been stored in the database.
+    void cellStored(int row, int column);
+    // The source has just started a new row; the typed values are set and stored after this,
+    // so a handler can fill the fields the user does not type.
+    void addingRow();
+
 private:
+    bool storeCell(int row, int column, double value);
+    bool storeNewRow(int column);
+    int editableColumns() const;
+
     DataSource& m_source;
+    UserDialogs* m_dialogs = nullptr;
+    QMap<int, double> m_typedRow; // values typed into the new row, not stored yet
 };
+
+// Keeps a grid's current row and its source's current row together, as a bound grid does:
+// moving either moves the other. The grid's model must already be set.
+void bindCurrentRow(QTableView* view, BoundGridModel* model);

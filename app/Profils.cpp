@@ -211,6 +211,10 @@ void Profils::buildLayout()
 
     DBGrid1 = named(new QTableView(client), QStringLiteral("DBGrid1"));
     DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #ffffc0; }"));
+    // X and Y share the width, one line a point.
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+    DBGrid1->setWordWrap(false);
     place(DBGrid1, 8490, 30, 2850, 6615);
     DBGrid1->hide();
 
@@ -263,7 +267,9 @@ void Profils::bindControls()
     new BoundTextBox(Text8, *Data_TypeProfil, QStringLiteral("Commentaire"), m_dialogs);
 
     m_gridModel = new BoundGridModel(*Data_Edit, this);
+    m_gridModel->setEditable(m_dialogs);
     DBGrid1->setModel(m_gridModel);
+    bindCurrentRow(DBGrid1, m_gridModel);
     new BoundTextBox(Text4, *Data_Edit, QStringLiteral("X"), m_dialogs);
     new BoundTextBox(Text1, *Data_Edit, QStringLiteral("Y"), m_dialogs);
 }
@@ -283,6 +289,17 @@ void Profils::connectHandlers()
     connect(Command2, &QToolButton::clicked, this, [this] { Command2_Click(); });
     connect(IM_PRINT, &QAction::triggered, this, [this] { IM_PRINT_Click(); });
     connect(Command9, &QToolButton::clicked, this, [this] { Command9_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(m_gridGroup, &QButtonGroup::idClicked, this, [this](int index) { Option9_Click(index); });
+    connect(Frame1, &PlotWidget::pointerMoved, this, [this](double x, double y) { Frame1_MouseMove(x, y); });
+    connect(Command8, &QToolButton::clicked, this, [this] { Command8_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(m_gridModel, &BoundGridModel::cellStored, this, [this] { DBGrid1_AfterColUpdate(); });
+    connect(m_gridModel, &BoundGridModel::addingRow, this, [this] { DBGrid1_OnAddNew(); });
 }
 
 void Profils::showEvent(QShowEvent* event)

@@ -128,6 +128,18 @@ public:
     void IM_PRINT_Click();
     // Opens the search window modally; its closing activates this window again.
     void Command9_Click();
+    void Command1_Click();
+    void Command3_Click();
+    void Command5_Click();
+    void Command4_Click();
+    void Option9_Click(int index);
+    // Pointer readout; x and y in the plot's current user units.
+    void Frame1_MouseMove(double x, double y);
+    void Command8_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void DBGrid1_AfterColUpdate();
+    void DBGrid1_OnAddNew();
 
     // Shared procedures of the main window
     void OpenProfileDatabase();
@@ -137,6 +149,11 @@ public:
     // printer cannot be prepared.
     void DrawProfile(int& print);
     void DrawProfile(int&& print) { DrawProfile(print); }
+    // Shows the point grid in the place of the characteristics panel, or the panel again.
+    void ToggleEditMode();
+    // Moves the current point and its marker forward (direction 1) or back, wrapping around.
+    void StepEditPoint(int direction);
+    void RedrawAfterEdit();
 
     // Commands that change the collection (menus "&Edition" and "&Fichiers")
     void IM_DELETE_Click();
@@ -165,6 +182,10 @@ public:
     // The search window while it is open.
     SEEK_FOIL* searchWindow() const;
 
+signals:
+    // The current profile has been drawn (DrawProfile has run).
+    void profileDrawn();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -177,6 +198,7 @@ private:
     void fatal(const QString& message);
     bool storeTypedValues();
     void setThicknessFromCharacteristics(const QString& fallback);
+    void changeThickness(int step);
 
     UserDialogs& m_dialogs;
     PrintJob* m_printJob = nullptr;

@@ -123,4 +123,5 @@ void Profils::DrawProfile(int& print)
     DataSourcePoints points(*Data_Profils, *Data_TypeProfil);
     drawProfile(Frame1->surface(), points, settings, print, m_printJob);
     Frame1->update();
+    emit profileDrawn();
 }

@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QtTest>
 
 class TestBindings : public QObject
@@ -21,6 +23,15 @@ private slots:
     void programTextIsNotStored();
     void lettersRefusedInNumberField();
     void commentStoredOnClose();
+    void gridCellStored_data();
+    void gridCellStored();
+    void gridUnchangedCellNotStored();
+    void gridRefusesWhatIsNotANumber_data();
+    void gridRefusesWhatIsNotANumber();
+    void gridNewRowStoredWhole();
+    void gridNewRowRefusedByTheDatabase();
+    void gridReadOnlyByDefault();
+    void gridCurrentRowFollowsSource();
 };
 
 namespace {
@@ -47,6 +58,27 @@ struct Fixture
     {
         return collection.scalar(QStringLiteral("SELECT %1 FROM TYPE_PROFILS WHERE Nom = '%2'").arg(field, name));
     }
+};
+
+// The points of profile P in a grid, as the point editor shows them.
+struct GridFixture
+{
+    TestCollection collection;
+    ScriptedDialogs dialogs;
+    DataSource source{"Data_Edit"};
+    BoundGridModel model{source};
+
+    GridFixture()
+    {
+        collection.addPoints("P", {{1, 0}, {0.5, 0.06}, {0, 0}});
+        collection.addPoints("Q", {{0.3, 0.01}});
+        source.setDatabaseName(collection.path());
+        source.setRecordSource(Statements::profilePoints("P"));
+        source.refresh();
+        model.setEditable(dialogs);
+    }
+    QVariantList storedY() { return collection.column("SELECT Y FROM PROFILES WHERE Nom = 'P' ORDER BY cpteur"); }
+    bool type(int row, int column, const QString& text) { return model.setData(model.index(row, column), text); }
 };
 
 } // namespace
@@ -128,6 +160,154 @@ void TestBindings::commentStoredOnClose()
     QTest::keyClicks(&f.comment, "bord de fuite");
     f.source.close();
     QCOMPARE(f.stored("Commentaire", "A").toString(), QString("bord de fuite"));
+}
+
+void TestBindings::gridCellStored_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("point") << "C" << "0.07" << 0.07 << "0.07";
+    QTest::newRow("comma locale") << "fr_FR" << "0,07" << 0.07 << "0,07";
+    QTest::newRow("point in a comma locale") << "fr_FR" << "0.07" << 0.07 << "0,07";
+    QTest::newRow("blanks around") << "C" << " -0.5 " << -0.5 << "-0.5";
+    QTest::newRow("exponent") << "C" << "7e-2" << 0.07 << "0.07";
+}
+
+void TestBindings::gridCellStored()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+    QLocale::setDefault(QLocale(locale));
+    GridFixture f;
+    QSignalSpy spy(&f.model, &BoundGridModel::cellStored);
+    // The database already holds the value when the grid says so.
+    connect(&f.model, &BoundGridModel::cellStored, [&] { QCOMPARE(f.storedY().at(1).toDouble(), stored); });
+    QVERIFY(f.type(1, 2, typed));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first(), (QVariantList{1, 2}));
+    QCOMPARE(f.storedY(), (QVariantList{0.0, stored, 0.0}));
+    QCOMPARE(f.model.index(1, 2).data().toString(), shown);
+    QCOMPARE(f.source.currentIndex(), 1);
+    QVERIFY(!f.source.hasPendingEdits());
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestBindings::gridUnchangedCellNotStored()
+{
+    GridFixture f;
+    QSignalSpy spy(&f.model, &BoundGridModel::cellStored);
+    QVERIFY(f.type(1, 2, "0.06"));
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(f.source.currentIndex(), 0);
+}
+
+void TestBindings::gridRefusesWhatIsNotANumber_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letters") << "C" << "abc";
+    QTest::newRow("trailing letters") << "C" << "0.5m";
+    QTest::newRow("empty") << "C" << "";
+    QTest::newRow("comma as group separator") << "C" << "1,500";
+    QTest::newRow("group separator in a comma locale") << "fr_FR" << "1 500,5";
+    QTest::newRow("beyond a double") << "C" << "1e999";
+}
+
+void TestBindings::gridRefusesWhatIsNotANumber()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QLocale::setDefault(QLocale(locale));
+    GridFixture f;
+    QSignalSpy spy(&f.model, &BoundGridModel::cellStored);
+    QVERIFY(!f.type(1, 1, typed));
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(f.collection.scalar("SELECT X FROM PROFILES WHERE cpteur = 2").toDouble(), 0.5);
+    QCOMPARE(f.model.index(1, 1).data().toString(), QLocale().toString(0.5));
+    QCOMPARE(f.dialogs.messages(),
+             QStringList{QString("Le champ X n'accepte que des nombres : « %1 » n'est pas enregistré.\n"
+                                 "La valeur précédente est conservée.")
+                             .arg(typed)});
+}
+
+void TestBindings::gridNewRowStoredWhole()
+{
+    GridFixture f;
+    connect(&f.model, &BoundGridModel::addingRow, [&] { f.source.setField(0, "P"); });
+    QSignalSpy stored(&f.model, &BoundGridModel::cellStored);
+    QCOMPARE(f.model.rowCount(), 4);
+    QVERIFY(f.model.isNewRow(3));
+    QCOMPARE(f.model.headerData(3, Qt::Vertical).toString(), QString("*"));
+    // Nom is not the user's to type.
+    QVERIFY(!(f.model.flags(f.model.index(3, 0)) & Qt::ItemIsEditable));
+    QVERIFY(f.type(3, 2, "0.03"));
+    QCOMPARE(f.collection.scalar("SELECT COUNT(*) FROM PROFILES").toInt(), 4);
+    QCOMPARE(f.model.index(3, 2).data().toString(), QString("0.03"));
+    QVERIFY(f.type(3, 2, "0.04"));
+    QCOMPARE(stored.count(), 0);
+    QVERIFY(f.type(3, 1, "0.25"));
+    QCOMPARE(stored.count(), 1);
+    QCOMPARE(stored.first(), (QVariantList{3, 1}));
+    QCOMPARE(f.collection.column("SELECT Nom || ' ' || X || ' ' || Y FROM PROFILES ORDER BY cpteur DESC LIMIT 1"),
+             QVariantList{"P 0.25 0.04"});
+    QCOMPARE(f.model.rowCount(), 5);
+    QVERIFY(f.model.isNewRow(4));
+    QCOMPARE(f.model.index(3, 1).data().toString(), QString("0.25"));
+    QCOMPARE(f.model.index(4, 1).data().toString(), QString());
+    QCOMPARE(f.source.currentIndex(), 3);
+    QVERIFY(!f.model.removeRows(0, 1));
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestBindings::gridNewRowRefusedByTheDatabase()
+{
+    GridFixture f;
+    // Without a handler giving it a name, the database refuses the point.
+    QVERIFY(f.type(3, 1, "0.25"));
+    QVERIFY(!f.type(3, 2, "0.04"));
+    QCOMPARE(f.dialogs.messages().size(), 1);
+    QVERIFY(f.dialogs.messages().first().contains("NOT NULL"));
+    QCOMPARE(f.collection.scalar("SELECT COUNT(*) FROM PROFILES").toInt(), 4);
+    QCOMPARE(f.model.rowCount(), 4);
+    QCOMPARE(f.model.index(3, 1).data().toString(), QString("0.25"));
+    QVERIFY(!f.source.isNewRow());
+    // The source still moves and stores as before.
+    QVERIFY(f.type(0, 2, "0.01"));
+    QCOMPARE(f.storedY().at(0).toDouble(), 0.01);
+}
+
+void TestBindings::gridReadOnlyByDefault()
+{
+    GridFixture f;
+    BoundGridModel plain(f.source);
+    QCOMPARE(plain.rowCount(), 3);
+    QVERIFY(!(plain.flags(plain.index(1, 1)) & Qt::ItemIsEditable));
+    QVERIFY(!plain.setData(plain.index(1, 1), "0.3"));
+    QCOMPARE(f.collection.scalar("SELECT X FROM PROFILES WHERE cpteur = 2").toDouble(), 0.5);
+}
+
+void TestBindings::gridCurrentRowFollowsSource()
+{
+    GridFixture f;
+    QTableView view;
+    view.setModel(&f.model);
+    view.setColumnHidden(0, true);
+    bindCurrentRow(&view, &f.model);
+    f.source.moveNext();
+    QCOMPARE(view.currentIndex().row(), 1);
+    QCOMPARE(view.currentIndex().column(), 1);
+    view.setCurrentIndex(f.model.index(2, 2));
+    QCOMPARE(f.source.currentIndex(), 2);
+    view.setCurrentIndex(f.model.index(3, 2));
+    QCOMPARE(f.source.currentIndex(), 2);
+    f.source.moveFirst();
+    QCOMPARE(view.currentIndex(), f.model.index(0, 2));
+    f.source.refresh();
+    QCOMPARE(view.currentIndex().row(), 0);
 }
 
 QTEST_MAIN(TestBindings)

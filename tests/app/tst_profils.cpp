@@ -77,6 +77,8 @@ private slots:
     void refusedValueKeepsBoxAndRow();
     void quitStoresTypedValues();
     void quitRefusedStaysOpen();
+    void quitCommands_data();
+    void quitCommands();
 };
 
 void TestProfils::layout()
@@ -256,6 +258,31 @@ void TestProfils::quitRefusedStaysOpen()
     QVERIFY(w.isVisible());
     QCOMPARE(f.dialogs.messages().size(), 1);
     QVERIFY(f.stored("Czmax", "Alpha").isNull());
+}
+
+void TestProfils::quitCommands_data()
+{
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("Command13 button") << false;
+    QTest::newRow("IM_QUIT menu command") << true;
+}
+
+void TestProfils::quitCommands()
+{
+    QFETCH(bool, fromMenu);
+    Fixture f;
+    Profils& w = f.open();
+    w.show();
+    QTest::keyClicks(w.Text14, "0.6");
+    if (fromMenu)
+        w.findChild<QAction*>("IM_QUIT")->trigger();
+    else
+        QTest::mouseClick(w.findChild<QAbstractButton*>("Command13"), Qt::LeftButton);
+    QCOMPARE(f.stored("Cz_a_fmax", "Alpha").toDouble(), 0.6);
+    QCOMPARE(f.dialogs.endedWith, 0);
+    QVERIFY(w.hasEnded());
+    QVERIFY(!w.isVisible());
+    QVERIFY(f.dialogs.shown.isEmpty());
 }
 
 QTEST_MAIN(TestProfils)

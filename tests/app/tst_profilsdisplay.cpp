@@ -1,0 +1,286 @@
+#include "Colours.h"
+#include "Conversions.h"
+#include "PlotWidget.h"
+#include "Profils.h"
+#include "ScriptedDialogs.h"
+#include "TestCollection.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+struct Fixture
+{
+    TestCollection collection;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Profils> window;
+
+    Fixture()
+    {
+        collection.addProfile("Alpha", diamond(0.12), {{"Epaisseur", 20.0}});
+        collection.enter();
+        window = std::make_unique<Profils>(dialogs);
+        window->Form_Load();
+        // The first showing activates the window.
+        window->show();
+        QTRY_VERIFY(!window->DBCombo1->currentText().isEmpty());
+        // The name list, which has the focus, takes the name it shows as a pick when it loses
+        // the focus; that happens here rather than at a test's first click.
+        window->DBCombo1->clearFocus();
+    }
+    Profils& w() { return *window; }
+    int pixels(int colour)
+    {
+        const QImage image = window->Frame1->picture();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                n += Colours::fromQColor(QColor(image.pixel(x, y))) == colour ? 1 : 0;
+        }
+        return n;
+    }
+    // The pointer over a point of the plot given in its user units, to a fraction of a pixel.
+    void pointAt(double x, double y)
+    {
+        const QPointF device = window->Frame1->surface().toDevice(x, y);
+        QMouseEvent move(QEvent::MouseMove, device, window->Frame1->mapToGlobal(device), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window->Frame1, &move);
+    }
+};
+
+} // namespace
+
+class TestProfilsDisplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    void thicknessButtons_data();
+    void thicknessButtons();
+    void typingRedrawsOnEveryPositiveKeystroke();
+    void lineWidthButtons();
+    void lineWidthDrawn_data();
+    void lineWidthDrawn();
+    void gridChoiceRedraws();
+    void overprintReadAtNextDrawing();
+    void pointerReadout_data();
+    void pointerReadout();
+    void readoutOfAPlacedPoint();
+};
+
+void TestProfilsDisplay::thicknessButtons_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("buttons"); // '+' Command1, '-' Command3
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<int>>("redraws");
+    QTest::newRow("20 up") << "C" << "20" << "+" << QStringList{"21"} << QList<int>{1};
+    QTest::newRow("20 down") << "C" << "20" << "-" << QStringList{"19"} << QList<int>{1};
+    QTest::newRow("1 down twice, no redraw") << "C" << "1" << "--" << QStringList{"0", "-1"} << QList<int>{0, 0};
+    QTest::newRow("-1 up twice, redraw at 1") << "C" << "-1" << "++" << QStringList{"0", "1"} << QList<int>{0, 1};
+    QTest::newRow("comma locale loses the fraction")
+        << "fr_FR" << "20,5" << "+" << QStringList{"21"} << QList<int>{1};
+    QTest::newRow("point locale keeps it") << "C" << "20.5" << "+" << QStringList{"21.5"} << QList<int>{1};
+    QTest::newRow("comma locale, 0,5 down to 0") << "fr_FR" << "0,5" << "-" << QStringList{"0"} << QList<int>{0};
+    QTest::newRow("point locale, 0.5 down") << "C" << "0.5" << "-" << QStringList{"-0.5"} << QList<int>{0};
+    // Not a number as a whole: the leading number counts, as for the drawing.
+    QTest::newRow("leading number") << "C" << "12 %" << "+" << QStringList{"13"} << QList<int>{1};
+    QTest::newRow("comma in a point locale") << "C" << "20,5" << "+" << QStringList{"21"} << QList<int>{1};
+    QTest::newRow("letters") << "C" << "abc" << "+" << QStringList{"1"} << QList<int>{1};
+    QTest::newRow("empty") << "C" << "" << "-" << QStringList{"-1"} << QList<int>{0};
+    QTest::newRow("no upper bound") << "C" << "999" << "+" << QStringList{"1000"} << QList<int>{1};
+}
+
+void TestProfilsDisplay::thicknessButtons()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, start);
+    QFETCH(QString, buttons);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, redraws);
+    QLocale::setDefault(QLocale(locale));
+    Fixture f;
+    f.w().Text3->setText(start);
+    QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
+    for (int i = 0; i < buttons.size(); ++i) {
+        QTest::mouseClick(buttons[i] == u'+' ? f.w().Command1 : f.w().Command3, Qt::LeftButton);
+        QCOMPARE(f.w().Text3->text(), texts[i]);
+        QCOMPARE(drawn.count(), redraws[i]);
+        drawn.clear();
+    }
+}
+
+void TestProfilsDisplay::typingRedrawsOnEveryPositiveKeystroke()
+{
+    Fixture f;
+    QLineEdit* box = f.w().Text3;
+    box->setFocus();
+    box->selectAll();
+    QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QCOMPARE(drawn.count(), 0);
+    QTest::keyClicks(box, "3");
+    QCOMPARE(drawn.count(), 1);
+    QTest::keyClicks(box, "5");
+    QCOMPARE(drawn.count(), 2);
+    QCOMPARE(box->text(), QString("35"));
+    box->clear();
+    drawn.clear();
+    QTest::keyClicks(box, "-0");
+    QCOMPARE(drawn.count(), 0);
+}
+
+void TestProfilsDisplay::lineWidthButtons()
+{
+    Fixture f;
+    PlotSurface& plot = f.w().Frame1->surface();
+    QCOMPARE(plot.lineWidth(), 1);
+    QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
+    QTest::mouseClick(f.w().Command4, Qt::LeftButton);
+    QCOMPARE(plot.lineWidth(), 1);
+    QCOMPARE(drawn.count(), 1);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(f.w().Command5, Qt::LeftButton);
+    QCOMPARE(plot.lineWidth(), 4);
+    QCOMPARE(drawn.count(), 4);
+    QTest::mouseClick(f.w().Command4, Qt::LeftButton);
+    QCOMPARE(plot.lineWidth(), 3);
+    QCOMPARE(drawn.count(), 5);
+}
+
+void TestProfilsDisplay::lineWidthDrawn_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1") << 1;
+    QTest::newRow("2") << 2;
+    QTest::newRow("4") << 4;
+    QTest::newRow("7") << 7;
+}
+
+// The dark red centre line, measured across in a column where nothing else is drawn.
+void TestProfilsDisplay::lineWidthDrawn()
+{
+    QFETCH(int, width);
+    Fixture f;
+    for (int i = 1; i < width; ++i)
+        f.w().Command5_Click();
+    const QImage image = f.w().Frame1->picture();
+    const int column = qRound(f.w().Frame1->surface().toDevice(5.5, 4).x());
+    int darkRed = 0;
+    for (int y = 0; y < image.height(); ++y)
+        darkRed += Colours::fromQColor(QColor(image.pixel(column, y))) == Colours::DarkRed ? 1 : 0;
+    QCOMPARE(darkRed, width);
+    // The outline is as wide: more green with a wider pen.
+    if (width > 1) {
+        const int wide = f.pixels(Colours::Green);
+        f.w().Command4_Click();
+        QVERIFY(f.pixels(Colours::Green) < wide);
+    }
+}
+
+void TestProfilsDisplay::gridChoiceRedraws()
+{
+    Fixture f;
+    const int withoutGrid = f.pixels(Colours::Red);
+    QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
+    QTest::mouseClick(f.w().Option9_0, Qt::LeftButton);
+    QCOMPARE(drawn.count(), 1);
+    QVERIFY(f.pixels(Colours::Red) > withoutGrid + 1000);
+    QTest::mouseClick(f.w().Option9_1, Qt::LeftButton);
+    QCOMPARE(drawn.count(), 2);
+    QCOMPARE(f.pixels(Colours::Red), withoutGrid);
+}
+
+void TestProfilsDisplay::overprintReadAtNextDrawing()
+{
+    Fixture f;
+    f.w().Text3->setText("60");
+    const int alone = f.pixels(Colours::Green);
+    f.w().Text3->setText("20");
+    QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
+    QTest::mouseClick(f.w().Option4, Qt::LeftButton);
+    QCOMPARE(drawn.count(), 0);
+    f.w().Text3->setText("60");
+    QCOMPARE(drawn.count(), 1);
+    QVERIFY(f.pixels(Colours::Green) > alone + 100);
+}
+
+void TestProfilsDisplay::pointerReadout_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("thickness");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<QString>("text5");
+    QTest::addColumn<QString>("text7");
+    QTest::newRow("x 2.5 on the centre line") << "C" << "20" << 2.5 << 4.0 << "0.25" << "0";
+    QTest::newRow("right edge") << "C" << "20" << 0.0 << 4.0 << "0" << "0";
+    QTest::newRow("left edge") << "C" << "20" << 10.0 << 4.0 << "1" << "0";
+    QTest::newRow("at most four decimals") << "C" << "20" << 3.0 << 4.0 + 27 / 3.0 << "0.3" << "0.3333";
+    QTest::newRow("below the chord") << "C" << "20" << 7.5 << 4 - 27 * 0.08 << "0.75" << "-0.08";
+    QTest::newRow("thickness 0") << "C" << "0" << 2.5 << 4.85 << "0.25" << "0.05";
+    QTest::newRow("comma locale") << "fr_FR" << "20" << 2.5 << 5.35 << "0,25" << "0,05";
+    // The drawing reads "20,5" as 20 in a point locale; so does the readout.
+    QTest::newRow("leading number") << "C" << "20,5" << 2.5 << 5.35 << "0.25" << "0.05";
+    QTest::newRow("not a number reads 0") << "C" << "abc" << 2.5 << 4.85 << "0.25" << "0.05";
+    QTest::newRow("factor 0 has no height") << "C" << "-34" << 2.5 << 5.0 << "0.25" << "";
+}
+
+void TestProfilsDisplay::pointerReadout()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, thickness);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(QString, text5);
+    QFETCH(QString, text7);
+    QLocale::setDefault(QLocale(locale));
+    Fixture f;
+    f.w().Text3->setText(thickness);
+    f.pointAt(x, y);
+    QCOMPARE(f.w().Text5->text(), text5);
+    QCOMPARE(f.w().Text7->text(), text7);
+}
+
+// The pointer on the pixel where the point (0.25, 0.05) was drawn reads the point back, to
+// the size of a pixel.
+void TestProfilsDisplay::readoutOfAPlacedPoint()
+{
+    TestCollection collection;
+    collection.addProfile("Dot", {{0.25, 0.05}}, {{"Epaisseur", 20.0}});
+    collection.enter();
+    ScriptedDialogs dialogs;
+    Profils w(dialogs);
+    w.Form_Load();
+    w.show();
+    QTRY_COMPARE(w.DBCombo1->currentText(), QString("Dot"));
+    const QImage image = w.Frame1->picture();
+    QPoint dot(-1, -1);
+    for (int y = 0; y < image.height() && dot.x() < 0; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (Colours::fromQColor(QColor(image.pixel(x, y))) == Colours::Green) {
+                dot = {x, y};
+                break;
+            }
+        }
+    }
+    QVERIFY(dot.x() >= 0);
+    QTest::mouseMove(w.Frame1, dot);
+    const double pixelX = 1.0 / w.Frame1->width();
+    const double pixelY = (8.0 / w.Frame1->height()) / 27;
+    QVERIFY2(std::abs(LeadingNumber(w.Text5->text()) - 0.25) <= pixelX, qPrintable(w.Text5->text()));
+    QVERIFY2(std::abs(LeadingNumber(w.Text7->text()) - 0.05) <= pixelY, qPrintable(w.Text7->text()));
+}
+
+QTEST_MAIN(TestProfilsDisplay)
+#include "tst_profilsdisplay.moc"
