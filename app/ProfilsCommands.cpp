@@ -117,6 +117,10 @@ void Profils::DeleteProfile()
                             UserDialogs::Icon::Critical, false))
         return;
     const QString name = listText.trimmed();
+    // A point being typed into the grid would otherwise be stored after the deletion, under
+    // the deleted name.
+    if (!storePendingEdits(*this))
+        return;
     try {
         ProfileStore::remove(Data_Profils->database(), name);
     } catch (const DbError& e) {
@@ -145,6 +149,8 @@ void Profils::RenameProfile()
     if (!answer || answer->trimmed().isEmpty())
         return;
     const QString newName = answer->toUpper();
+    if (!storePendingEdits(*this))
+        return;
     try {
         const QSqlDatabase db = Data_Profils->database();
         QString refusal;

@@ -84,6 +84,8 @@ private slots:
     void deleteAnsweredNo();
     void deleteWithTrailingBlanks();
     void deleteFailureChangesNothing();
+    void pendingGridRowGoesWithProfile_data();
+    void pendingGridRowGoesWithProfile();
     void renameAccentedSmallLetters();
     void renameRefusedWhenNameExists();
     void renameChangesNothing_data();
@@ -201,6 +203,40 @@ void TestProfilsCommands::deleteFailureChangesNothing()
     QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
     QCOMPARE(f.listed(), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
     QCOMPARE(w.DBCombo1->currentText(), QString("ALPHA"));
+}
+
+void TestProfilsCommands::pendingGridRowGoesWithProfile_data()
+{
+    QTest::addColumn<bool>("rename");
+    QTest::newRow("delete") << false;
+    QTest::newRow("rename") << true;
+}
+
+// A point being typed for the profile is stored before the command, so it is deleted or
+// renamed with the others instead of bringing the old name back later.
+void TestProfilsCommands::pendingGridRowGoesWithProfile()
+{
+    QFETCH(bool, rename);
+    Fixture f;
+    Profils& w = f.open();
+    f.pick("bêta");
+    w.Data_Edit->addNew();
+    w.Data_Edit->setField(0, "bêta");
+    w.Data_Edit->setField(1, 0.9);
+    w.Data_Edit->setField(2, 0.01);
+    if (rename) {
+        f.dialogs.inputAnswers.enqueue("gamma");
+        w.IM_RENAME_Click();
+    } else {
+        f.dialogs.yesNoAnswers.enqueue(true);
+        w.IM_DELETE_Click();
+    }
+    f.pick("ALPHA");
+    QVERIFY(!ProfileStore::exists(f.collection.db(), "bêta"));
+    if (rename)
+        QCOMPARE(f.points("GAMMA"), diamond(0.08) + QVector<QPointF>({{0.9, 0.01}}));
+    else
+        QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "L'AILE", "Non Documenté"}));
 }
 
 // Points and characteristics move to the new name in capitals, accented ones included.
