@@ -300,6 +300,7 @@ void Profils::connectHandlers()
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(m_gridModel, &BoundGridModel::cellStored, this, [this] { DBGrid1_AfterColUpdate(); });
     connect(m_gridModel, &BoundGridModel::addingRow, this, [this] { DBGrid1_OnAddNew(); });
+    connect(m_gridModel, &BoundGridModel::cellStored, this, [this] { ListNewProfile(); });
 }
 
 void Profils::showEvent(QShowEvent* event)

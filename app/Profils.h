@@ -170,6 +170,8 @@ public:
     void DeleteProfile();
     // Renames the current profile's points and characteristics to a name asked, in capitals.
     void RenameProfile();
+    // After a point is stored: a profile that has just got its first point joins the name list.
+    void ListNewProfile();
 
     // The printed template; without one, a print request draws on the screen only.
     void setPrintJob(PrintJob* job) { m_printJob = job; }

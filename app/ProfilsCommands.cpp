@@ -171,8 +171,8 @@ void Profils::RenameProfile()
     }
 }
 
-// A new profile starts with its characteristics row; the name list offers it once it has
-// points.
+// A new profile starts with its characteristics row; its points are typed into the grid,
+// and the name list offers it once it has some.
 void Profils::IM_Add_Click()
 {
     const auto answer = m_dialogs.input(QStringLiteral("Nom du Profil à ajouter"), QStringLiteral("Ajouter"), {});
@@ -190,10 +190,26 @@ void Profils::IM_Add_Click()
         DBCombo1->setEditText(name);
         Data_TypeProfil->findFirst(Statements::activationCriterion(name));
         DrawProfile(0);
-        LoadProfilePoints();
+        if (DBGrid1->isHidden())
+            ToggleEditMode();
+        else
+            LoadProfilePoints();
     } catch (const DbError& e) {
         if (!e.alreadyReported())
             m_dialogs.message(e.message(), QStringLiteral("Ajouter"), UserDialogs::Icon::Warning);
+    }
+}
+
+void Profils::ListNewProfile()
+{
+    const QString name = DBCombo1->currentText().trimmed();
+    for (int i = 0; i < DBCombo1->count(); ++i) {
+        if (Database::compareNames(DBCombo1->itemText(i), name) == 0)
+            return;
+    }
+    try {
+        Data_Temp->refresh();
+    } catch (const DbError&) {
     }
 }
 

@@ -7,7 +7,9 @@
 #include "ScriptedDialogs.h"
 #include "TestCollection.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
@@ -93,6 +95,9 @@ private slots:
     void reservedNameGuard_data();
     void reservedNameGuard();
     void singleQuoteInEveryCommand();
+    void addOpensPointGrid();
+    void addRefused_data();
+    void addRefused();
     void copyUnderNewName();
     void copyRefusedWhenNameExists();
     void importWithProgressAndQuestions();
@@ -327,7 +332,7 @@ void TestProfilsCommands::reservedNameGuard_data()
     QTest::newRow("without_accent") << "Non Documente" << true;
 }
 
-// Delete and rename do nothing, and say nothing, for the exact reserved name.
+// Delete, rename and the editing button do nothing, and say nothing, for the exact reserved name.
 void TestProfilsCommands::reservedNameGuard()
 {
     QFETCH(QString, listText);
@@ -343,6 +348,8 @@ void TestProfilsCommands::reservedNameGuard()
         QCOMPARE(f.dialogs.shown[1].text, QString("Nom du Profil"));
     }
     QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
+    w.Command8_Click();
+    QCOMPARE(!w.DBGrid1->isHidden(), acts);
 }
 
 // A quote in a name changes nothing of what the statements do.
@@ -387,6 +394,73 @@ void TestProfilsCommands::singleQuoteInEveryCommand()
     QVERIFY(!ProfileStore::exists(f.collection.db(), "L'ENCORE"));
     QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté", "L'AUTRE"}));
     QCOMPARE(f.dialogs.endedWith, -1);
+}
+
+// The new profile is current, with its empty characteristics, and the grid waits for its
+// points; the name list offers it from its first point on.
+void TestProfilsCommands::addOpensPointGrid()
+{
+    Fixture f;
+    Profils& w = f.open();
+    f.dialogs.inputAnswers.enqueue("  nouveau é ");
+    w.IM_Add_Click();
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(f.dialogs.shown[0].text, QString("Nom du Profil à ajouter"));
+    QCOMPARE(f.dialogs.shown[0].title, QString("Ajouter"));
+    QCOMPARE(f.dialogs.shown[0].proposed, QString());
+    QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté", "NOUVEAU É"}));
+    QVERIFY(f.points("NOUVEAU É").isEmpty());
+    QCOMPARE(w.DBCombo1->currentText(), QString("NOUVEAU É"));
+    QVERIFY(!w.DBGrid1->isHidden());
+    QVERIFY(w.Frame9->isHidden());
+    QCOMPARE(w.Data_Edit->rowCount(), 0);
+    QCOMPARE(w.Text9->text(), QString());
+    QCOMPARE(w.Text8->toPlainText(), QString());
+    QVERIFY(!f.listed().contains("NOUVEAU É"));
+
+    QAbstractItemModel* grid = w.DBGrid1->model();
+    QVERIFY(grid->setData(grid->index(0, 1), "1"));
+    QVERIFY(grid->setData(grid->index(0, 2), "0"));
+    QVERIFY(grid->setData(grid->index(1, 1), "0"));
+    QVERIFY(grid->setData(grid->index(1, 2), "0.02"));
+    QCOMPARE(f.points("NOUVEAU É"), (QVector<QPointF>{{1, 0}, {0, 0.02}}));
+    QVERIFY(f.listed().contains("NOUVEAU É"));
+    QCOMPARE(w.DBCombo1->currentText(), QString("NOUVEAU É"));
+
+    // With the grid already shown, it stays shown for the next one.
+    f.dialogs.inputAnswers.enqueue("autre");
+    w.IM_Add_Click();
+    QVERIFY(!w.DBGrid1->isHidden());
+    QCOMPARE(w.DBCombo1->currentText(), QString("AUTRE"));
+    QCOMPARE(w.Data_Edit->rowCount(), 0);
+}
+
+void TestProfilsCommands::addRefused_data()
+{
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cancelled") << std::optional<QString>() << QString();
+    QTest::newRow("blanks_only") << std::optional<QString>("  ") << QString();
+    QTest::newRow("points_bear_it") << std::optional<QString>("Bêta")
+                                    << "Le nom « BÊTA » est déjà celui d'un profil de la collection.\n"
+                                       "Le profil n'a pas été ajouté.";
+    QTest::newRow("reserved") << std::optional<QString>("non documenté")
+                              << "Le nom « NON DOCUMENTÉ » est déjà celui d'un profil de la collection.\n"
+                                 "Le profil n'a pas été ajouté.";
+}
+
+void TestProfilsCommands::addRefused()
+{
+    QFETCH(std::optional<QString>, answer);
+    QFETCH(QString, message);
+    Fixture f;
+    Profils& w = f.open();
+    f.dialogs.inputAnswers.enqueue(answer);
+    w.IM_Add_Click();
+    QCOMPARE(f.dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
+    QCOMPARE(w.DBCombo1->currentText(), QString("ALPHA"));
+    QVERIFY(w.DBGrid1->isHidden());
 }
 
 // The copy gets the points in order, the characteristics as typed, and becomes the current profile.
