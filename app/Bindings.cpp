@@ -139,6 +139,23 @@ BoundComboBox::BoundComboBox(QComboBox* box, DataSource& source, const QString& 
     : QObject(box), m_box(box), m_source(source), m_listField(listField)
 {
     connect(&source, &DataSource::rowsReset, this, &BoundComboBox::fill);
+    connect(box, &QComboBox::editTextChanged, this, &BoundComboBox::followText);
+}
+
+// Qt takes the text of an editable list for a pick when the list loses focus and the text names
+// another entry than the selected one. Only a pick in the list is a pick here, so the selected
+// entry always follows the text, whoever set it.
+void BoundComboBox::followText(const QString& text)
+{
+    if (!m_box)
+        return;
+    const int index = m_box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index == m_box->currentIndex())
+        return;
+    const QSignalBlocker blocker(m_box);
+    m_box->setCurrentIndex(index);
+    if (m_box->currentText() != text)
+        m_box->setEditText(text);
 }
 
 void BoundComboBox::fill()
@@ -156,6 +173,7 @@ void BoundComboBox::fill()
     m_box->addItems(names);
     m_box->setCurrentIndex(-1);
     m_box->setEditText(text);
+    followText(text);
 }
 
 BoundGridModel::BoundGridModel(DataSource& source, QObject* parent) : QAbstractTableModel(parent), m_source(source)

@@ -54,6 +54,7 @@ public:
 
 private:
     void fill();
+    void followText(const QString& text);
 
     QPointer<QComboBox> m_box;
     DataSource& m_source;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -68,6 +69,7 @@ private slots:
     void startupChoosesFirstCharacteristicsRow();
     void firstShowingActivates();
     void nameListFromPoints();
+    void nameShownIsNotAPick();
     void pickAndActivationThickness();
     void pickWithoutCharacteristicsKeepsBoxes();
     void accentedNameMatchesAtActivation();
@@ -136,6 +138,25 @@ void TestProfils::nameListFromPoints()
     for (int i = 0; i < w.DBCombo1->count(); ++i)
         names.append(w.DBCombo1->itemText(i));
     QCOMPARE(names, (QStringList{"Alpha", "Bêta", "Gamma"}));
+}
+
+void TestProfils::nameShownIsNotAPick()
+{
+    Fixture f;
+    f.collection.db().exec("UPDATE TYPE_PROFILS SET rowid = 10 WHERE Nom = 'Alpha'");
+    f.window = std::make_unique<Profils>(f.dialogs);
+    Profils& w = *f.window;
+    w.Form_Load();
+    QSignalSpy picks(w.DBCombo1, &QComboBox::activated);
+    w.show();
+    QTRY_COMPARE(w.DBCombo1->currentText(), QString("Bêta"));
+    QCOMPARE(w.Text3->text(), QString("20"));
+    // The name the program put in the list is not taken for a pick when the list loses focus.
+    w.DBCombo1->setFocus();
+    w.Text2->setFocus();
+    w.DBCombo1->clearFocus();
+    QCOMPARE(picks.count(), 0);
+    QCOMPARE(w.Text3->text(), QString("20"));
 }
 
 void TestProfils::pickAndActivationThickness()

@@ -31,8 +31,6 @@ struct Fixture
         // The first showing activates the window.
         window->show();
         QTRY_VERIFY(!window->DBCombo1->currentText().isEmpty());
-        // The name list, which has the focus, takes the name it shows as a pick when it loses
-        // the focus; that happens here rather than at a test's first click.
         window->DBCombo1->clearFocus();
     }
     Profils& w() { return *window; }
