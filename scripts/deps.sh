@@ -7,7 +7,7 @@ packages=(
   cmake g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl1-mesa-dev
   libsqlite3-dev sqlite3 libbenchmark-dev libcups2-dev
-  fonts-liberation
+  fonts-liberation qt6-translations-l10n
   "$@"
 )
 
