@@ -12,21 +12,6 @@
 
 namespace {
 
-QString displayText(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return {};
-    switch (value.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return NumberText(value.toDouble());
-    default:
-        return value.toString();
-    }
-}
-
 // A typed number: in the system's number format, or with a point as decimal separator
 // whatever the system's setting.
 std::optional<double> typedNumber(const QString& typed)
@@ -98,7 +83,7 @@ void BoundTextBox::show()
         setText({});
     } else {
         try {
-            setText(displayText(m_source->field(m_field)));
+            setText(FieldText(m_source->field(m_field)));
         } catch (const DbError&) {
             setText({});
         }
@@ -217,7 +202,7 @@ QVariant BoundGridModel::data(const QModelIndex& index, int role) const
         const auto typed = m_typedRow.constFind(index.column());
         return typed == m_typedRow.cend() ? QString() : NumberText(*typed);
     }
-    return displayText(m_source.value(index.row(), index.column()));
+    return FieldText(m_source.value(index.row(), index.column()));
 }
 
 QVariant BoundGridModel::headerData(int section, Qt::Orientation orientation, int role) const

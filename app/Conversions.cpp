@@ -74,6 +74,21 @@ QString NumberText(double value)
     return locale.toString(value == 0 ? 0.0 : value, 'g', 15);
 }
 
+QString FieldText(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return NumberText(value.toDouble());
+    default:
+        return value.toString();
+    }
+}
+
 QString SqlNumberText(double value)
 {
     return QString::number(value == 0 ? 0.0 : value, 'g', 15);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 // Conversions between texts and numbers shared by every window.
@@ -16,6 +17,9 @@ std::optional<double> StrictNumber(const QString& text);
 
 // A number as text in the system's number format: shortest form, up to 15 significant digits.
 QString NumberText(double value);
+
+// A field value as text: a number in the system's number format, nothing for NULL.
+QString FieldText(const QVariant& value);
 
 // A number for a database statement: a point as decimal separator, up to 15 significant digits.
 QString SqlNumberText(double value);

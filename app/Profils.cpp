@@ -4,6 +4,7 @@
 #include "DataSource.h"
 #include "DbError.h"
 #include "Pictures.h"
+#include "Twips.h"
 #include "PlotWidget.h"
 #include "TemplatePrint.h"
 #include "UserDialogs.h"
@@ -23,20 +24,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+using Twips::named;
+using Twips::place;
+
 namespace {
-
-// Places are given in twips, 15 to a pixel.
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(qRound(left / 15.0), qRound(top / 15.0), qRound(width / 15.0), qRound(height / 15.0));
-}
-
-template <typename T>
-T* named(T* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QLabel* caption(QWidget* parent, const QString& name, const QString& text)
 {

@@ -7,6 +7,7 @@
 #include "Schema.h"
 #include "SearchGridModel.h"
 #include "Statements.h"
+#include "Twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,25 +20,11 @@
 #include <QRadioButton>
 #include <QTableView>
 
+using Twips::named;
+using Twips::pixels;
+using Twips::place;
+
 namespace {
-
-// Places are given in twips, 15 to a pixel.
-int pixels(double twips)
-{
-    return qRound(twips / 15.0);
-}
-
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
-}
-
-template <typename T>
-T* named(T* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QFont captionFont()
 {

@@ -3,6 +3,7 @@
 #include "Conversions.h"
 #include "SEEK_FOIL.h"
 #include "Statements.h"
+#include "Twips.h"
 #include "UserDialogs.h"
 
 #include <QGroupBox>
@@ -12,24 +13,11 @@
 #include <QRadioButton>
 #include <cmath>
 
+using Twips::named;
+using Twips::pixels;
+using Twips::place;
+
 namespace {
-
-int pixels(double twips)
-{
-    return qRound(twips / 15.0);
-}
-
-void place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(pixels(left), pixels(top), pixels(width), pixels(height));
-}
-
-template <typename T>
-T* named(T* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 bool isBlank(const QString& text)
 {

@@ -33,15 +33,7 @@ std::optional<QString> valueText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
-    switch (value.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return NumberText(value.toDouble());
-    default:
-        return value.toString();
-    }
+    return FieldText(value);
 }
 
 } // namespace
