@@ -23,10 +23,10 @@ namespace {
 const QString NotConnected = QStringLiteral("Imprimante non connectée");
 
 // "A=1,B=x": printer A answers with orientation 1, B cannot be read.
-QList<ScriptedPrinters::Printer> printersFrom(const QString& spec)
+QList<ScriptedPrinters::Printer> printersFrom(const QString& description)
 {
     QList<ScriptedPrinters::Printer> list;
-    for (const QString& item : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& item : description.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList parts = item.split(QLatin1Char('='));
         ScriptedPrinters::Printer p;
         p.name = parts[0];
