@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
 #include <sqlite3.h>
@@ -100,6 +101,11 @@ QSqlDatabase open(const QString& path)
         throw DbError(QStringLiteral("Impossible d'ouvrir %1 : %2").arg(path, message));
     }
     registerCollation(db);
+    // Rows inserted with the stock sqlite3 shell are indexed by its own NOCASE, which folds
+    // ASCII letters only; a name with accented letters would then be missing from our lookups.
+    // The name indexes are rebuilt by our comparison once per opening (a file that cannot be
+    // written is read as it is).
+    QSqlQuery(db).exec(QStringLiteral("REINDEX NOCASE"));
     return db;
 }
 

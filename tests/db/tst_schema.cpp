@@ -20,6 +20,7 @@ private slots:
     void missingFileIsNotCreated();
     void existingFileIsNotOverwritten();
     void stockShellReadsAndInserts();
+    void accentedNamesFromShellAreFound();
     void starterCollection();
     void starterRefusesExisting();
 };
@@ -93,6 +94,29 @@ void TestSchema::stockShellReadsAndInserts()
     QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
     QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), QString("9\nNACA 0012|\nSHELL|10.0\n"));
     QCOMPARE(c.scalar("SELECT max(cpteur) FROM PROFILES").toInt(), 10);
+}
+
+// The shell indexes names by its own NOCASE; the program rebuilds the name indexes when it
+// opens the file, so names with accented letters typed in the shell are found.
+void TestSchema::accentedNamesFromShellAreFound()
+{
+    const QString shell = QStandardPaths::findExecutable("sqlite3");
+    if (shell.isEmpty())
+        QSKIP("the sqlite3 shell is not installed");
+    TestCollection c;
+    c.addProfile("Zagi", diamond());
+    c.addProfile("Non Documenté", diamond());
+    Database::close(c.path());
+    QProcess p;
+    p.start(shell, {c.path(), "INSERT INTO PROFILES (Nom, X, Y) VALUES ('Éole', 0, 0), ('àbc', 0, 0), ('ÀBC', 1, 0);"
+                              "INSERT INTO TYPE_PROFILS (Nom) VALUES ('Éole');"});
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(c.scalar("SELECT count(*) FROM PROFILES WHERE Nom = 'ÉOLE'").toInt(), 1);
+    QCOMPARE(c.scalar("SELECT count(*) FROM PROFILES WHERE Nom = 'àbc'").toInt(), 2);
+    QCOMPARE(c.scalar("SELECT count(*) FROM TYPE_PROFILS WHERE Nom = 'éole'").toInt(), 1);
+    QCOMPARE(c.scalar("SELECT count(*) FROM PROFILES WHERE Nom = 'NON DOCUMENTÉ'").toInt(), diamond().size());
+    QCOMPARE(c.scalar("PRAGMA integrity_check").toString(), QString("ok"));
 }
 
 void TestSchema::starterCollection()
