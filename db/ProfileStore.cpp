@@ -78,7 +78,7 @@ void requireNew(const QSqlDatabase& db, const QString& name)
 {
     if (name.trimmed().isEmpty())
         throw DbError(QStringLiteral("Le nom du profil est vide."));
-    if (ProfileStore::exists(db, name))
+    if (ProfileStore::taken(db, name))
         throw DbError(QStringLiteral("Le nom « %1 » est déjà celui d'un profil de la collection.").arg(name));
 }
 
@@ -100,6 +100,22 @@ bool exists(const QSqlDatabase& db, const QString& name)
         throw DbError(q.lastError().text());
     q.addBindValue(name);
     q.addBindValue(name);
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    return q.next();
+}
+
+bool taken(const QSqlDatabase& db, const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (exists(db, name) || exists(db, trimmed))
+        return true;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(Statements::paddedNameExists()))
+        throw DbError(q.lastError().text());
+    q.addBindValue(trimmed);
+    q.addBindValue(trimmed);
     if (!q.exec())
         throw DbError(q.lastError().text());
     return q.next();
@@ -141,7 +157,7 @@ void rename(QSqlDatabase db, const QString& oldName, const QString& newName)
     Transaction t(db);
     requireExisting(db, oldName);
     // A change of capitals only is the same profile.
-    if (Database::foldName(oldName) != Database::foldName(newName))
+    if (Database::foldName(oldName.trimmed()) != Database::foldName(newName.trimmed()))
         requireNew(db, newName);
     runStatement(db, Statements::renamePoints(newName, oldName));
     runStatement(db, Statements::renameCharacteristics(newName, oldName));

@@ -15,6 +15,9 @@ inline constexpr auto ReservedName = "Non Documenté";
 
 // True when points or a characteristics row bear this name.
 bool exists(const QSqlDatabase& db, const QString& name);
+// True when a new name would stand for a profile already there: the drawing and the delete
+// command set surrounding blanks aside, so "ALPHA " is taken when ALPHA exists, and the reverse.
+bool taken(const QSqlDatabase& db, const QString& name);
 // The name itself when it is free, otherwise the first free one of "name (2)", "name (3)"...
 QString freeName(const QSqlDatabase& db, const QString& name);
 // The profile's points in their order.

@@ -74,6 +74,13 @@ QString profileExists()
     return QStringLiteral("SELECT 1 FROM PROFILES WHERE Nom = ? UNION ALL SELECT 1 FROM TYPE_PROFILS WHERE Nom = ? LIMIT 1");
 }
 
+QString paddedNameExists()
+{
+    return QStringLiteral("SELECT 1 FROM PROFILES WHERE Nom <> trim(Nom) AND trim(Nom) = ? COLLATE NOCASE "
+                          "UNION ALL SELECT 1 FROM TYPE_PROFILS WHERE Nom <> trim(Nom) AND trim(Nom) = ? COLLATE NOCASE "
+                          "LIMIT 1");
+}
+
 QString pointsOfProfile()
 {
     return QStringLiteral("SELECT X, Y FROM PROFILES WHERE Nom = ? ORDER BY cpteur");

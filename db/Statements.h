@@ -33,6 +33,8 @@ QString renameCharacteristics(const QString& newName, const QString& oldName);
 // Statements of the collection commands (add, copy, import, export), with bound values.
 // Any profile of this name, capitals ignored: binds the name twice.
 QString profileExists();
+// A stored name with leading or trailing blanks that equals the bound name once they are set aside.
+QString paddedNameExists();
 // X, Y of one profile's points in cpteur order: binds the name.
 QString pointsOfProfile();
 // Binds Nom, X, Y.

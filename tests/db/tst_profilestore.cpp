@@ -184,6 +184,9 @@ void TestProfileStore::renameRefused_data()
         << "ALPHA" << "DELTA" << "Le nom « DELTA » est déjà celui d'un profil de la collection.";
     QTest::newRow("old_name_missing") << "OMEGA" << "NEW" << "Le profil « OMEGA » n'existe pas dans la collection.";
     QTest::newRow("blank_new_name") << "ALPHA" << "   " << "Le nom du profil est vide.";
+    // Blanks around a name do not make another profile: the drawing and the delete set them aside.
+    QTest::newRow("trailing_blank") << "ALPHA" << "BÊTA " << "Le nom « BÊTA  » est déjà celui d'un profil de la collection.";
+    QTest::newRow("leading_blank") << "bêta" << " alpha" << "Le nom «  alpha » est déjà celui d'un profil de la collection.";
 }
 
 void TestProfileStore::renameRefused()
