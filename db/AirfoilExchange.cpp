@@ -37,8 +37,8 @@ ProfileStore::NewProfile fromAirfoil(const AirfoilFile::Airfoil& airfoil, const 
     QString comment = QStringLiteral("Importé du fichier %1 (format %2, %3 points).")
                           .arg(fileName,
                                airfoil.format == AirfoilFile::Format::Selig ? QStringLiteral("Selig")
-                                                                             : QStringLiteral("Lednicer"))
-                          .arg(airfoil.points.size());
+                                                                             : QStringLiteral("Lednicer"),
+                               QString::number(airfoil.points.size()));
     if (airfoil.duplicatesDropped > 0)
         comment += QStringLiteral(" %1 point(s) répété(s) laissé(s) de côté.").arg(airfoil.duplicatesDropped);
     for (const QString& line : airfoil.otherHeader)
