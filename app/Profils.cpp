@@ -256,6 +256,11 @@ void Profils::bindControls()
     for (int i = 0; i < fields.size(); ++i)
         new BoundTextBox(boxes[i], *Data_TypeProfil, fields[i], m_dialogs);
     new BoundTextBox(Text8, *Data_TypeProfil, QStringLiteral("Commentaire"), m_dialogs);
+    for (DataSource* source : {Data_TypeProfil, Data_Edit}) {
+        connect(source, &DataSource::editsDiscarded, this, [this](const QString& reason) {
+            m_dialogs.message(reason, QStringLiteral("Profils"), UserDialogs::Icon::Warning);
+        });
+    }
 
     m_gridModel = new BoundGridModel(*Data_Edit, this);
     m_gridModel->setEditable(m_dialogs);

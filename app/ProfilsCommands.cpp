@@ -128,6 +128,19 @@ void Profils::DeleteProfile()
                           QStringLiteral("ATTENTION"), UserDialogs::Icon::Critical);
         return;
     }
+    // The boxes and the grid may still show the deleted profile: what is typed there from now
+    // on has nowhere to go, and must not land in a row that takes the deleted one's place.
+    const auto shows = [&name](DataSource* source) {
+        try {
+            return source->hasCurrentRow() && Database::compareNames(source->field(0).toString().trimmed(), name) == 0;
+        } catch (const DbError&) {
+            return false;
+        }
+    };
+    if (shows(Data_TypeProfil))
+        Data_TypeProfil->detach();
+    if (Data_Edit->recordSource() == Statements::profilePoints(listText) || shows(Data_Edit))
+        Data_Edit->detach();
     try {
         Data_Temp->refresh();
     } catch (const DbError&) {
@@ -156,7 +169,8 @@ void Profils::RenameProfile()
         QString refusal;
         if (!ProfileStore::exists(db, oldName))
             refusal = QStringLiteral("Le profil « %1 » n'existe pas dans la collection.").arg(listText);
-        else if (Database::foldName(oldName) != Database::foldName(newName) && ProfileStore::exists(db, newName))
+        else if (Database::foldName(oldName.trimmed()) != Database::foldName(newName.trimmed()) &&
+                 ProfileStore::taken(db, newName))
             refusal = alreadyTaken(newName);
         if (!refusal.isEmpty()) {
             m_dialogs.message(refusal + QStringLiteral("\nLe profil n'a pas été renommé."), QStringLiteral("Renommer"),
@@ -181,7 +195,7 @@ void Profils::IM_Add_Click()
     const QString name = answer->trimmed().toUpper();
     try {
         const QSqlDatabase db = Data_Profils->database();
-        if (ProfileStore::exists(db, name)) {
+        if (ProfileStore::taken(db, name)) {
             m_dialogs.message(alreadyTaken(name) + QStringLiteral("\nLe profil n'a pas été ajouté."),
                               QStringLiteral("Ajouter"), UserDialogs::Icon::Warning);
             return;
@@ -225,7 +239,7 @@ void Profils::IM_RECORD_Click()
         if (!answer || answer->trimmed().isEmpty())
             return;
         const QString to = answer->trimmed().toUpper();
-        if (ProfileStore::exists(db, to)) {
+        if (ProfileStore::taken(db, to)) {
             m_dialogs.message(alreadyTaken(to) + QStringLiteral("\nLe profil n'a pas été copié."),
                               QStringLiteral("Copier sous"), UserDialogs::Icon::Warning);
             return;
@@ -247,7 +261,8 @@ void Profils::IM_IMPORT_Click()
 {
     const QStringList files = m_dialogs.openFiles(QStringLiteral("Importer"),
                                                   QStringLiteral("Profils (*.dat *.txt);;Tous les fichiers (*)"));
-    if (files.isEmpty())
+    // An import may replace the profile on show: what was typed for it is stored first.
+    if (files.isEmpty() || !storePendingEdits(*this))
         return;
     QList<AirfoilExchange::Result> results;
     try {

@@ -216,6 +216,7 @@ void DataSource::refresh()
     m_lastRowid = -1;
     m_pending.clear();
     m_newRow = false;
+    m_detached = false;
 
     const QString sql = Statements::toSqlite(m_recordSource);
     m_table = wholeTable(sql);
@@ -440,10 +441,22 @@ void DataSource::leaveRow()
     storePending();
 }
 
+void DataSource::discardPending()
+{
+    m_pending.clear();
+    m_newRow = false;
+    emit editsDiscarded(QStringLiteral("Le profil affiché n'est plus dans la collection : "
+                                       "ce qui a été saisi pour lui n'est pas enregistré."));
+}
+
 void DataSource::storePending()
 {
     if (m_pending.isEmpty() && !m_newRow)
         return;
+    if (m_detached) {
+        discardPending();
+        return;
+    }
     QSqlQuery q(database());
     QStringList columns;
     QVariantList values;
@@ -472,6 +485,11 @@ void DataSource::storePending()
         q.addBindValue(v);
     if (!q.exec())
         throw DbError(q.lastError().text());
+    if (!m_newRow && q.numRowsAffected() == 0) {
+        // The row was deleted meanwhile: nothing may be written in its place.
+        discardPending();
+        return;
+    }
 
     if (m_newRow) {
         Row row;

@@ -76,6 +76,10 @@ public:
     bool isNewRow() const { return m_newRow; }
     void update();
     void cancelUpdate();
+    // The rows on show no longer stand in the database (their profile was deleted): they stay
+    // on show until the next refresh, and edits to them are dropped with editsDiscarded().
+    void detach() { m_detached = true; }
+    bool isDetached() const { return m_detached; }
 
     // Runs a statement on the source's database; returns the number of rows changed.
     int execute(const QString& statement);
@@ -98,6 +102,8 @@ signals:
     void rowsReset();
     // Another row is current, or the current row's values changed.
     void currentRowChanged();
+    // Edits could not be stored because their row is gone; the reason is meant for the user.
+    void editsDiscarded(const QString& reason);
 
 private:
     struct Row
@@ -110,6 +116,7 @@ private:
     void requireOpen() const;
     void leaveRow();
     void storePending();
+    void discardPending();
     QVector<Row> readRows(const QString& sql, const QVariantList& bindings, bool withRowid);
     void setFieldsFrom(const class QSqlRecord& record, int skip);
     QVector<Row> cursorRows(const QString& where, const QVariantList& bindings, bool descending, int limit);
@@ -134,5 +141,6 @@ private:
 
     QMap<int, QVariant> m_pending;
     bool m_newRow = false;
+    bool m_detached = false;
     QList<RowEditor*> m_editors;
 };

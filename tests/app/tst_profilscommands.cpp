@@ -86,6 +86,7 @@ private slots:
     void deleteAnsweredNo();
     void deleteWithTrailingBlanks();
     void deleteFailureChangesNothing();
+    void typedAfterDeleteGoesNowhere();
     void pendingGridRowGoesWithProfile_data();
     void pendingGridRowGoesWithProfile();
     void renameAccentedSmallLetters();
@@ -187,6 +188,26 @@ void TestProfilsCommands::deleteWithTrailingBlanks()
     QCOMPARE(w.Frame1->picture(), drawn);
     QCOMPARE(w.Text9->text(), QString("8"));
     QCOMPARE(w.Data_Edit->rowCount(), diamond().size());
+}
+
+// The boxes and the grid still show the deleted profile: what is typed there is stored nowhere,
+// not even in the row that takes the deleted one's place, and the user is told.
+void TestProfilsCommands::typedAfterDeleteGoesNowhere()
+{
+    Fixture f;
+    Profils& w = f.open();
+    f.pick("bêta");
+    f.dialogs.yesNoAnswers.enqueue(true);
+    w.IM_DELETE_Click();
+    QCOMPARE(w.Text9->text(), QString("8"));
+    w.Text11->setFocus();
+    QTest::keyClicks(w.Text11, "7");
+    f.dialogs.inputAnswers.enqueue("NOUVEAU");
+    w.IM_Add_Click();
+    QVERIFY(f.dialogs.messages().contains(
+        "Le profil affiché n'est plus dans la collection : ce qui a été saisi pour lui n'est pas enregistré."));
+    QCOMPARE(f.collection.scalar("SELECT count(*) FROM TYPE_PROFILS WHERE alpha IS NOT NULL").toInt(), 0);
+    QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "L'AILE", "Non Documenté", "NOUVEAU"}));
 }
 
 // The second deletion fails: the points stay too, and the user is told.

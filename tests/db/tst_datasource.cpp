@@ -3,6 +3,7 @@
 #include "Statements.h"
 #include "TestCollection.h"
 
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -58,6 +59,8 @@ private slots:
     void editsStoredOnMove();
     void refusedEditKeepsRow();
     void snapshotWritesBack();
+    void editsOfDeletedRowAreDropped_data();
+    void editsOfDeletedRowAreDropped();
     void newRowComesLast();
     void groupedRowsAreReadOnly();
     void missingFileFails();
@@ -269,6 +272,44 @@ void TestDataSource::refusedEditKeepsRow()
     QCOMPARE(s.field(0).toString(), QString("A"));
     QVERIFY_THROWS_EXCEPTION(DbError, s.close());
     QCOMPARE(c.scalar("SELECT Epaisseur FROM TYPE_PROFILS WHERE Nom = 'A'").toDouble(), 12.0);
+    s.removeEditor(&editor);
+}
+
+void TestDataSource::editsOfDeletedRowAreDropped_data()
+{
+    QTest::addColumn<bool>("detached");
+    QTest::newRow("row deleted behind the source") << false;
+    QTest::newRow("source told its profile is gone") << true;
+}
+
+// Typed values of a deleted row are dropped, and said so: once the source is told, even a new
+// row that takes the deleted one's rowid does not receive them.
+void TestDataSource::editsOfDeletedRowAreDropped()
+{
+    QFETCH(bool, detached);
+    TestCollection c;
+    c.addCharacteristics("A", {{"Epaisseur", 12.0}});
+    c.addCharacteristics("B", {{"Epaisseur", 9.0}});
+    DataSource s("Data_TypeProfil");
+    FakeEditor editor;
+    editor.field = "alpha";
+    s.addEditor(&editor);
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::typeProfilTable());
+    s.refresh();
+    s.moveLast();
+    QSignalSpy dropped(&s, &DataSource::editsDiscarded);
+    s.execute(Statements::deleteCharacteristics("B"));
+    if (detached) {
+        s.detach();
+        c.addCharacteristics("NEW"); // takes B's rowid
+    }
+    editor.value = 7.0;
+    editor.pending = true;
+    s.moveFirst();
+    QCOMPARE(dropped.count(), 1);
+    QVERIFY(c.scalar("SELECT count(*) FROM TYPE_PROFILS WHERE alpha IS NOT NULL").toInt() == 0);
+    QCOMPARE(s.field(0).toString(), QString("A"));
     s.removeEditor(&editor);
 }
 
