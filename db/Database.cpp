@@ -54,6 +54,34 @@ sqlite3* nativeHandle(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
+// Rows written with the stock sqlite3 shell are indexed by its own NOCASE, which folds ASCII
+// letters only: a name with other letters may then be missing from our indexed lookups. Only
+// such names (more bytes than characters) can be misplaced, so they alone are counted, through
+// the index and without it;
+// the name indexes are rebuilt when the two disagree. A file that cannot be written is read as
+// it is.
+void repairNameIndexes(const QSqlDatabase& db)
+{
+    for (const QString& table : {QStringLiteral("PROFILES"), QStringLiteral("TYPE_PROFILS")}) {
+        QSqlQuery scanned(db);
+        scanned.setForwardOnly(true);
+        if (!scanned.exec(QStringLiteral("SELECT Nom, count(*) FROM %1 NOT INDEXED "
+                                         "WHERE length(Nom) <> length(CAST(Nom AS BLOB)) GROUP BY Nom").arg(table)))
+            return;
+        QSqlQuery indexed(db);
+        indexed.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE Nom = ?").arg(table));
+        while (scanned.next()) {
+            indexed.addBindValue(scanned.value(0));
+            if (!indexed.exec() || !indexed.next() || indexed.value(0).toLongLong() != scanned.value(1).toLongLong()) {
+                scanned.finish();
+                indexed.finish();
+                QSqlQuery(db).exec(QStringLiteral("REINDEX NOCASE"));
+                return;
+            }
+        }
+    }
+}
+
 } // namespace
 
 namespace Database {
@@ -101,11 +129,7 @@ QSqlDatabase open(const QString& path)
         throw DbError(QStringLiteral("Impossible d'ouvrir %1 : %2").arg(path, message));
     }
     registerCollation(db);
-    // Rows inserted with the stock sqlite3 shell are indexed by its own NOCASE, which folds
-    // ASCII letters only; a name with accented letters would then be missing from our lookups.
-    // The name indexes are rebuilt by our comparison once per opening (a file that cannot be
-    // written is read as it is).
-    QSqlQuery(db).exec(QStringLiteral("REINDEX NOCASE"));
+    repairNameIndexes(db);
     return db;
 }
 
