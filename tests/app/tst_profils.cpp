@@ -1,5 +1,6 @@
 #include "Colours.h"
 #include "DataSource.h"
+#include "PixelCount.h"
 #include "PlotWidget.h"
 #include "Profils.h"
 #include "ScriptedDialogs.h"
@@ -24,7 +25,8 @@ struct Fixture
 
     Fixture()
     {
-        collection.addProfile("Alpha", diamond(0.12), {{"Epaisseur", 12.0}, {"Courbure", 2.0}, {"Commentaire", "a"}});
+        collection.addProfile("Alpha", diamond(0.12),
+                              {{"Epaisseur", 12.0}, {"Courbure", 2.0}, {"Commentaire", "a"}});
         collection.addProfile("Bêta", diamond(0.08), {{"Courbure", 1.0}});
         collection.addPoints("Gamma", diamond(0.2));
         collection.addCharacteristics("Delta", {{"Epaisseur", 15.0}});
@@ -42,19 +44,11 @@ struct Fixture
         window->DBCombo1->setEditText(name);
         window->DBCombo1_Click();
     }
-    int greenPixels()
-    {
-        const QImage image = window->Frame1->picture();
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x)
-                n += Colours::fromQColor(QColor(image.pixel(x, y))) == Colours::Green ? 1 : 0;
-        }
-        return n;
-    }
+    int greenPixels() { return countPixels(window->Frame1->picture(), Colours::Green); }
     QVariant stored(const QString& field, const QString& name)
     {
-        return collection.scalar(QStringLiteral("SELECT %1 FROM TYPE_PROFILS WHERE Nom = '%2'").arg(field, name));
+        return collection.scalar(
+            QStringLiteral("SELECT %1 FROM TYPE_PROFILS WHERE Nom = '%2'").arg(field, name));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "Colours.h"
 #include "Conversions.h"
+#include "PixelCount.h"
 #include "PlotWidget.h"
 #include "Profils.h"
 #include "ScriptedDialogs.h"
@@ -34,16 +35,7 @@ struct Fixture
         window->DBCombo1->clearFocus();
     }
     Profils& w() { return *window; }
-    int pixels(int colour)
-    {
-        const QImage image = window->Frame1->picture();
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x)
-                n += Colours::fromQColor(QColor(image.pixel(x, y))) == colour ? 1 : 0;
-        }
-        return n;
-    }
+    int pixels(int colour) { return countPixels(window->Frame1->picture(), colour); }
     // The pointer over a point of the plot given in its user units, to a fraction of a pixel.
     void pointAt(double x, double y)
     {
@@ -82,21 +74,46 @@ void TestProfilsDisplay::thicknessButtons_data()
     QTest::addColumn<QString>("buttons"); // '+' Command1, '-' Command3
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QList<int>>("redraws");
-    QTest::newRow("20 up") << "C" << "20" << "+" << QStringList{"21"} << QList<int>{1};
-    QTest::newRow("20 down") << "C" << "20" << "-" << QStringList{"19"} << QList<int>{1};
-    QTest::newRow("1 down twice, no redraw") << "C" << "1" << "--" << QStringList{"0", "-1"} << QList<int>{0, 0};
-    QTest::newRow("-1 up twice, redraw at 1") << "C" << "-1" << "++" << QStringList{"0", "1"} << QList<int>{0, 1};
-    QTest::newRow("comma locale loses the fraction")
-        << "fr_FR" << "20,5" << "+" << QStringList{"21"} << QList<int>{1};
-    QTest::newRow("point locale keeps it") << "C" << "20.5" << "+" << QStringList{"21.5"} << QList<int>{1};
-    QTest::newRow("comma locale, 0,5 down to 0") << "fr_FR" << "0,5" << "-" << QStringList{"0"} << QList<int>{0};
-    QTest::newRow("point locale, 0.5 down") << "C" << "0.5" << "-" << QStringList{"-0.5"} << QList<int>{0};
+    QTest::newRow("20 up") << "C"
+                           << "20"
+                           << "+" << QStringList{"21"} << QList<int>{1};
+    QTest::newRow("20 down") << "C"
+                             << "20"
+                             << "-" << QStringList{"19"} << QList<int>{1};
+    QTest::newRow("1 down twice, no redraw") << "C"
+                                             << "1"
+                                             << "--" << QStringList{"0", "-1"} << QList<int>{0, 0};
+    QTest::newRow("-1 up twice, redraw at 1") << "C"
+                                              << "-1"
+                                              << "++" << QStringList{"0", "1"} << QList<int>{0, 1};
+    QTest::newRow("comma locale loses the fraction") << "fr_FR"
+                                                     << "20,5"
+                                                     << "+" << QStringList{"21"} << QList<int>{1};
+    QTest::newRow("point locale keeps it") << "C"
+                                           << "20.5"
+                                           << "+" << QStringList{"21.5"} << QList<int>{1};
+    QTest::newRow("comma locale, 0,5 down to 0") << "fr_FR"
+                                                 << "0,5"
+                                                 << "-" << QStringList{"0"} << QList<int>{0};
+    QTest::newRow("point locale, 0.5 down") << "C"
+                                            << "0.5"
+                                            << "-" << QStringList{"-0.5"} << QList<int>{0};
     // Not a number as a whole: the leading number counts, as for the drawing.
-    QTest::newRow("leading number") << "C" << "12 %" << "+" << QStringList{"13"} << QList<int>{1};
-    QTest::newRow("comma in a point locale") << "C" << "20,5" << "+" << QStringList{"21"} << QList<int>{1};
-    QTest::newRow("letters") << "C" << "abc" << "+" << QStringList{"1"} << QList<int>{1};
-    QTest::newRow("empty") << "C" << "" << "-" << QStringList{"-1"} << QList<int>{0};
-    QTest::newRow("no upper bound") << "C" << "999" << "+" << QStringList{"1000"} << QList<int>{1};
+    QTest::newRow("leading number") << "C"
+                                    << "12 %"
+                                    << "+" << QStringList{"13"} << QList<int>{1};
+    QTest::newRow("comma in a point locale") << "C"
+                                             << "20,5"
+                                             << "+" << QStringList{"21"} << QList<int>{1};
+    QTest::newRow("letters") << "C"
+                             << "abc"
+                             << "+" << QStringList{"1"} << QList<int>{1};
+    QTest::newRow("empty") << "C"
+                           << ""
+                           << "-" << QStringList{"-1"} << QList<int>{0};
+    QTest::newRow("no upper bound") << "C"
+                                    << "999"
+                                    << "+" << QStringList{"1000"} << QList<int>{1};
 }
 
 void TestProfilsDisplay::thicknessButtons()
@@ -221,17 +238,37 @@ void TestProfilsDisplay::pointerReadout_data()
     QTest::addColumn<double>("y");
     QTest::addColumn<QString>("text5");
     QTest::addColumn<QString>("text7");
-    QTest::newRow("x 2.5 on the centre line") << "C" << "20" << 2.5 << 4.0 << "0.25" << "0";
-    QTest::newRow("right edge") << "C" << "20" << 0.0 << 4.0 << "0" << "0";
-    QTest::newRow("left edge") << "C" << "20" << 10.0 << 4.0 << "1" << "0";
-    QTest::newRow("at most four decimals") << "C" << "20" << 3.0 << 4.0 + 27 / 3.0 << "0.3" << "0.3333";
-    QTest::newRow("below the chord") << "C" << "20" << 7.5 << 4 - 27 * 0.08 << "0.75" << "-0.08";
-    QTest::newRow("thickness 0") << "C" << "0" << 2.5 << 4.85 << "0.25" << "0.05";
-    QTest::newRow("comma locale") << "fr_FR" << "20" << 2.5 << 5.35 << "0,25" << "0,05";
+    QTest::newRow("x 2.5 on the centre line") << "C"
+                                              << "20" << 2.5 << 4.0 << "0.25"
+                                              << "0";
+    QTest::newRow("right edge") << "C"
+                                << "20" << 0.0 << 4.0 << "0"
+                                << "0";
+    QTest::newRow("left edge") << "C"
+                               << "20" << 10.0 << 4.0 << "1"
+                               << "0";
+    QTest::newRow("at most four decimals") << "C"
+                                           << "20" << 3.0 << 4.0 + 27 / 3.0 << "0.3"
+                                           << "0.3333";
+    QTest::newRow("below the chord") << "C"
+                                     << "20" << 7.5 << 4 - 27 * 0.08 << "0.75"
+                                     << "-0.08";
+    QTest::newRow("thickness 0") << "C"
+                                 << "0" << 2.5 << 4.85 << "0.25"
+                                 << "0.05";
+    QTest::newRow("comma locale") << "fr_FR"
+                                  << "20" << 2.5 << 5.35 << "0,25"
+                                  << "0,05";
     // The drawing reads "20,5" as 20 in a point locale; so does the readout.
-    QTest::newRow("leading number") << "C" << "20,5" << 2.5 << 5.35 << "0.25" << "0.05";
-    QTest::newRow("not a number reads 0") << "C" << "abc" << 2.5 << 4.85 << "0.25" << "0.05";
-    QTest::newRow("factor 0 has no height") << "C" << "-34" << 2.5 << 5.0 << "0.25" << "";
+    QTest::newRow("leading number") << "C"
+                                    << "20,5" << 2.5 << 5.35 << "0.25"
+                                    << "0.05";
+    QTest::newRow("not a number reads 0") << "C"
+                                          << "abc" << 2.5 << 4.85 << "0.25"
+                                          << "0.05";
+    QTest::newRow("factor 0 has no height") << "C"
+                                            << "-34" << 2.5 << 5.0 << "0.25"
+                                            << "";
 }
 
 void TestProfilsDisplay::pointerReadout()

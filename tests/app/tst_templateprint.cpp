@@ -2,6 +2,7 @@
 #include "Colours.h"
 #include "ImageSurface.h"
 #include "PageReader.h"
+#include "PixelCount.h"
 #include "PlotWidget.h"
 #include "PrinterPage.h"
 #include "Profils.h"
@@ -90,12 +91,7 @@ struct Fixture
 
 int countRed(const QImage& image)
 {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            n += Colours::fromQColor(QColor(image.pixel(x, y))) == Colours::Red ? 1 : 0;
-    }
-    return n;
+    return countPixels(image, Colours::Red);
 }
 
 } // namespace
