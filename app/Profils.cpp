@@ -326,12 +326,16 @@ void Profils::fatal(const QString& message)
     m_dialogs.endProgram(1);
 }
 
-// What the user typed into the characteristic boxes is stored before the window goes.
+// What the user typed into the characteristic boxes and the point grid is stored before a
+// command reads the profile, and before the window goes. False when a typed value was refused
+// (the user has been told).
 bool Profils::storeTypedValues()
 {
     try {
-        for (DataSource* source : {Data_TypeProfil, Data_Edit})
-            source->close();
+        for (DataSource* source : {Data_TypeProfil, Data_Edit}) {
+            if (source->isOpen())
+                source->update();
+        }
         return true;
     } catch (const DbError& e) {
         if (!e.alreadyReported())

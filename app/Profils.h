@@ -37,6 +37,10 @@ public:
     explicit Profils(UserDialogs& dialogs, QWidget* parent = nullptr);
     ~Profils() override;
 
+private:
+    // The controls, by the names the program's documentation gives them; each has its name as
+    // objectName.
+
     // Name list
     QLabel* Label7 = nullptr;
     QComboBox* DBCombo1 = nullptr; // profile names of PROFILES; its text is the current profile
@@ -118,6 +122,7 @@ public:
     DataSource* Data_TypeProfil = nullptr; // characteristics, bound to Text8 to Text18
     DataSource* Data_Edit = nullptr;       // points of the current profile, bound to the grid
 
+public:
     // Window events
     void Form_Load();
     void Form_Activate();

@@ -6,6 +6,7 @@
 #include "DataSource.h"
 #include "Database.h"
 #include "DbError.h"
+#include "ProfileNames.h"
 #include "ProfileStore.h"
 #include "Statements.h"
 #include "UserDialogs.h"
@@ -16,35 +17,12 @@
 
 namespace {
 
-const QString Reserved = QString::fromUtf8(ProfileStore::ReservedName);
-
 // Delete, rename and edit leave the reserved profile alone; only its exact name counts.
 bool mayChange(const QString& listText)
 {
-    return listText != Reserved;
+    return !ProfileNames::isReserved(listText);
 }
 
-// Typed characteristics and grid cells are stored before a command reads the profile. False
-// when a typed value was refused (the user has been told).
-bool storePendingEdits(Profils& w)
-{
-    try {
-        for (DataSource* source : {w.Data_TypeProfil, w.Data_Edit}) {
-            if (source->isOpen())
-                source->update();
-        }
-        return true;
-    } catch (const DbError& e) {
-        if (!e.alreadyReported())
-            w.dialogs().message(e.message(), QStringLiteral("Profils"), UserDialogs::Icon::Warning);
-        return false;
-    }
-}
-
-QString alreadyTaken(const QString& name)
-{
-    return QStringLiteral("Le nom « %1 » est déjà celui d'un profil de la collection.").arg(name);
-}
 
 // The questions of an import: a progress box when there are several files, and what to do
 // with a name the collection already holds.
@@ -63,8 +41,7 @@ public:
     AirfoilExchange::Decision existing(const QString& name, const QString& fileName) override
     {
         using Kind = AirfoilExchange::Decision::Kind;
-        const bool reserved = Database::foldName(name) == Database::foldName(Reserved);
-        if (!reserved &&
+        if (!ProfileNames::isReserved(name, ProfileNames::Match::IgnoringCapitals) &&
             m_dialogs.askYesNo(QStringLiteral("Fichier %1 : le profil %2 existe déjà.\n"
                                               "Le remplacer (ses points et ses caractéristiques) ?\n"
                                               "Non : l'importer sous un autre nom.")
@@ -119,7 +96,7 @@ void Profils::DeleteProfile()
     const QString name = listText.trimmed();
     // A point being typed into the grid would otherwise be stored after the deletion, under
     // the deleted name.
-    if (!storePendingEdits(*this))
+    if (!storeTypedValues())
         return;
     try {
         ProfileStore::remove(Data_Profils->database(), name);
@@ -162,24 +139,15 @@ void Profils::RenameProfile()
     if (!answer || answer->trimmed().isEmpty())
         return;
     const QString newName = answer->toUpper();
-    if (!storePendingEdits(*this))
+    if (!storeTypedValues())
         return;
     try {
-        const QSqlDatabase db = Data_Profils->database();
-        QString refusal;
-        if (!ProfileStore::exists(db, oldName))
-            refusal = QStringLiteral("Le profil « %1 » n'existe pas dans la collection.").arg(listText);
-        else if (Database::foldName(oldName.trimmed()) != Database::foldName(newName.trimmed()) &&
-                 ProfileStore::taken(db, newName))
-            refusal = alreadyTaken(newName);
-        if (!refusal.isEmpty()) {
-            m_dialogs.message(refusal + QStringLiteral("\nLe profil n'a pas été renommé."), QStringLiteral("Renommer"),
-                              UserDialogs::Icon::Warning);
-            return;
-        }
-        ProfileStore::rename(db, oldName, newName);
+        ProfileStore::rename(Data_Profils->database(), oldName, newName);
         Data_Temp->refresh();
         DBCombo1->setEditText(newName);
+    } catch (const ProfileStore::Refusal& e) {
+        m_dialogs.message(e.message() + QStringLiteral("\nLe profil n'a pas été renommé."), QStringLiteral("Renommer"),
+                          UserDialogs::Icon::Warning);
     } catch (const DbError& e) {
         fatal(e.message());
     }
@@ -194,13 +162,7 @@ void Profils::IM_Add_Click()
         return;
     const QString name = answer->trimmed().toUpper();
     try {
-        const QSqlDatabase db = Data_Profils->database();
-        if (ProfileStore::taken(db, name)) {
-            m_dialogs.message(alreadyTaken(name) + QStringLiteral("\nLe profil n'a pas été ajouté."),
-                              QStringLiteral("Ajouter"), UserDialogs::Icon::Warning);
-            return;
-        }
-        ProfileStore::add(db, name);
+        ProfileStore::add(Data_Profils->database(), name);
         DBCombo1->setEditText(name);
         Data_TypeProfil->findFirst(Statements::activationCriterion(name));
         DrawProfile(0);
@@ -208,6 +170,9 @@ void Profils::IM_Add_Click()
             ToggleEditMode();
         else
             LoadProfilePoints();
+    } catch (const ProfileStore::Refusal& e) {
+        m_dialogs.message(e.message() + QStringLiteral("\nLe profil n'a pas été ajouté."), QStringLiteral("Ajouter"),
+                          UserDialogs::Icon::Warning);
     } catch (const DbError& e) {
         if (!e.alreadyReported())
             m_dialogs.message(e.message(), QStringLiteral("Ajouter"), UserDialogs::Icon::Warning);
@@ -231,7 +196,7 @@ void Profils::ListNewProfile()
 void Profils::IM_RECORD_Click()
 {
     const QString from = DBCombo1->currentText().trimmed();
-    if (!storePendingEdits(*this))
+    if (!storeTypedValues())
         return;
     try {
         const QSqlDatabase db = Data_Profils->database();
@@ -239,14 +204,13 @@ void Profils::IM_RECORD_Click()
         if (!answer || answer->trimmed().isEmpty())
             return;
         const QString to = answer->trimmed().toUpper();
-        if (ProfileStore::taken(db, to)) {
-            m_dialogs.message(alreadyTaken(to) + QStringLiteral("\nLe profil n'a pas été copié."),
-                              QStringLiteral("Copier sous"), UserDialogs::Icon::Warning);
-            return;
-        }
         ProfileStore::copy(db, from, to);
         Data_Temp->refresh();
         DBCombo1->setEditText(to);
+    } catch (const ProfileStore::Refusal& e) {
+        m_dialogs.message(e.message() + QStringLiteral("\nLe profil n'a pas été copié."), QStringLiteral("Copier sous"),
+                          UserDialogs::Icon::Warning);
+        return;
     } catch (const DbError& e) {
         if (!e.alreadyReported())
             m_dialogs.message(e.message(), QStringLiteral("Copier sous"), UserDialogs::Icon::Warning);
@@ -262,7 +226,7 @@ void Profils::IM_IMPORT_Click()
     const QStringList files = m_dialogs.openFiles(QStringLiteral("Importer"),
                                                   QStringLiteral("Profils (*.dat *.txt);;Tous les fichiers (*)"));
     // An import may replace the profile on show: what was typed for it is stored first.
-    if (files.isEmpty() || !storePendingEdits(*this))
+    if (files.isEmpty() || !storeTypedValues())
         return;
     QList<AirfoilExchange::Result> results;
     try {
@@ -299,7 +263,7 @@ void Profils::IM_Export_Click()
         return;
     const QString path = m_dialogs.saveFile(QStringLiteral("Exporter"), fileNameFor(name),
                                             QStringLiteral("Profils Selig (*.dat);;Tous les fichiers (*)"));
-    if (path.isEmpty() || !storePendingEdits(*this))
+    if (path.isEmpty() || !storeTypedValues())
         return;
     try {
         m_dialogs.message(AirfoilExchange::exportProfile(Data_Profils->database(), name, path),

@@ -3,6 +3,7 @@
 #include "Profils.h"
 
 #include "TemplatePrint.h"
+#include "UserDialogs.h"
 
 #include <QRadioButton>
 
@@ -12,13 +13,16 @@ void Profils::setPrinters(Printers* printers)
     m_templatePrint.reset();
     if (!printers)
         return;
-    m_templatePrint = std::make_unique<TemplatePrint>(*printers, m_dialogs, [this] {
-        TemplateOptions options;
-        options.upright = Option6->isChecked();
-        options.base = Option1->isChecked();
-        options.frame = Option8->isChecked();
-        return options;
-    });
+    m_templatePrint = std::make_unique<TemplatePrint>(
+        *printers,
+        [this] {
+            TemplateOptions options;
+            options.upright = Option6->isChecked();
+            options.base = Option1->isChecked();
+            options.frame = Option8->isChecked();
+            return options;
+        },
+        [this](const QString& text) { m_dialogs.message(text, QString(), UserDialogs::Icon::None); });
     m_printJob = m_templatePrint.get();
 }
 

@@ -85,7 +85,7 @@ void BM_DrawProfile(benchmark::State& state)
     {
         Profils window(dialogs);
         window.Form_Load();
-        window.DBCombo1->setEditText(profileName(profiles - 10));
+        window.findChild<QComboBox*>(QStringLiteral("DBCombo1"))->setEditText(profileName(profiles - 10));
         window.LoadProfilePoints();
         for (auto _ : state)
             window.DrawProfile(0);

@@ -3,6 +3,7 @@
 #include "AirfoilGeometry.h"
 #include "Database.h"
 #include "DbError.h"
+#include "ProfileNames.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -24,14 +25,21 @@ QString importedLine(const QString& fileName, const QString& name)
 
 } // namespace
 
-ProfileStore::NewProfile fromAirfoil(const AirfoilFile::Airfoil& airfoil, const QString& fileName)
+ProfileStore::NewProfile measured(const QString& name, const QVector<QPointF>& points, const QString& comment)
 {
     ProfileStore::NewProfile profile;
-    profile.name = airfoil.name;
-    profile.points = airfoil.points;
-    const AirfoilGeometry::Measures m = AirfoilGeometry::measure(airfoil.points);
+    profile.name = name;
+    profile.points = points;
+    const AirfoilGeometry::Measures m = AirfoilGeometry::measure(points);
     profile.epaisseur = percent(m.thickness);
     profile.courbure = percent(m.camber);
+    profile.commentaire = comment;
+    return profile;
+}
+
+ProfileStore::NewProfile fromAirfoil(const AirfoilFile::Airfoil& airfoil, const QString& fileName)
+{
+    ProfileStore::NewProfile profile = measured(airfoil.name, airfoil.points, {});
     const bool normalised = AirfoilGeometry::normalised(airfoil.points) != airfoil.points;
 
     QString comment = QStringLiteral("Importé du fichier %1 (format %2, %3 points).")
@@ -74,7 +82,7 @@ QList<Result> importFiles(QSqlDatabase db, const QStringList& paths, Listener& l
             while (!skip && ProfileStore::exists(db, profile.name)) {
                 const Decision d = listener.existing(profile.name, r.fileName);
                 if (d.kind == Decision::Kind::Replace) {
-                    if (Database::foldName(profile.name) == Database::foldName(QString::fromUtf8(ProfileStore::ReservedName)))
+                    if (ProfileNames::isReserved(profile.name, ProfileNames::Match::IgnoringCapitals))
                         throw DbError(QStringLiteral("le profil réservé %1 ne peut pas être remplacé.").arg(profile.name));
                     replace = true;
                     break;

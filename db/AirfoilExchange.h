@@ -16,6 +16,9 @@ namespace AirfoilExchange {
 // The profile a file gives: its name, its points in Selig order, its thickness and camber
 // measured with the vertical convention (on the outline brought to a chord from 0 to 1 when x
 // does not run from 0 to 1), and a comment naming the file.
+// A profile of these points with its thickness and camber measured as an import measures them,
+// in percent of the chord rounded to two decimals.
+ProfileStore::NewProfile measured(const QString& name, const QVector<QPointF>& points, const QString& comment);
 ProfileStore::NewProfile fromAirfoil(const AirfoilFile::Airfoil& airfoil, const QString& fileName);
 
 struct Decision

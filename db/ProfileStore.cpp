@@ -77,15 +77,15 @@ void insertPoints(const QSqlDatabase& db, const QString& name, const QVector<QPo
 void requireNew(const QSqlDatabase& db, const QString& name)
 {
     if (name.trimmed().isEmpty())
-        throw DbError(QStringLiteral("Le nom du profil est vide."));
+        throw ProfileStore::Refusal(QStringLiteral("Le nom du profil est vide."));
     if (ProfileStore::taken(db, name))
-        throw DbError(QStringLiteral("Le nom « %1 » est déjà celui d'un profil de la collection.").arg(name));
+        throw ProfileStore::Refusal(QStringLiteral("Le nom « %1 » est déjà celui d'un profil de la collection.").arg(name));
 }
 
 void requireExisting(const QSqlDatabase& db, const QString& name)
 {
     if (!ProfileStore::exists(db, name))
-        throw DbError(QStringLiteral("Le profil « %1 » n'existe pas dans la collection.").arg(name));
+        throw ProfileStore::Refusal(QStringLiteral("Le profil « %1 » n'existe pas dans la collection.").arg(name));
 }
 
 } // namespace

@@ -5,13 +5,20 @@
 #include <QString>
 #include <QVector>
 
+#include "DbError.h"
+
 // Changes to the collection that touch a whole profile, its points and its characteristics row.
 // Each runs in one transaction: it changes everything or, when it throws DbError, nothing.
 // Names compare without regard to capitals, accented letters included.
 namespace ProfileStore {
 
-// The reserved profile, which cannot be deleted, renamed or edited.
-inline constexpr auto ReservedName = "Non Documenté";
+// A change the collection's rules refuse (a name taken or empty, a profile that is not there);
+// nothing was changed. Its message says why, for the user.
+class Refusal : public DbError
+{
+public:
+    using DbError::DbError;
+};
 
 // True when points or a characteristics row bear this name.
 bool exists(const QSqlDatabase& db, const QString& name);

@@ -1,14 +1,14 @@
 #include "StarterCollection.h"
 
+#include "AirfoilExchange.h"
 #include "AirfoilGeometry.h"
 #include "Database.h"
 #include "DbError.h"
+#include "ProfileNames.h"
+#include "ProfileStore.h"
 #include "Schema.h"
 
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <cmath>
 
 namespace {
 
@@ -18,25 +18,6 @@ struct Section
     QString digits;
     QString comment;
 };
-
-void insert(QSqlQuery& points, QSqlQuery& type, const Section& s)
-{
-    const QVector<QPointF> loop = AirfoilGeometry::naca(s.digits);
-    for (const QPointF& p : loop) {
-        points.addBindValue(s.name);
-        points.addBindValue(p.x());
-        points.addBindValue(p.y());
-        if (!points.exec())
-            throw DbError(points.lastError().text());
-    }
-    const AirfoilGeometry::Measures m = AirfoilGeometry::measure(loop);
-    type.addBindValue(s.name);
-    type.addBindValue(std::round(m.thickness * 1000) / 10);
-    type.addBindValue(std::round(m.camber * 1000) / 10);
-    type.addBindValue(s.comment.arg(loop.size()));
-    if (!type.exec())
-        throw DbError(type.lastError().text());
-}
 
 } // namespace
 
@@ -58,22 +39,15 @@ void write(const QString& path)
             const QString name = QStringLiteral("NACA ") + d;
             sections.append({name, d, made.arg(name, QStringLiteral("%1"))});
         }
-        sections.append({QStringLiteral("Non Documenté"), QStringLiteral("3309"),
+        sections.append({ProfileNames::reservedName(), QStringLiteral("3309"),
                          QStringLiteral("Profil réservé, qui ne peut être ni modifié, ni renommé, ni supprimé. "
                                         "Son tracé d'exemple est une section NACA 3309 de %1 points.")});
 
-        if (!db.transaction())
-            throw DbError(db.lastError().text());
-        QSqlQuery points(db), type(db);
-        points.prepare(QStringLiteral("INSERT INTO PROFILES (Nom, X, Y) VALUES (?, ?, ?)"));
-        type.prepare(QStringLiteral("INSERT INTO TYPE_PROFILS (Nom, Epaisseur, Courbure, Commentaire) "
-                                    "VALUES (?, ?, ?, ?)"));
-        for (const Section& s : std::as_const(sections))
-            insert(points, type, s);
-        if (!db.commit())
-            throw DbError(db.lastError().text());
+        for (const Section& s : std::as_const(sections)) {
+            const QVector<QPointF> loop = AirfoilGeometry::naca(s.digits);
+            ProfileStore::store(db, AirfoilExchange::measured(s.name, loop, s.comment.arg(loop.size())), false);
+        }
     } catch (const DbError&) {
-        db.rollback();
         db = QSqlDatabase();
         Database::close(path);
         QFile::remove(path);

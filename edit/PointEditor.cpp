@@ -1,5 +1,7 @@
 #include "PointEditor.h"
 
+#include "ProfileNames.h"
+
 #include "Colours.h"
 #include "DataSource.h"
 #include "PlotSurface.h"
@@ -33,7 +35,7 @@ template <typename Step> void attempt(Step&& step)
 
 bool mayEdit(const QString& listText)
 {
-    return listText != QStringLiteral("Non Documenté");
+    return !ProfileNames::isReserved(listText);
 }
 
 bool toggle(QWidget* panel, QWidget* grid)

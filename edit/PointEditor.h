@@ -10,7 +10,7 @@ class QWidget;
 // characteristics panel, and the marker that steps through the points of the current profile.
 namespace PointEditor {
 
-// False for the reserved profile "Non Documenté", whose points are not to be edited. The
+// False for the reserved profile, whose points are not to be edited. The
 // comparison is exact: capitals, accents and blanks count.
 bool mayEdit(const QString& listText);
 

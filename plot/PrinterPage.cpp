@@ -6,7 +6,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QTemporaryFile>
 
 namespace {
@@ -74,15 +74,13 @@ QPainter& PrinterPage::painter()
         throw PrinterError("the page file cannot be made");
     }
     m_file->close();
-    m_pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    m_pdf->setOutputFormat(QPrinter::PdfFormat);
-    m_pdf->setOutputFileName(m_file->fileName());
+    m_pdf = std::make_unique<QPdfWriter>(m_file->fileName());
     m_pdf->setResolution(m_dpi);
-    m_pdf->setFullPage(true);
     m_pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                      m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));
-    m_pdf->setDocName(QStringLiteral("Profils"));
+    m_pdf->setTitle(QStringLiteral("Profils"));
+    m_pdf->setCreator(QStringLiteral("Profils"));
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(m_pdf.get())) {
         m_pdf.reset();

@@ -5,7 +5,7 @@
 #include <QSizeF>
 #include <memory>
 
-class QPrinter;
+class QPdfWriter;
 class QTemporaryFile;
 
 // A printed A4 sheet. The coordinate system covers an area of a given size in centimetres
@@ -51,6 +51,6 @@ private:
     int m_orientation = 1;
     QSizeF m_paperCm{21, 29.7};
     std::unique_ptr<QTemporaryFile> m_file;
-    std::unique_ptr<QPrinter> m_pdf;
+    std::unique_ptr<QPdfWriter> m_pdf;
     std::unique_ptr<QPainter> m_painter;
 };

@@ -1,6 +1,7 @@
 #include "ProfileDrawing.h"
 
 #include "Colours.h"
+#include "Database.h"
 #include "PlotSurface.h"
 
 #include <exception>
@@ -43,7 +44,7 @@ void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings&
         print = 0;
 
     const QString name = settings.listText.trimmed();
-    const QString folded = name.toUpper();
+    const QString folded = Database::foldName(name);
     try {
         const bool found = points.findProfile(name);
         screen.setCurrent(0, PlotHeight / 2.0);
@@ -56,7 +57,7 @@ void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings&
         QPointF first = place(points.x(), points.y(), K);
         screen.setCurrent(first.x(), first.y());
         while (!points.atEnd()) {
-            if (points.name().trimmed().toUpper() != folded)
+            if (Database::foldName(points.name().trimmed()) != folded)
                 break;
             const QPointF p = place(points.x(), points.y(), K);
             // Pen lift: a step that crosses 5 % of the chord towards the leading edge is the

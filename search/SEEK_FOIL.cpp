@@ -1,6 +1,7 @@
 #include "SEEK_FOIL.h"
 
 #include "Bindings.h"
+#include "CaptionFont.h"
 #include "DataSource.h"
 #include "DbError.h"
 #include "SEEK_FOIL_CRITERE.h"
@@ -23,20 +24,6 @@
 using Twips::named;
 using Twips::pixels;
 using Twips::place;
-
-namespace {
-
-QFont captionFont()
-{
-    QFont font;
-    // Where MS Sans Serif is missing, a face of Arial's widths keeps the captions in their places.
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    return font;
-}
-
-} // namespace
 
 SEEK_FOIL::SEEK_FOIL(UserDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialogs(dialogs)
 {
@@ -63,7 +50,7 @@ void SEEK_FOIL::buildLayout()
     client->setFixedSize(pixels(11910), pixels(8235));
     setCentralWidget(client);
     move(pixels(45), pixels(1110));
-    const QFont bold = captionFont();
+    const QFont bold = CaptionFont::bold();
 
     Frame1 = named(new QGroupBox(client), QStringLiteral("Frame1"));
     place(Frame1, 90, 60, 11775, 600);
@@ -160,6 +147,17 @@ void SEEK_FOIL::Form_Load()
     SearchProfiles(0);
 }
 
+int SEEK_FOIL::selectedOption() const
+{
+    const QRadioButton* options[] = {OptionButton1, OptionButton2, OptionButton3,
+                                     OptionButton4, OptionButton5, OptionButton6};
+    for (int index = 0; index < 6; ++index) {
+        if (options[index]->isChecked())
+            return index;
+    }
+    return -1;
+}
+
 void SEEK_FOIL::OptionButton_Click(int index)
 {
     SearchProfiles(qint16(index));
@@ -183,7 +181,8 @@ void SEEK_FOIL::Command1_Click()
         m_criteria->raise();
         return;
     }
-    auto* dialog = new SEEK_FOIL_CRITERE(*this, m_dialogs, this);
+    auto* dialog = new SEEK_FOIL_CRITERE(m_dialogs, this);
+    connect(dialog, &SEEK_FOIL_CRITERE::searchRequested, this, [this] { SearchProfiles(selectedOption()); });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_criteria = dialog;
     // Closed by OK or by its close box, the dialog's fields no longer filter any search.

@@ -28,6 +28,9 @@ public:
     explicit SEEK_FOIL(UserDialogs& dialogs, QWidget* parent = nullptr);
     ~SEEK_FOIL() override;
 
+private:
+    // The controls; each has its name as objectName.
+
     // Ranking options
     QGroupBox* Frame1 = nullptr;
     QRadioButton* OptionButton1 = nullptr; // "Nom": by name, showing the thickness
@@ -52,6 +55,7 @@ public:
     DataSource* Data_Temp = nullptr;  // the ranked list shown in the grid
     DataSource* Data_Temp1 = nullptr; // the names of the name box
 
+public:
     // Window events
     void Form_Load();
     void OptionButton_Click(int index);
@@ -63,6 +67,8 @@ public:
     // Ranks the collection by option 0 to 5 (Nom, Epaisseur, Cz max, Finesse max, Cx min, Cm0),
     // filtered by the criteria dialog when it is open.
     void SearchProfiles(qint16 index);
+    // The checked ranking option, 0 to 5; -1 when none is.
+    int selectedOption() const;
     // Places the marker Value by the current row's value between Min and Max.
     void ShowSearchGauge();
 

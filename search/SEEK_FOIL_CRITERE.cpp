@@ -1,8 +1,8 @@
 #include "SEEK_FOIL_CRITERE.h"
 
 #include "Conversions.h"
-#include "SEEK_FOIL.h"
-#include "Statements.h"
+#include "CaptionFont.h"
+#include "SearchCriteria.h"
 #include "Twips.h"
 #include "UserDialogs.h"
 
@@ -10,39 +10,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <cmath>
 
 using Twips::named;
 using Twips::pixels;
 using Twips::place;
 
-namespace {
-
-bool isBlank(const QString& text)
-{
-    for (QChar c : text) {
-        if (c != u' ')
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-SEEK_FOIL_CRITERE::SEEK_FOIL_CRITERE(SEEK_FOIL& search, UserDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), m_search(search), m_dialogs(dialogs)
+SEEK_FOIL_CRITERE::SEEK_FOIL_CRITERE(UserDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("SEEK_FOIL_CRITERE"));
     setWindowTitle(QStringLiteral("RECHERCHE SUR CRITERES"));
     setFixedSize(pixels(5910), pixels(3720));
     move(pixels(2085), pixels(1935));
-    QFont bold;
-    // Where MS Sans Serif is missing, a face of Arial's widths keeps the captions in their places.
-    bold.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    bold.setPointSizeF(8.25);
-    bold.setBold(true);
-    setFont(bold);
+    setFont(CaptionFont::bold());
 
     Frame1 = named(new QGroupBox(this), QStringLiteral("Frame1"));
     place(Frame1, 360, 510, 5235, 2280);
@@ -71,15 +52,8 @@ SEEK_FOIL_CRITERE::SEEK_FOIL_CRITERE(SEEK_FOIL& search, UserDialogs& dialogs, QW
 
 void SEEK_FOIL_CRITERE::Command1_Click()
 {
-    const QRadioButton* options[] = {m_search.OptionButton1, m_search.OptionButton2, m_search.OptionButton3,
-                                     m_search.OptionButton4, m_search.OptionButton5, m_search.OptionButton6};
     m_refused = false;
-    for (int index = 0; index < 6; ++index) {
-        if (options[index]->isChecked()) {
-            m_search.SearchProfiles(qint16(index));
-            break;
-        }
-    }
+    emit searchRequested();
     // A refused number stays in its field for the user to correct.
     if (!m_refused)
         accept();
@@ -98,7 +72,7 @@ bool SEEK_FOIL_CRITERE::refuse(const QString& field, const QString& text)
 bool SEEK_FOIL_CRITERE::CriteriaStep(QString& statement)
 {
     m_refused = false;
-    QString clauses;
+    SearchCriteria criteria;
     const double first = LeadingNumber(Text1->text());
     if (first > 0) {
         if (!std::isfinite(first))
@@ -111,21 +85,20 @@ bool SEEK_FOIL_CRITERE::CriteriaStep(QString& statement)
         const double high = LeadingNumber(Text2->text());
         if (!std::isfinite(high))
             return refuse(QStringLiteral("Epaisseur Relative (borne haute)"), Text2->text());
-        clauses += Statements::thicknessClause(Statements::holdsWhere(statement + clauses), SqlNumberText(low),
-                                               SqlNumberText(high));
+        criteria.thickness = SearchCriteria::Range{low, high};
     }
-    if (!isBlank(Text3->text())) {
+    if (!IsBlank(Text3->text())) {
         const double c = LeadingNumber(Text3->text());
         if (!std::isfinite(c))
             return refuse(QStringLiteral("Cz max >"), Text3->text());
-        clauses += Statements::liftClause(Statements::holdsWhere(statement + clauses), SqlNumberText(c));
+        criteria.liftAbove = c;
     }
-    if (!isBlank(Text4->text())) {
+    if (!IsBlank(Text4->text())) {
         const double d = LeadingNumber(Text4->text());
         if (!std::isfinite(d))
             return refuse(QStringLiteral("Cx min <"), Text4->text());
-        clauses += Statements::dragClause(Statements::holdsWhere(statement + clauses), SqlNumberText(d));
+        criteria.dragBelow = d;
     }
-    statement += clauses;
+    statement += Statements::criteriaClauses(statement, criteria);
     return true;
 }

@@ -6,7 +6,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class SEEK_FOIL;
 class UserDialogs;
 
 // The criteria dialog over the search window: a thickness range, a lower bound on Czmax and an
@@ -16,8 +15,10 @@ class SEEK_FOIL_CRITERE : public QDialog
     Q_OBJECT
 
 public:
-    SEEK_FOIL_CRITERE(SEEK_FOIL& search, UserDialogs& dialogs, QWidget* parent = nullptr);
+    SEEK_FOIL_CRITERE(UserDialogs& dialogs, QWidget* parent = nullptr);
 
+private:
+    // The controls; each has its name as objectName.
     QGroupBox* Frame1 = nullptr;
     QLabel* Label1 = nullptr;     // "Epaisseur Relative comprise entre"
     QLineEdit* Text1 = nullptr;   // lower thickness bound; no thickness criterion unless above 0
@@ -29,7 +30,9 @@ public:
     QLineEdit* Text4 = nullptr;   // upper bound for Cxmin, as stored (10000 Cx)
     QPushButton* Command1 = nullptr; // "&OK"
 
-    // Reruns the search window's selected ranking with the criteria, then closes the dialog.
+public:
+    // Asks for the selected ranking to be run again with the criteria (searchRequested), then
+    // closes the dialog unless a field was refused.
     void Command1_Click();
 
     // Appends the criteria clauses to a ranking statement (select and FROM texts); may replace
@@ -38,10 +41,13 @@ public:
     // True when the last criteria step refused a field.
     bool wasRefused() const { return m_refused; }
 
+signals:
+    // The search window runs its selected ranking, which calls CriteriaStep.
+    void searchRequested();
+
 private:
     bool refuse(const QString& field, const QString& text);
 
-    SEEK_FOIL& m_search;
     UserDialogs& m_dialogs;
     bool m_refused = false;
 };

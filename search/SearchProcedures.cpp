@@ -18,15 +18,6 @@
 
 namespace {
 
-bool isBlank(const QString& text)
-{
-    for (QChar c : text) {
-        if (c != u' ')
-            return false;
-    }
-    return true;
-}
-
 // A field value as a caption: numbers in the user's format. An empty value has no text, and
 // the caption that would show it keeps what it shows.
 std::optional<QString> valueText(const QVariant& value)
@@ -43,7 +34,7 @@ void SEEK_FOIL::SearchProfiles(qint16 index)
     if (index < 0 || index > 5)
         return;
     const QString typed = DBCombo1->currentText();
-    const bool nameGiven = !isBlank(typed);
+    const bool nameGiven = !IsBlank(typed);
 
     QString statement = Statements::searchSelect(index) + Statements::searchFrom(index);
     if (m_criteria && !m_criteria->CriteriaStep(statement))

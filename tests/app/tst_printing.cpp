@@ -1,6 +1,7 @@
 // The print command on a real main window, through a real CUPS queue that writes PDF files
 // (CUPS-PDF); the page that comes out is measured. scripts/pdf-printer.sh sets the queue up.
 
+#include "Controls.h"
 #include "AirfoilGeometry.h"
 #include "PageReader.h"
 #include "Profils.h"
@@ -162,7 +163,7 @@ void TestPrinting::init()
     m_window->setPrinters(m_printers.get());
     m_window->Form_Load();
     m_window->Form_Activate();
-    m_window->Text2->setText(QStringLiteral("20"));
+    control<QLineEdit>(*m_window, "Text2")->setText(QStringLiteral("20"));
 }
 
 void TestPrinting::cleanup()
@@ -199,10 +200,10 @@ QString TestPrinting::printAndRead(const std::function<void()>& command)
 
 void TestPrinting::uprightTemplate()
 {
-    m_window->Option6->setChecked(true); // Portrait
-    m_window->Option2->setChecked(true); // no base
-    m_window->Option7->setChecked(true); // no frame
-    const QString page = printAndRead([&] { m_window->Command2->click(); });
+    control<QRadioButton>(*m_window, "Option6")->setChecked(true); // Portrait
+    control<QRadioButton>(*m_window, "Option2")->setChecked(true); // no base
+    control<QRadioButton>(*m_window, "Option7")->setChecked(true); // no frame
+    const QString page = printAndRead([&] { control<QToolButton>(*m_window, "Command2")->click(); });
     QVERIFY(m_dialogs->shown.isEmpty());
     QVERIFY2(!page.isEmpty(), "no page came out of the queue");
 
@@ -239,10 +240,10 @@ void TestPrinting::uprightTemplate()
 
 void TestPrinting::acrossWithBaseAndFrame()
 {
-    m_window->Option5->setChecked(true); // Paysage
-    m_window->Option1->setChecked(true); // base
-    m_window->Option8->setChecked(true); // frame
-    const QString page = printAndRead([&] { m_window->IM_PRINT->trigger(); });
+    control<QRadioButton>(*m_window, "Option5")->setChecked(true); // Paysage
+    control<QRadioButton>(*m_window, "Option1")->setChecked(true); // base
+    control<QRadioButton>(*m_window, "Option8")->setChecked(true); // frame
+    const QString page = printAndRead([&] { control<QAction>(*m_window, "IM_PRINT")->trigger(); });
     QVERIFY(m_dialogs->shown.isEmpty());
     QVERIFY2(!page.isEmpty(), "no page came out of the queue");
 

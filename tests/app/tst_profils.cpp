@@ -1,10 +1,8 @@
+#include "MainWindowFixture.h"
 #include "Colours.h"
 #include "DataSource.h"
 #include "PixelCount.h"
 #include "PlotWidget.h"
-#include "Profils.h"
-#include "ScriptedDialogs.h"
-#include "TestCollection.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -17,12 +15,8 @@ namespace {
 
 // A collection whose first characteristics row is ALPHA; BÊTA has no thickness, GAMMA has
 // points but no characteristics, DELTA characteristics but no points.
-struct Fixture
+struct Fixture : MainWindowFixture
 {
-    TestCollection collection;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Profils> window;
-
     Fixture()
     {
         collection.addProfile("Alpha", diamond(0.12),
@@ -32,19 +26,7 @@ struct Fixture
         collection.addCharacteristics("Delta", {{"Epaisseur", 15.0}});
         collection.enter();
     }
-    Profils& open()
-    {
-        window = std::make_unique<Profils>(dialogs);
-        window->Form_Load();
-        window->Form_Activate();
-        return *window;
-    }
-    void pick(const QString& name)
-    {
-        window->DBCombo1->setEditText(name);
-        window->DBCombo1_Click();
-    }
-    int greenPixels() { return countPixels(window->Frame1->picture(), Colours::Green); }
+    int greenPixels() { return countPixels(control<PlotWidget>(*window, "Frame1")->picture(), Colours::Green); }
     QVariant stored(const QString& field, const QString& name)
     {
         return collection.scalar(
@@ -83,14 +65,14 @@ void TestProfils::layout()
     Profils& w = f.open();
     QCOMPARE(w.windowTitle(), QString("Corvane - Profils"));
     // Places in twips, 15 to a pixel.
-    QCOMPARE(w.Frame1->geometry(), QRect(104, 48, 457, 209));
-    QCOMPARE(w.DBCombo1->geometry(), QRect(102, 16, 153, 21));
+    QCOMPARE(control<PlotWidget>(w, "Frame1")->geometry(), QRect(104, 48, 457, 209));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->geometry(), QRect(102, 16, 153, 21));
     QCOMPARE(w.findChild<QWidget*>("Frame9")->geometry(), QRect(566, 2, 179, 444));
     QCOMPARE(w.findChild<QWidget*>("Text5")->geometry(), QRect(0, 0, 65, 19));
     QCOMPARE(w.findChild<QWidget*>("Text7")->geometry(), QRect(80, 0, 65, 19));
     QVERIFY(w.findChild<QWidget*>("DBGrid1")->isHidden());
-    QCOMPARE(w.Text3->text(), QString("12"));
-    QCOMPARE(w.Text2->text(), QString("20"));
+    QCOMPARE(control<QLineEdit>(w, "Text3")->text(), QString("12"));
+    QCOMPARE(control<QLineEdit>(w, "Text2")->text(), QString("20"));
     for (const char* name : {"Option9(1)", "Option3", "Option2", "Option7", "Option5"})
         QVERIFY2(w.findChild<QAbstractButton*>(name)->isChecked(), name);
     QCOMPARE(w.findChild<QWidget*>("Command9")->toolTip(), QString("Recherche sur Critères"));
@@ -104,12 +86,12 @@ void TestProfils::startupChoosesFirstCharacteristicsRow()
 {
     Fixture f;
     Profils& w = f.open();
-    QCOMPARE(w.DBCombo1->currentText(), QString("Alpha"));
-    QCOMPARE(w.Data_Edit->rowCount(), diamond().size());
-    QCOMPARE(w.Text9->text(), QString("12"));
-    QCOMPARE(w.Text10->text(), QString("2"));
-    QCOMPARE(w.Text8->toPlainText(), QString("a"));
-    QCOMPARE(w.Text3->text(), QString("12"));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("Alpha"));
+    QCOMPARE(control<DataSource>(w, "Data_Edit")->rowCount(), diamond().size());
+    QCOMPARE(control<QLineEdit>(w, "Text9")->text(), QString("12"));
+    QCOMPARE(control<QLineEdit>(w, "Text10")->text(), QString("2"));
+    QCOMPARE(control<QPlainTextEdit>(w, "Text8")->toPlainText(), QString("a"));
+    QCOMPARE(control<QLineEdit>(w, "Text3")->text(), QString("12"));
     QVERIFY(f.greenPixels() > 100);
 }
 
@@ -118,9 +100,9 @@ void TestProfils::firstShowingActivates()
     Fixture f;
     f.window = std::make_unique<Profils>(f.dialogs);
     f.window->Form_Load();
-    QCOMPARE(f.window->DBCombo1->currentText(), QString());
+    QCOMPARE(control<QComboBox>(*f.window, "DBCombo1")->currentText(), QString());
     f.window->show();
-    QTRY_COMPARE(f.window->DBCombo1->currentText(), QString("Alpha"));
+    QTRY_COMPARE(control<QComboBox>(*f.window, "DBCombo1")->currentText(), QString("Alpha"));
     QVERIFY(f.greenPixels() > 100);
 }
 
@@ -129,8 +111,8 @@ void TestProfils::nameListFromPoints()
     Fixture f;
     Profils& w = f.open();
     QStringList names;
-    for (int i = 0; i < w.DBCombo1->count(); ++i)
-        names.append(w.DBCombo1->itemText(i));
+    for (int i = 0; i < control<QComboBox>(w, "DBCombo1")->count(); ++i)
+        names.append(control<QComboBox>(w, "DBCombo1")->itemText(i));
     QCOMPARE(names, (QStringList{"Alpha", "Bêta", "Gamma"}));
 }
 
@@ -141,16 +123,16 @@ void TestProfils::nameShownIsNotAPick()
     f.window = std::make_unique<Profils>(f.dialogs);
     Profils& w = *f.window;
     w.Form_Load();
-    QSignalSpy picks(w.DBCombo1, &QComboBox::activated);
+    QSignalSpy picks(control<QComboBox>(w, "DBCombo1"), &QComboBox::activated);
     w.show();
-    QTRY_COMPARE(w.DBCombo1->currentText(), QString("Bêta"));
-    QCOMPARE(w.Text3->text(), QString("20"));
+    QTRY_COMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("Bêta"));
+    QCOMPARE(control<QLineEdit>(w, "Text3")->text(), QString("20"));
     // The name the program put in the list is not taken for a pick when the list loses focus.
-    w.DBCombo1->setFocus();
-    w.Text2->setFocus();
-    w.DBCombo1->clearFocus();
+    control<QComboBox>(w, "DBCombo1")->setFocus();
+    control<QLineEdit>(w, "Text2")->setFocus();
+    control<QComboBox>(w, "DBCombo1")->clearFocus();
     QCOMPARE(picks.count(), 0);
-    QCOMPARE(w.Text3->text(), QString("20"));
+    QCOMPARE(control<QLineEdit>(w, "Text3")->text(), QString("20"));
 }
 
 void TestProfils::pickAndActivationThickness()
@@ -158,13 +140,13 @@ void TestProfils::pickAndActivationThickness()
     Fixture f;
     Profils& w = f.open();
     f.pick("Bêta");
-    QCOMPARE(w.Text9->text(), QString());
-    QCOMPARE(w.Text10->text(), QString("1"));
-    QCOMPARE(w.Text3->text(), QString("10"));
+    QCOMPARE(control<QLineEdit>(w, "Text9")->text(), QString());
+    QCOMPARE(control<QLineEdit>(w, "Text10")->text(), QString("1"));
+    QCOMPARE(control<QLineEdit>(w, "Text3")->text(), QString("10"));
     w.Form_Activate();
-    QCOMPARE(w.Text3->text(), QString("20"));
+    QCOMPARE(control<QLineEdit>(w, "Text3")->text(), QString("20"));
     f.pick("Alpha");
-    QCOMPARE(w.Text3->text(), QString("12"));
+    QCOMPARE(control<QLineEdit>(w, "Text3")->text(), QString("12"));
 }
 
 void TestProfils::pickWithoutCharacteristicsKeepsBoxes()
@@ -173,10 +155,10 @@ void TestProfils::pickWithoutCharacteristicsKeepsBoxes()
     Profils& w = f.open();
     const int alpha = f.greenPixels();
     f.pick("Gamma");
-    QCOMPARE(w.Text9->text(), QString("12"));
-    QCOMPARE(w.Text8->toPlainText(), QString("a"));
-    QCOMPARE(w.Text3->text(), QString("12"));
-    QCOMPARE(w.Data_Edit->rowCount(), diamond().size());
+    QCOMPARE(control<QLineEdit>(w, "Text9")->text(), QString("12"));
+    QCOMPARE(control<QPlainTextEdit>(w, "Text8")->toPlainText(), QString("a"));
+    QCOMPARE(control<QLineEdit>(w, "Text3")->text(), QString("12"));
+    QCOMPARE(control<DataSource>(w, "Data_Edit")->rowCount(), diamond().size());
     QVERIFY(f.greenPixels() > alpha); // the thicker section
 }
 
@@ -184,10 +166,10 @@ void TestProfils::accentedNameMatchesAtActivation()
 {
     Fixture f;
     Profils& w = f.open();
-    w.DBCombo1->setEditText("BÊTA");
+    control<QComboBox>(w, "DBCombo1")->setEditText("BÊTA");
     w.Form_Activate();
-    QCOMPARE(w.Text10->text(), QString("1"));
-    QCOMPARE(w.Data_Edit->rowCount(), diamond().size());
+    QCOMPARE(control<QLineEdit>(w, "Text10")->text(), QString("1"));
+    QCOMPARE(control<DataSource>(w, "Data_Edit")->rowCount(), diamond().size());
     QVERIFY(f.greenPixels() > 50);
 }
 
@@ -196,10 +178,10 @@ void TestProfils::blankNameCountsAsEmpty()
     Fixture f;
     Profils& w = f.open();
     f.pick("Bêta");
-    w.Data_TypeProfil->moveFirst();
-    w.DBCombo1->setEditText("   ");
+    control<DataSource>(w, "Data_TypeProfil")->moveFirst();
+    control<QComboBox>(w, "DBCombo1")->setEditText("   ");
     w.Form_Activate();
-    QCOMPARE(w.DBCombo1->currentText(), QString("Alpha"));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("Alpha"));
 }
 
 void TestProfils::missingCollection()
@@ -211,7 +193,7 @@ void TestProfils::missingCollection()
     {
         Profils w(dialogs);
         w.Form_Load();
-        QCOMPARE(w.DBCombo1->count(), 0);
+        QCOMPARE(control<QComboBox>(w, "DBCombo1")->count(), 0);
         QVERIFY(dialogs.shown.isEmpty());
         w.Form_Activate();
     }
@@ -227,8 +209,8 @@ void TestProfils::typedValueStoredOnPick()
 {
     Fixture f;
     Profils& w = f.open();
-    w.Text11->setFocus();
-    QTest::keyClicks(w.Text11, "4.5");
+    control<QLineEdit>(w, "Text11")->setFocus();
+    QTest::keyClicks(control<QLineEdit>(w, "Text11"), "4.5");
     f.pick("Bêta");
     QCOMPARE(f.stored("alpha", "Alpha").toDouble(), 4.5);
     QVERIFY(f.dialogs.shown.isEmpty());
@@ -238,12 +220,12 @@ void TestProfils::refusedValueKeepsBoxAndRow()
 {
     Fixture f;
     Profils& w = f.open();
-    w.Text9->selectAll();
-    QTest::keyClicks(w.Text9, "douze");
+    control<QLineEdit>(w, "Text9")->selectAll();
+    QTest::keyClicks(control<QLineEdit>(w, "Text9"), "douze");
     f.pick("Bêta");
     QVERIFY(!f.dialogs.messages().isEmpty());
     QVERIFY(f.dialogs.messages().first().contains("Epaisseur"));
-    QCOMPARE(w.Text9->text(), QString("douze"));
+    QCOMPARE(control<QLineEdit>(w, "Text9")->text(), QString("douze"));
     QCOMPARE(f.stored("Epaisseur", "Alpha").toDouble(), 12.0);
     QCOMPARE(f.dialogs.endedWith, -1);
 }
@@ -252,10 +234,10 @@ void TestProfils::quitStoresTypedValues()
 {
     Fixture f;
     Profils& w = f.open();
-    QTest::keyClicks(w.Text13, "1.35");
-    w.Text8->setFocus();
-    QTest::keyClick(w.Text8, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(w.Text8, "b");
+    QTest::keyClicks(control<QLineEdit>(w, "Text13"), "1.35");
+    control<QPlainTextEdit>(w, "Text8")->setFocus();
+    QTest::keyClick(control<QPlainTextEdit>(w, "Text8"), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(control<QPlainTextEdit>(w, "Text8"), "b");
     w.Command13_Click();
     QCOMPARE(f.stored("Czmax", "Alpha").toDouble(), 1.35);
     QCOMPARE(f.stored("Commentaire", "Alpha").toString(), QString("ab"));
@@ -267,7 +249,7 @@ void TestProfils::quitRefusedStaysOpen()
     Fixture f;
     Profils& w = f.open();
     w.show();
-    QTest::keyClicks(w.Text13, "x1");
+    QTest::keyClicks(control<QLineEdit>(w, "Text13"), "x1");
     w.Command13_Click();
     QCOMPARE(f.dialogs.endedWith, -1);
     QVERIFY(w.isVisible());
@@ -288,7 +270,7 @@ void TestProfils::quitCommands()
     Fixture f;
     Profils& w = f.open();
     w.show();
-    QTest::keyClicks(w.Text14, "0.6");
+    QTest::keyClicks(control<QLineEdit>(w, "Text14"), "0.6");
     if (fromMenu)
         w.findChild<QAction*>("IM_QUIT")->trigger();
     else

@@ -1,11 +1,9 @@
+#include "MainWindowFixture.h"
 #include "AirfoilFile.h"
 #include "AirfoilGeometry.h"
 #include "DataSource.h"
 #include "PlotWidget.h"
 #include "ProfileStore.h"
-#include "Profils.h"
-#include "ScriptedDialogs.h"
-#include "TestCollection.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -21,12 +19,8 @@ using Icon = UserDialogs::Icon;
 
 // ALPHA comes first; "bêta" is in small letters; L'AILE holds a quote; the reserved profile is
 // there too.
-struct Fixture
+struct Fixture : MainWindowFixture
 {
-    TestCollection collection;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Profils> window;
-
     Fixture()
     {
         collection.addProfile("ALPHA", diamond(0.12), {{"Epaisseur", 12.0}, {"Commentaire", "a"}});
@@ -35,23 +29,11 @@ struct Fixture
         collection.addProfile("Non Documenté", diamond(0.1));
         collection.enter();
     }
-    Profils& open()
-    {
-        window = std::make_unique<Profils>(dialogs);
-        window->Form_Load();
-        window->Form_Activate();
-        return *window;
-    }
-    void pick(const QString& name)
-    {
-        window->DBCombo1->setEditText(name);
-        window->DBCombo1_Click();
-    }
     QStringList listed() const
     {
         QStringList names;
-        for (int i = 0; i < window->DBCombo1->count(); ++i)
-            names.append(window->DBCombo1->itemText(i));
+        for (int i = 0; i < control<QComboBox>(*window, "DBCombo1")->count(); ++i)
+            names.append(control<QComboBox>(*window, "DBCombo1")->itemText(i));
         return names;
     }
     // Stored names of a table in stored order, exactly as stored.
@@ -150,7 +132,7 @@ void TestProfilsCommands::deleteAnsweredNo()
 {
     Fixture f;
     Profils& w = f.open();
-    const QImage before = w.Frame1->picture();
+    const QImage before = control<PlotWidget>(w, "Frame1")->picture();
     w.IM_DELETE_Click(); // the default button
     f.dialogs.yesNoAnswers.enqueue(false);
     w.IM_DELETE_Click();
@@ -164,8 +146,8 @@ void TestProfilsCommands::deleteAnsweredNo()
     }
     QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
     QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
-    QCOMPARE(w.DBCombo1->currentText(), QString("ALPHA"));
-    QCOMPARE(w.Frame1->picture(), before);
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("ALPHA"));
+    QCOMPARE(control<PlotWidget>(w, "Frame1")->picture(), before);
 }
 
 // The statements use the name without its blanks; the list moves to the first point's profile
@@ -175,8 +157,8 @@ void TestProfilsCommands::deleteWithTrailingBlanks()
     Fixture f;
     Profils& w = f.open();
     f.pick("bêta");
-    const QImage drawn = w.Frame1->picture();
-    w.DBCombo1->setEditText("BÊTA  ");
+    const QImage drawn = control<PlotWidget>(w, "Frame1")->picture();
+    control<QComboBox>(w, "DBCombo1")->setEditText("BÊTA  ");
     f.dialogs.yesNoAnswers.enqueue(true);
     w.IM_DELETE_Click();
     QCOMPARE(f.dialogs.shown.size(), 1);
@@ -184,10 +166,10 @@ void TestProfilsCommands::deleteWithTrailingBlanks()
     QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "L'AILE", "Non Documenté"}));
     QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "L'AILE", "Non Documenté"}));
     QCOMPARE(f.listed(), (QStringList{"ALPHA", "L'AILE", "Non Documenté"}));
-    QCOMPARE(w.DBCombo1->currentText(), QString("ALPHA"));
-    QCOMPARE(w.Frame1->picture(), drawn);
-    QCOMPARE(w.Text9->text(), QString("8"));
-    QCOMPARE(w.Data_Edit->rowCount(), diamond().size());
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("ALPHA"));
+    QCOMPARE(control<PlotWidget>(w, "Frame1")->picture(), drawn);
+    QCOMPARE(control<QLineEdit>(w, "Text9")->text(), QString("8"));
+    QCOMPARE(control<DataSource>(w, "Data_Edit")->rowCount(), diamond().size());
 }
 
 // The boxes and the grid still show the deleted profile: what is typed there is stored nowhere,
@@ -199,9 +181,9 @@ void TestProfilsCommands::typedAfterDeleteGoesNowhere()
     f.pick("bêta");
     f.dialogs.yesNoAnswers.enqueue(true);
     w.IM_DELETE_Click();
-    QCOMPARE(w.Text9->text(), QString("8"));
-    w.Text11->setFocus();
-    QTest::keyClicks(w.Text11, "7");
+    QCOMPARE(control<QLineEdit>(w, "Text9")->text(), QString("8"));
+    control<QLineEdit>(w, "Text11")->setFocus();
+    QTest::keyClicks(control<QLineEdit>(w, "Text11"), "7");
     f.dialogs.inputAnswers.enqueue("NOUVEAU");
     w.IM_Add_Click();
     QVERIFY(f.dialogs.messages().contains(
@@ -228,7 +210,7 @@ void TestProfilsCommands::deleteFailureChangesNothing()
     QCOMPARE(f.points("ALPHA"), diamond(0.12));
     QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
     QCOMPARE(f.listed(), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
-    QCOMPARE(w.DBCombo1->currentText(), QString("ALPHA"));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("ALPHA"));
 }
 
 void TestProfilsCommands::pendingGridRowGoesWithProfile_data()
@@ -246,10 +228,10 @@ void TestProfilsCommands::pendingGridRowGoesWithProfile()
     Fixture f;
     Profils& w = f.open();
     f.pick("bêta");
-    w.Data_Edit->addNew();
-    w.Data_Edit->setField(0, "bêta");
-    w.Data_Edit->setField(1, 0.9);
-    w.Data_Edit->setField(2, 0.01);
+    control<DataSource>(w, "Data_Edit")->addNew();
+    control<DataSource>(w, "Data_Edit")->setField(0, "bêta");
+    control<DataSource>(w, "Data_Edit")->setField(1, 0.9);
+    control<DataSource>(w, "Data_Edit")->setField(2, 0.01);
     if (rename) {
         f.dialogs.inputAnswers.enqueue("gamma");
         w.IM_RENAME_Click();
@@ -271,7 +253,7 @@ void TestProfilsCommands::renameAccentedSmallLetters()
     Fixture f;
     Profils& w = f.open();
     f.pick("bêta");
-    const QImage drawn = w.Frame1->picture();
+    const QImage drawn = control<PlotWidget>(w, "Frame1")->picture();
     f.dialogs.inputAnswers.enqueue("épais à bord");
     w.IM_RENAME_Click();
     QCOMPARE(f.dialogs.shown.size(), 1);
@@ -286,14 +268,14 @@ void TestProfilsCommands::renameAccentedSmallLetters()
     QCOMPARE(f.points("ÉPAIS À BORD"), diamond(0.08));
     QCOMPARE(f.collection.scalar("SELECT Cm0 FROM TYPE_PROFILS WHERE Nom = 'ÉPAIS À BORD'").toDouble(), -0.05);
     QCOMPARE(f.listed(), (QStringList{"ALPHA", "L'AILE", "Non Documenté", "ÉPAIS À BORD"}));
-    QCOMPARE(w.DBCombo1->currentText(), QString("ÉPAIS À BORD"));
-    QCOMPARE(w.Frame1->picture(), drawn);
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("ÉPAIS À BORD"));
+    QCOMPARE(control<PlotWidget>(w, "Frame1")->picture(), drawn);
 
     // The characteristics follow: picking the new name shows its own.
     f.pick("ALPHA");
     f.pick("ÉPAIS À BORD");
-    QCOMPARE(w.Text9->text(), QString("8"));
-    QCOMPARE(w.Text12->text(), QString("-0.05"));
+    QCOMPARE(control<QLineEdit>(w, "Text9")->text(), QString("8"));
+    QCOMPARE(control<QLineEdit>(w, "Text12")->text(), QString("-0.05"));
 }
 
 void TestProfilsCommands::renameRefusedWhenNameExists()
@@ -310,7 +292,7 @@ void TestProfilsCommands::renameRefusedWhenNameExists()
     QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
     QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
     QCOMPARE(f.points("bêta"), diamond(0.08));
-    QCOMPARE(w.DBCombo1->currentText(), QString("ALPHA"));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("ALPHA"));
     QCOMPARE(f.dialogs.endedWith, -1);
 }
 
@@ -334,13 +316,13 @@ void TestProfilsCommands::renameChangesNothing()
     QFETCH(QString, message);
     Fixture f;
     Profils& w = f.open();
-    w.DBCombo1->setEditText(listText);
+    control<QComboBox>(w, "DBCombo1")->setEditText(listText);
     f.dialogs.inputAnswers.enqueue(answer);
     w.IM_RENAME_Click();
     QCOMPARE(f.dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
     QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
-    QCOMPARE(w.DBCombo1->currentText(), listText);
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), listText);
 }
 
 void TestProfilsCommands::reservedNameGuard_data()
@@ -360,7 +342,7 @@ void TestProfilsCommands::reservedNameGuard()
     QFETCH(bool, acts);
     Fixture f;
     Profils& w = f.open();
-    w.DBCombo1->setEditText(listText);
+    control<QComboBox>(w, "DBCombo1")->setEditText(listText);
     w.IM_DELETE_Click();
     w.IM_RENAME_Click();
     QCOMPARE(f.dialogs.shown.size(), acts ? 2 : 0);
@@ -370,7 +352,7 @@ void TestProfilsCommands::reservedNameGuard()
     }
     QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
     w.Command8_Click();
-    QCOMPARE(!w.DBGrid1->isHidden(), acts);
+    QCOMPARE(!control<QTableView>(w, "DBGrid1")->isHidden(), acts);
 }
 
 // A quote in a name changes nothing of what the statements do.
@@ -384,7 +366,7 @@ void TestProfilsCommands::singleQuoteInEveryCommand()
     f.dialogs.inputAnswers.enqueue("d'abord");
     w.IM_RECORD_Click();
     QCOMPARE(f.points("D'ABORD"), outline);
-    QCOMPARE(w.DBCombo1->currentText(), QString("D'ABORD"));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("D'ABORD"));
 
     f.dialogs.inputAnswers.enqueue("l'autre");
     w.IM_RENAME_Click();
@@ -407,9 +389,9 @@ void TestProfilsCommands::singleQuoteInEveryCommand()
     f.dialogs.inputAnswers.enqueue("l'ajout");
     w.IM_Add_Click();
     QCOMPARE(f.stored("TYPE_PROFILS").last(), QString("L'AJOUT"));
-    QCOMPARE(w.DBCombo1->currentText(), QString("L'AJOUT"));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("L'AJOUT"));
 
-    w.DBCombo1->setEditText("L'ENCORE");
+    control<QComboBox>(w, "DBCombo1")->setEditText("L'ENCORE");
     f.dialogs.yesNoAnswers.enqueue(true);
     w.IM_DELETE_Click();
     QVERIFY(!ProfileStore::exists(f.collection.db(), "L'ENCORE"));
@@ -431,29 +413,29 @@ void TestProfilsCommands::addOpensPointGrid()
     QCOMPARE(f.dialogs.shown[0].proposed, QString());
     QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté", "NOUVEAU É"}));
     QVERIFY(f.points("NOUVEAU É").isEmpty());
-    QCOMPARE(w.DBCombo1->currentText(), QString("NOUVEAU É"));
-    QVERIFY(!w.DBGrid1->isHidden());
-    QVERIFY(w.Frame9->isHidden());
-    QCOMPARE(w.Data_Edit->rowCount(), 0);
-    QCOMPARE(w.Text9->text(), QString());
-    QCOMPARE(w.Text8->toPlainText(), QString());
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("NOUVEAU É"));
+    QVERIFY(!control<QTableView>(w, "DBGrid1")->isHidden());
+    QVERIFY(control<QFrame>(w, "Frame9")->isHidden());
+    QCOMPARE(control<DataSource>(w, "Data_Edit")->rowCount(), 0);
+    QCOMPARE(control<QLineEdit>(w, "Text9")->text(), QString());
+    QCOMPARE(control<QPlainTextEdit>(w, "Text8")->toPlainText(), QString());
     QVERIFY(!f.listed().contains("NOUVEAU É"));
 
-    QAbstractItemModel* grid = w.DBGrid1->model();
+    QAbstractItemModel* grid = control<QTableView>(w, "DBGrid1")->model();
     QVERIFY(grid->setData(grid->index(0, 1), "1"));
     QVERIFY(grid->setData(grid->index(0, 2), "0"));
     QVERIFY(grid->setData(grid->index(1, 1), "0"));
     QVERIFY(grid->setData(grid->index(1, 2), "0.02"));
     QCOMPARE(f.points("NOUVEAU É"), (QVector<QPointF>{{1, 0}, {0, 0.02}}));
     QVERIFY(f.listed().contains("NOUVEAU É"));
-    QCOMPARE(w.DBCombo1->currentText(), QString("NOUVEAU É"));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("NOUVEAU É"));
 
     // With the grid already shown, it stays shown for the next one.
     f.dialogs.inputAnswers.enqueue("autre");
     w.IM_Add_Click();
-    QVERIFY(!w.DBGrid1->isHidden());
-    QCOMPARE(w.DBCombo1->currentText(), QString("AUTRE"));
-    QCOMPARE(w.Data_Edit->rowCount(), 0);
+    QVERIFY(!control<QTableView>(w, "DBGrid1")->isHidden());
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("AUTRE"));
+    QCOMPARE(control<DataSource>(w, "Data_Edit")->rowCount(), 0);
 }
 
 void TestProfilsCommands::addRefused_data()
@@ -480,8 +462,8 @@ void TestProfilsCommands::addRefused()
     w.IM_Add_Click();
     QCOMPARE(f.dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
-    QCOMPARE(w.DBCombo1->currentText(), QString("ALPHA"));
-    QVERIFY(w.DBGrid1->isHidden());
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("ALPHA"));
+    QVERIFY(control<QTableView>(w, "DBGrid1")->isHidden());
 }
 
 // The copy gets the points in order, the characteristics as typed, and becomes the current profile.
@@ -490,8 +472,8 @@ void TestProfilsCommands::copyUnderNewName()
     Fixture f;
     Profils& w = f.open();
     f.pick("bêta");
-    w.Text13->clear();
-    QTest::keyClicks(w.Text13, "1.45");
+    control<QLineEdit>(w, "Text13")->clear();
+    QTest::keyClicks(control<QLineEdit>(w, "Text13"), "1.45");
     f.dialogs.inputAnswers.enqueue("  bêta copie ");
     w.IM_RECORD_Click();
     QCOMPARE(f.dialogs.shown[0].text, QString("Copier sous"));
@@ -503,9 +485,9 @@ void TestProfilsCommands::copyUnderNewName()
     QCOMPARE(f.collection.scalar("SELECT Czmax FROM TYPE_PROFILS WHERE Nom = 'bêta'").toDouble(), 1.45);
     QCOMPARE(f.collection.scalar("SELECT Cm0 FROM TYPE_PROFILS WHERE Nom = 'BÊTA COPIE'").toDouble(), -0.05);
     QVERIFY(f.listed().contains("BÊTA COPIE"));
-    QCOMPARE(w.DBCombo1->currentText(), QString("BÊTA COPIE"));
-    QCOMPARE(w.Data_Edit->rowCount(), diamond().size());
-    QCOMPARE(w.Text13->text(), QString("1.45"));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("BÊTA COPIE"));
+    QCOMPARE(control<DataSource>(w, "Data_Edit")->rowCount(), diamond().size());
+    QCOMPARE(control<QLineEdit>(w, "Text13")->text(), QString("1.45"));
 }
 
 void TestProfilsCommands::copyRefusedWhenNameExists()
@@ -518,7 +500,7 @@ void TestProfilsCommands::copyRefusedWhenNameExists()
                                                "Le profil n'a pas été copié."});
     QCOMPARE(f.points("L'AILE"), AirfoilGeometry::naca("2412", 20));
     QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
-    QCOMPARE(w.DBCombo1->currentText(), QString("ALPHA"));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("ALPHA"));
 }
 
 void TestProfilsCommands::importWithProgressAndQuestions()
@@ -565,9 +547,9 @@ void TestProfilsCommands::importWithProgressAndQuestions()
     QVERIFY(!ProfileStore::exists(f.collection.db(), "BROKEN"));
     QVERIFY(f.listed().contains("NACA 0012"));
     // The first profile imported is shown.
-    QCOMPARE(w.DBCombo1->currentText(), QString("NACA 0012"));
-    QVERIFY(qAbs(w.Text9->text().toDouble() - 12) < 0.05);
-    QCOMPARE(w.Data_Edit->rowCount(), 39);
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("NACA 0012"));
+    QVERIFY(qAbs(control<QLineEdit>(w, "Text9")->text().toDouble() - 12) < 0.05);
+    QCOMPARE(control<DataSource>(w, "Data_Edit")->rowCount(), 39);
 }
 
 void TestProfilsCommands::importCancelled()

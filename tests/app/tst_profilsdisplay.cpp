@@ -1,10 +1,8 @@
+#include "MainWindowFixture.h"
 #include "Colours.h"
 #include "Conversions.h"
 #include "PixelCount.h"
 #include "PlotWidget.h"
-#include "Profils.h"
-#include "ScriptedDialogs.h"
-#include "TestCollection.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,32 +15,22 @@
 
 namespace {
 
-struct Fixture
+struct Fixture : MainWindowFixture
 {
-    TestCollection collection;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Profils> window;
-
     Fixture()
     {
         collection.addProfile("Alpha", diamond(0.12), {{"Epaisseur", 20.0}});
         collection.enter();
-        window = std::make_unique<Profils>(dialogs);
-        window->Form_Load();
-        // The first showing activates the window.
-        window->show();
-        QTRY_VERIFY(!window->DBCombo1->currentText().isEmpty());
-        window->DBCombo1->clearFocus();
+        show();
     }
-    Profils& w() { return *window; }
-    int pixels(int colour) { return countPixels(window->Frame1->picture(), colour); }
+    int pixels(int colour) { return countPixels(control<PlotWidget>(*window, "Frame1")->picture(), colour); }
     // The pointer over a point of the plot given in its user units, to a fraction of a pixel.
     void pointAt(double x, double y)
     {
-        const QPointF device = window->Frame1->surface().toDevice(x, y);
-        QMouseEvent move(QEvent::MouseMove, device, window->Frame1->mapToGlobal(device), Qt::NoButton,
+        const QPointF device = control<PlotWidget>(*window, "Frame1")->surface().toDevice(x, y);
+        QMouseEvent move(QEvent::MouseMove, device, control<PlotWidget>(*window, "Frame1")->mapToGlobal(device), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(window->Frame1, &move);
+        QApplication::sendEvent(control<PlotWidget>(*window, "Frame1"), &move);
     }
 };
 
@@ -125,11 +113,11 @@ void TestProfilsDisplay::thicknessButtons()
     QFETCH(QList<int>, redraws);
     QLocale::setDefault(QLocale(locale));
     Fixture f;
-    f.w().Text3->setText(start);
+    control<QLineEdit>(f.w(), "Text3")->setText(start);
     QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
     for (int i = 0; i < buttons.size(); ++i) {
-        QTest::mouseClick(buttons[i] == u'+' ? f.w().Command1 : f.w().Command3, Qt::LeftButton);
-        QCOMPARE(f.w().Text3->text(), texts[i]);
+        QTest::mouseClick(buttons[i] == u'+' ? control<QPushButton>(f.w(), "Command1") : control<QPushButton>(f.w(), "Command3"), Qt::LeftButton);
+        QCOMPARE(control<QLineEdit>(f.w(), "Text3")->text(), texts[i]);
         QCOMPARE(drawn.count(), redraws[i]);
         drawn.clear();
     }
@@ -138,7 +126,7 @@ void TestProfilsDisplay::thicknessButtons()
 void TestProfilsDisplay::typingRedrawsOnEveryPositiveKeystroke()
 {
     Fixture f;
-    QLineEdit* box = f.w().Text3;
+    QLineEdit* box = control<QLineEdit>(f.w(), "Text3");
     box->setFocus();
     box->selectAll();
     QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
@@ -158,17 +146,17 @@ void TestProfilsDisplay::typingRedrawsOnEveryPositiveKeystroke()
 void TestProfilsDisplay::lineWidthButtons()
 {
     Fixture f;
-    PlotSurface& plot = f.w().Frame1->surface();
+    PlotSurface& plot = control<PlotWidget>(f.w(), "Frame1")->surface();
     QCOMPARE(plot.lineWidth(), 1);
     QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
-    QTest::mouseClick(f.w().Command4, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f.w(), "Command4"), Qt::LeftButton);
     QCOMPARE(plot.lineWidth(), 1);
     QCOMPARE(drawn.count(), 1);
     for (int i = 0; i < 3; ++i)
-        QTest::mouseClick(f.w().Command5, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f.w(), "Command5"), Qt::LeftButton);
     QCOMPARE(plot.lineWidth(), 4);
     QCOMPARE(drawn.count(), 4);
-    QTest::mouseClick(f.w().Command4, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f.w(), "Command4"), Qt::LeftButton);
     QCOMPARE(plot.lineWidth(), 3);
     QCOMPARE(drawn.count(), 5);
 }
@@ -189,8 +177,8 @@ void TestProfilsDisplay::lineWidthDrawn()
     Fixture f;
     for (int i = 1; i < width; ++i)
         f.w().Command5_Click();
-    const QImage image = f.w().Frame1->picture();
-    const int column = qRound(f.w().Frame1->surface().toDevice(5.5, 4).x());
+    const QImage image = control<PlotWidget>(f.w(), "Frame1")->picture();
+    const int column = qRound(control<PlotWidget>(f.w(), "Frame1")->surface().toDevice(5.5, 4).x());
     int darkRed = 0;
     for (int y = 0; y < image.height(); ++y)
         darkRed += Colours::fromQColor(QColor(image.pixel(column, y))) == Colours::DarkRed ? 1 : 0;
@@ -208,10 +196,10 @@ void TestProfilsDisplay::gridChoiceRedraws()
     Fixture f;
     const int withoutGrid = f.pixels(Colours::Red);
     QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
-    QTest::mouseClick(f.w().Option9_0, Qt::LeftButton);
+    QTest::mouseClick(control<QRadioButton>(f.w(), "Option9(0)"), Qt::LeftButton);
     QCOMPARE(drawn.count(), 1);
     QVERIFY(f.pixels(Colours::Red) > withoutGrid + 1000);
-    QTest::mouseClick(f.w().Option9_1, Qt::LeftButton);
+    QTest::mouseClick(control<QRadioButton>(f.w(), "Option9(1)"), Qt::LeftButton);
     QCOMPARE(drawn.count(), 2);
     QCOMPARE(f.pixels(Colours::Red), withoutGrid);
 }
@@ -219,13 +207,13 @@ void TestProfilsDisplay::gridChoiceRedraws()
 void TestProfilsDisplay::overprintReadAtNextDrawing()
 {
     Fixture f;
-    f.w().Text3->setText("60");
+    control<QLineEdit>(f.w(), "Text3")->setText("60");
     const int alone = f.pixels(Colours::Green);
-    f.w().Text3->setText("20");
+    control<QLineEdit>(f.w(), "Text3")->setText("20");
     QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
-    QTest::mouseClick(f.w().Option4, Qt::LeftButton);
+    QTest::mouseClick(control<QRadioButton>(f.w(), "Option4"), Qt::LeftButton);
     QCOMPARE(drawn.count(), 0);
-    f.w().Text3->setText("60");
+    control<QLineEdit>(f.w(), "Text3")->setText("60");
     QCOMPARE(drawn.count(), 1);
     QVERIFY(f.pixels(Colours::Green) > alone + 100);
 }
@@ -281,10 +269,10 @@ void TestProfilsDisplay::pointerReadout()
     QFETCH(QString, text7);
     QLocale::setDefault(QLocale(locale));
     Fixture f;
-    f.w().Text3->setText(thickness);
+    control<QLineEdit>(f.w(), "Text3")->setText(thickness);
     f.pointAt(x, y);
-    QCOMPARE(f.w().Text5->text(), text5);
-    QCOMPARE(f.w().Text7->text(), text7);
+    QCOMPARE(control<QLineEdit>(f.w(), "Text5")->text(), text5);
+    QCOMPARE(control<QLineEdit>(f.w(), "Text7")->text(), text7);
 }
 
 // The pointer on the pixel where the point (0.25, 0.05) was drawn reads the point back, to
@@ -298,8 +286,8 @@ void TestProfilsDisplay::readoutOfAPlacedPoint()
     Profils w(dialogs);
     w.Form_Load();
     w.show();
-    QTRY_COMPARE(w.DBCombo1->currentText(), QString("Dot"));
-    const QImage image = w.Frame1->picture();
+    QTRY_COMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("Dot"));
+    const QImage image = control<PlotWidget>(w, "Frame1")->picture();
     QPoint dot(-1, -1);
     for (int y = 0; y < image.height() && dot.x() < 0; ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -310,11 +298,11 @@ void TestProfilsDisplay::readoutOfAPlacedPoint()
         }
     }
     QVERIFY(dot.x() >= 0);
-    QTest::mouseMove(w.Frame1, dot);
-    const double pixelX = 1.0 / w.Frame1->width();
-    const double pixelY = (8.0 / w.Frame1->height()) / 27;
-    QVERIFY2(std::abs(LeadingNumber(w.Text5->text()) - 0.25) <= pixelX, qPrintable(w.Text5->text()));
-    QVERIFY2(std::abs(LeadingNumber(w.Text7->text()) - 0.05) <= pixelY, qPrintable(w.Text7->text()));
+    QTest::mouseMove(control<PlotWidget>(w, "Frame1"), dot);
+    const double pixelX = 1.0 / control<PlotWidget>(w, "Frame1")->width();
+    const double pixelY = (8.0 / control<PlotWidget>(w, "Frame1")->height()) / 27;
+    QVERIFY2(std::abs(LeadingNumber(control<QLineEdit>(w, "Text5")->text()) - 0.25) <= pixelX, qPrintable(control<QLineEdit>(w, "Text5")->text()));
+    QVERIFY2(std::abs(LeadingNumber(control<QLineEdit>(w, "Text7")->text()) - 0.05) <= pixelY, qPrintable(control<QLineEdit>(w, "Text7")->text()));
 }
 
 QTEST_MAIN(TestProfilsDisplay)

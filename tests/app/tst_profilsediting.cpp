@@ -1,10 +1,8 @@
+#include "MainWindowFixture.h"
 #include "Bindings.h"
 #include "Colours.h"
 #include "DataSource.h"
 #include "PlotWidget.h"
-#include "Profils.h"
-#include "ScriptedDialogs.h"
-#include "TestCollection.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -21,12 +19,8 @@ namespace {
 // last row of PROFILES and is drawn at the end of its outline.
 const QVector<QPointF> AlphaPoints = {{1, 0}, {0.5, 0.06}, {0.25, 0.05}, {0, 0}, {0.5, -0.03}, {1, 0}};
 
-struct Fixture
+struct Fixture : MainWindowFixture
 {
-    TestCollection collection;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Profils> window;
-
     Fixture()
     {
         collection.addPoints("Non Documenté", diamond(0.1));
@@ -34,31 +28,20 @@ struct Fixture
         collection.addCharacteristics("Alpha", {{"Epaisseur", 20.0}});
         collection.addCharacteristics("Non Documenté", {{"Epaisseur", 10.0}});
         collection.enter();
-        window = std::make_unique<Profils>(dialogs);
-        window->Form_Load();
-        // The first showing activates the window.
-        window->show();
-        QTRY_VERIFY(!window->DBCombo1->currentText().isEmpty());
-        window->DBCombo1->clearFocus();
+        show();
     }
-    Profils& w() { return *window; }
-    void pick(const QString& name)
-    {
-        window->DBCombo1->setEditText(name);
-        window->DBCombo1_Click();
-    }
-    bool editing() { return window->DBGrid1->isVisible(); }
-    QAbstractItemModel* grid() { return window->DBGrid1->model(); }
-    int colourAt(const QPoint& p) { return Colours::fromQColor(QColor(window->Frame1->picture().pixel(p))); }
+    bool editing() { return control<QTableView>(*window, "DBGrid1")->isVisible(); }
+    QAbstractItemModel* grid() { return control<QTableView>(*window, "DBGrid1")->model(); }
+    int colourAt(const QPoint& p) { return Colours::fromQColor(QColor(control<PlotWidget>(*window, "Frame1")->picture().pixel(p))); }
     QPoint pixelOf(double x, double y)
     {
-        const QPointF d = window->Frame1->surface().toDevice(x, y);
+        const QPointF d = control<PlotWidget>(*window, "Frame1")->surface().toDevice(x, y);
         return {int(d.x()), int(d.y())};
     }
     // A pixel of the colour within a pixel of a user point.
     bool colourNear(double x, double y, int colour, int reach = 1)
     {
-        const QImage image = window->Frame1->picture();
+        const QImage image = control<PlotWidget>(*window, "Frame1")->picture();
         const QPoint c = pixelOf(x, y);
         for (int dy = -reach; dy <= reach; ++dy) {
             for (int dx = -reach; dx <= reach; ++dx) {
@@ -73,8 +56,8 @@ struct Fixture
     // of 0.1 x units, have the colour.
     bool markerAt(double x, double y, int colour)
     {
-        const double ry = 0.1 * window->Frame1->width() / 10 * 8 / window->Frame1->height();
-        const QRect plot = window->Frame1->rect();
+        const double ry = 0.1 * control<PlotWidget>(*window, "Frame1")->width() / 10 * 8 / control<PlotWidget>(*window, "Frame1")->height();
+        const QRect plot = control<PlotWidget>(*window, "Frame1")->rect();
         for (const QPointF& e :
              {QPointF(x + 0.1, y), QPointF(x - 0.1, y), QPointF(x, y + ry), QPointF(x, y - ry)}) {
             if (plot.contains(pixelOf(e.x(), e.y())) && !colourNear(e.x(), e.y(), colour))
@@ -85,7 +68,7 @@ struct Fixture
     // Types into a grid cell through its editor, as the user does, and presses Enter.
     void typeInCell(int row, int column, const QString& text)
     {
-        QTableView* view = window->DBGrid1;
+        QTableView* view = control<QTableView>(*window, "DBGrid1");
         const QModelIndex index = view->model()->index(row, column);
         view->setCurrentIndex(index);
         view->setFocus();
@@ -147,52 +130,52 @@ void TestProfilsEditing::editButtonGuard()
     Fixture f;
     f.pick(name);
     QVERIFY(!f.editing());
-    QTest::mouseClick(f.w().Command8, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(f.w(), "Command8"), Qt::LeftButton);
     QCOMPARE(f.editing(), toggles);
-    QCOMPARE(f.w().Frame9->isVisible(), !toggles);
+    QCOMPARE(control<QFrame>(f.w(), "Frame9")->isVisible(), !toggles);
 }
 
 void TestProfilsEditing::reservedProfileKeepsTheMode()
 {
     Fixture f;
-    QTest::mouseClick(f.w().Command8, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(f.w(), "Command8"), Qt::LeftButton);
     QVERIFY(f.editing());
     f.pick("Non Documenté");
-    QTest::mouseClick(f.w().Command8, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(f.w(), "Command8"), Qt::LeftButton);
     QVERIFY(f.editing());
     f.pick("Alpha");
-    QTest::mouseClick(f.w().Command8, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(f.w(), "Command8"), Qt::LeftButton);
     QVERIFY(!f.editing());
 }
 
 void TestProfilsEditing::toggleSwapsPanelsAndReloads()
 {
     Fixture f;
-    QTest::mouseClick(f.w().Command6, Qt::LeftButton);
-    QTest::mouseClick(f.w().Command6, Qt::LeftButton);
-    QCOMPARE(f.w().Data_Edit->currentIndex(), 2);
-    QVERIFY(f.w().Command9->isVisible());
+    QTest::mouseClick(control<QPushButton>(f.w(), "Command6"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f.w(), "Command6"), Qt::LeftButton);
+    QCOMPARE(control<DataSource>(f.w(), "Data_Edit")->currentIndex(), 2);
+    QVERIFY(control<QToolButton>(f.w(), "Command9")->isVisible());
 
     f.w().Command8_Click();
     QVERIFY(f.editing());
-    QVERIFY(!f.w().Frame9->isVisible());
-    QVERIFY(!f.w().Command9->isVisible());
-    QCOMPARE(f.w().DBGrid1->geometry(), QRect(566, 2, 190, 441));
-    QCOMPARE(f.w().Data_Edit->currentIndex(), 0);
-    QCOMPARE(f.w().Text4->text(), QString("1"));
-    QCOMPARE(f.w().DBGrid1->currentIndex().row(), 0);
-    QVERIFY(f.w().DBGrid1->isColumnHidden(0));
+    QVERIFY(!control<QFrame>(f.w(), "Frame9")->isVisible());
+    QVERIFY(!control<QToolButton>(f.w(), "Command9")->isVisible());
+    QCOMPARE(control<QTableView>(f.w(), "DBGrid1")->geometry(), QRect(566, 2, 190, 441));
+    QCOMPARE(control<DataSource>(f.w(), "Data_Edit")->currentIndex(), 0);
+    QCOMPARE(control<QLineEdit>(f.w(), "Text4")->text(), QString("1"));
+    QCOMPARE(control<QTableView>(f.w(), "DBGrid1")->currentIndex().row(), 0);
+    QVERIFY(control<QTableView>(f.w(), "DBGrid1")->isColumnHidden(0));
     QCOMPARE(f.grid()->rowCount(), AlphaPoints.size() + 1);
     QCOMPARE(f.grid()->headerData(1, Qt::Horizontal).toString(), QString("X"));
     QCOMPARE(f.grid()->index(1, 2).data().toString(), QString("0.06"));
 
-    QTest::mouseClick(f.w().Command6, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f.w(), "Command6"), Qt::LeftButton);
     f.w().Command8_Click();
     QVERIFY(!f.editing());
-    QVERIFY(f.w().Frame9->isVisible());
-    QVERIFY(f.w().Command9->isVisible());
+    QVERIFY(control<QFrame>(f.w(), "Frame9")->isVisible());
+    QVERIFY(control<QToolButton>(f.w(), "Command9")->isVisible());
     // Leaving the mode only swaps the panels.
-    QCOMPARE(f.w().Data_Edit->currentIndex(), 1);
+    QCOMPARE(control<DataSource>(f.w(), "Data_Edit")->currentIndex(), 1);
 }
 
 void TestProfilsEditing::stepButtonsMoveBoxesGridAndMarker()
@@ -200,20 +183,20 @@ void TestProfilsEditing::stepButtonsMoveBoxesGridAndMarker()
     Fixture f;
     f.w().Command8_Click();
     QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
-    QTest::mouseClick(f.w().Command6, Qt::LeftButton);
-    QCOMPARE(f.w().Text4->text(), QString("0.5"));
-    QCOMPARE(f.w().Text1->text(), QString("0.06"));
-    QCOMPARE(f.w().DBGrid1->currentIndex().row(), 1);
+    QTest::mouseClick(control<QPushButton>(f.w(), "Command6"), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>(f.w(), "Text4")->text(), QString("0.5"));
+    QCOMPARE(control<QLineEdit>(f.w(), "Text1")->text(), QString("0.06"));
+    QCOMPARE(control<QTableView>(f.w(), "DBGrid1")->currentIndex().row(), 1);
     // T 20: (0.5, 0.06) is placed at (5, 5.62).
     QVERIFY(f.markerAt(5, 5.62, Colours::Yellow));
-    QTest::mouseClick(f.w().Command6, Qt::LeftButton);
-    QCOMPARE(f.w().Text4->text(), QString("0.25"));
+    QTest::mouseClick(control<QPushButton>(f.w(), "Command6"), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>(f.w(), "Text4")->text(), QString("0.25"));
     QVERIFY(f.markerAt(2.5, 5.35, Colours::Yellow));
     QVERIFY(!f.colourNear(5.1, 5.62, Colours::Yellow, 3));
     QVERIFY(f.markerAt(5, 5.62, Colours::Black));
-    QTest::mouseClick(f.w().Command7, Qt::LeftButton);
-    QCOMPARE(f.w().Text4->text(), QString("0.5"));
-    QCOMPARE(f.w().DBGrid1->currentIndex().row(), 1);
+    QTest::mouseClick(control<QPushButton>(f.w(), "Command7"), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>(f.w(), "Text4")->text(), QString("0.5"));
+    QCOMPARE(control<QTableView>(f.w(), "DBGrid1")->currentIndex().row(), 1);
     QVERIFY(f.markerAt(5, 5.62, Colours::Yellow));
     QVERIFY(!f.colourNear(2.6, 5.35, Colours::Yellow, 3));
     QCOMPARE(drawn.count(), 0);
@@ -224,13 +207,13 @@ void TestProfilsEditing::wrapForwardDrawsDarkRedDot()
     Fixture f;
     for (int i = 0; i < 5; ++i)
         f.w().Command6_Click();
-    QCOMPARE(f.w().Data_Edit->currentIndex(), 5);
+    QCOMPARE(control<DataSource>(f.w(), "Data_Edit")->currentIndex(), 5);
     // The dot lands on the dark red centre line's end; on a cleared plot it shows alone.
-    f.w().Frame1->surface().clear();
+    control<PlotWidget>(f.w(), "Frame1")->surface().clear();
     QVERIFY(!f.colourNear(10, 4, Colours::DarkRed));
-    QTest::mouseClick(f.w().Command6, Qt::LeftButton);
-    QCOMPARE(f.w().Data_Edit->currentIndex(), 0);
-    QCOMPARE(f.w().Text4->text(), QString("1"));
+    QTest::mouseClick(control<QPushButton>(f.w(), "Command6"), Qt::LeftButton);
+    QCOMPARE(control<DataSource>(f.w(), "Data_Edit")->currentIndex(), 0);
+    QCOMPARE(control<QLineEdit>(f.w(), "Text4")->text(), QString("1"));
     QVERIFY(f.colourNear(10, 4, Colours::DarkRed));
     QVERIFY(f.markerAt(10, 4, Colours::Yellow));
 }
@@ -238,10 +221,10 @@ void TestProfilsEditing::wrapForwardDrawsDarkRedDot()
 void TestProfilsEditing::wrapBackwardToLastPoint()
 {
     Fixture f;
-    f.w().Frame1->surface().clear();
-    QTest::mouseClick(f.w().Command7, Qt::LeftButton);
-    QCOMPARE(f.w().Data_Edit->currentIndex(), 5);
-    QCOMPARE(f.w().DBGrid1->currentIndex().row(), 5);
+    control<PlotWidget>(f.w(), "Frame1")->surface().clear();
+    QTest::mouseClick(control<QPushButton>(f.w(), "Command7"), Qt::LeftButton);
+    QCOMPARE(control<DataSource>(f.w(), "Data_Edit")->currentIndex(), 5);
+    QCOMPARE(control<QTableView>(f.w(), "DBGrid1")->currentIndex().row(), 5);
     QVERIFY(!f.colourNear(10, 4, Colours::DarkRed));
     QVERIFY(f.markerAt(10, 4, Colours::Yellow));
 }
@@ -250,13 +233,13 @@ void TestProfilsEditing::gridRowMovesCurrentPoint()
 {
     Fixture f;
     f.w().Command8_Click();
-    f.w().DBGrid1->setCurrentIndex(f.grid()->index(4, 1));
-    QCOMPARE(f.w().Data_Edit->currentIndex(), 4);
-    QCOMPARE(f.w().Text4->text(), QString("0.5"));
-    QCOMPARE(f.w().Text1->text(), QString("-0.03"));
+    control<QTableView>(f.w(), "DBGrid1")->setCurrentIndex(f.grid()->index(4, 1));
+    QCOMPARE(control<DataSource>(f.w(), "Data_Edit")->currentIndex(), 4);
+    QCOMPARE(control<QLineEdit>(f.w(), "Text4")->text(), QString("0.5"));
+    QCOMPARE(control<QLineEdit>(f.w(), "Text1")->text(), QString("-0.03"));
     // The new row is not a point: the current point stays.
-    f.w().DBGrid1->setCurrentIndex(f.grid()->index(AlphaPoints.size(), 1));
-    QCOMPARE(f.w().Data_Edit->currentIndex(), 4);
+    control<QTableView>(f.w(), "DBGrid1")->setCurrentIndex(f.grid()->index(AlphaPoints.size(), 1));
+    QCOMPARE(control<DataSource>(f.w(), "Data_Edit")->currentIndex(), 4);
 }
 
 void TestProfilsEditing::editedYStoredAndDrawn_data()
@@ -284,8 +267,8 @@ void TestProfilsEditing::editedYStoredAndDrawn()
     QCOMPARE(drawn.count(), 1);
     QCOMPARE(f.storedY().at(1).toDouble(), 0.1);
     QCOMPARE(f.storedPoints(), AlphaPoints.size() + diamond().size());
-    QCOMPARE(f.w().Data_Edit->currentIndex(), 1);
-    QCOMPARE(f.w().Text1->text(), QLocale().toString(0.1));
+    QCOMPARE(control<DataSource>(f.w(), "Data_Edit")->currentIndex(), 1);
+    QCOMPARE(control<QLineEdit>(f.w(), "Text1")->text(), QLocale().toString(0.1));
     // T 20: (0.5, 0.1) is placed at (5, 6.7).
     QVERIFY(f.colourNear(5, 6.7, Colours::Green));
     QVERIFY(!f.colourNear(5, 5.62, Colours::Green));
@@ -343,8 +326,8 @@ void TestProfilsEditing::newRowStoredUnderCurrentNameAndDrawnLast()
     QCOMPARE(f.grid()->rowCount(), newRow + 2);
     QCOMPARE(f.grid()->index(newRow, 2).data().toString(), QString("-0.05"));
     QCOMPARE(f.grid()->index(newRow + 1, 1).data().toString(), QString());
-    QCOMPARE(f.w().Data_Edit->currentIndex(), newRow);
-    QCOMPARE(f.w().Text4->text(), QString("0.75"));
+    QCOMPARE(control<DataSource>(f.w(), "Data_Edit")->currentIndex(), newRow);
+    QCOMPARE(control<QLineEdit>(f.w(), "Text4")->text(), QString("0.75"));
     QVERIFY(f.colourNear(8.75, 3.325, Colours::Green));
     QVERIFY(f.dialogs.shown.isEmpty());
 
@@ -360,7 +343,7 @@ void TestProfilsEditing::halfRowNeverStored()
     const int before = f.storedPoints();
     const int newRow = AlphaPoints.size();
     f.typeInCell(newRow, 2, "0.02");
-    f.w().DBGrid1->setCurrentIndex(f.grid()->index(2, 1));
+    control<QTableView>(f.w(), "DBGrid1")->setCurrentIndex(f.grid()->index(2, 1));
     f.w().Command6_Click();
     f.w().Command8_Click();
     f.w().Command8_Click();
@@ -380,10 +363,10 @@ void TestProfilsEditing::rowsCannotBeDeleted()
     Fixture f;
     f.w().Command8_Click();
     QVERIFY(!f.grid()->removeRows(0, 1));
-    f.w().DBGrid1->setCurrentIndex(f.grid()->index(1, 1));
-    f.w().DBGrid1->selectRow(1);
-    QTest::keyClick(f.w().DBGrid1, Qt::Key_Delete);
-    QTest::keyClick(f.w().DBGrid1, Qt::Key_Backspace);
+    control<QTableView>(f.w(), "DBGrid1")->setCurrentIndex(f.grid()->index(1, 1));
+    control<QTableView>(f.w(), "DBGrid1")->selectRow(1);
+    QTest::keyClick(control<QTableView>(f.w(), "DBGrid1"), Qt::Key_Delete);
+    QTest::keyClick(control<QTableView>(f.w(), "DBGrid1"), Qt::Key_Backspace);
     QCOMPARE(f.storedPoints(), AlphaPoints.size() + diamond().size());
     QCOMPARE(f.grid()->rowCount(), AlphaPoints.size() + 1);
 }

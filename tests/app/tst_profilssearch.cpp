@@ -1,8 +1,6 @@
+#include "MainWindowFixture.h"
 #include "DataSource.h"
-#include "Profils.h"
 #include "SEEK_FOIL.h"
-#include "ScriptedDialogs.h"
-#include "TestCollection.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -22,12 +20,8 @@ private slots:
 
 namespace {
 
-struct Fixture
+struct Fixture : MainWindowFixture
 {
-    TestCollection collection;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<Profils> window;
-
     Fixture()
     {
         collection.addProfile("Bêta", diamond(0.08), {{"Epaisseur", 8.0}});
@@ -45,43 +39,43 @@ struct Fixture
 void TestProfilsSearch::searchButtonOpensModalWindow()
 {
     Fixture f;
-    QCOMPARE(f.window->DBCombo1->currentText(), QStringLiteral("Bêta"));
+    QCOMPARE(control<QComboBox>(*f.window, "DBCombo1")->currentText(), QStringLiteral("Bêta"));
     QVERIFY(!f.window->searchWindow());
-    QTest::mouseClick(f.window->Command9, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(*f.window, "Command9"), Qt::LeftButton);
     SEEK_FOIL* search = f.window->searchWindow();
     QVERIFY(search);
     QVERIFY(search->isVisible());
     QCOMPARE(search->windowModality(), Qt::ApplicationModal);
     QCOMPARE(search->windowTitle(), QStringLiteral("RECHERCHE DE PROFILS"));
     // It opened on the collection by name, with the first name in its name box.
-    const QAbstractItemModel* grid = search->DBGrid1->model();
+    const QAbstractItemModel* grid = control<QTableView>(*search, "DBGrid1")->model();
     QCOMPARE(grid->rowCount(), 2);
     QCOMPARE(grid->index(0, 0).data().toString(), QStringLiteral("Alpha"));
     QCOMPARE(grid->index(1, 0).data().toString(), QStringLiteral("Bêta"));
-    QCOMPARE(search->DBCombo1->currentText(), QStringLiteral("Alpha"));
+    QCOMPARE(control<QComboBox>(*search, "DBCombo1")->currentText(), QStringLiteral("Alpha"));
     // A second click while it is open shows the same window.
     f.window->Command9_Click();
     QCOMPARE(f.window->searchWindow(), search);
     QCOMPARE(f.window->findChildren<SEEK_FOIL*>().size(), 1);
     // The search does not change the main window.
-    QCOMPARE(f.window->DBCombo1->currentText(), QStringLiteral("Bêta"));
+    QCOMPARE(control<QComboBox>(*f.window, "DBCombo1")->currentText(), QStringLiteral("Bêta"));
     QVERIFY(f.dialogs.shown.isEmpty());
 }
 
 void TestProfilsSearch::closingActivatesMainWindow()
 {
     Fixture f;
-    QCOMPARE(f.window->Text3->text(), QStringLiteral("8"));
-    f.window->Text3->setText(QStringLiteral("25"));
+    QCOMPARE(control<QLineEdit>(*f.window, "Text3")->text(), QStringLiteral("8"));
+    control<QLineEdit>(*f.window, "Text3")->setText(QStringLiteral("25"));
     f.window->Command9_Click();
     QPointer<SEEK_FOIL> search = f.window->searchWindow();
     QVERIFY(search);
-    search->IM_QUIT->trigger();
+    control<QAction>(*search, "IM_QUIT")->trigger();
     // The activation ran again: the current profile is kept and its thickness value restored.
     QVERIFY(!f.window->searchWindow());
-    QCOMPARE(f.window->DBCombo1->currentText(), QStringLiteral("Bêta"));
-    QCOMPARE(f.window->Text3->text(), QStringLiteral("8"));
-    QCOMPARE(f.window->Data_Edit->rowCount(), int(diamond().size()));
+    QCOMPARE(control<QComboBox>(*f.window, "DBCombo1")->currentText(), QStringLiteral("Bêta"));
+    QCOMPARE(control<QLineEdit>(*f.window, "Text3")->text(), QStringLiteral("8"));
+    QCOMPARE(control<DataSource>(*f.window, "Data_Edit")->rowCount(), int(diamond().size()));
     QCOMPARE(f.dialogs.shown.size(), 0);
     // The closed window goes away.
     QTRY_VERIFY(!search);

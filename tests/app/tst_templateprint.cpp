@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "AirfoilGeometry.h"
 #include "Colours.h"
 #include "ImageSurface.h"
@@ -5,11 +6,8 @@
 #include "PixelCount.h"
 #include "PlotWidget.h"
 #include "PrinterPage.h"
-#include "Profils.h"
-#include "ScriptedDialogs.h"
 #include "ScriptedPrinters.h"
 #include "TemplatePrint.h"
-#include "TestCollection.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,6 +20,12 @@
 namespace {
 
 const QString NotConnected = QStringLiteral("Imprimante non connectée");
+
+// The printer's failures, told to the user as the main window tells them.
+std::function<void(const QString&)> toUser(UserDialogs& dialogs)
+{
+    return [&dialogs](const QString& text) { dialogs.message(text, QString(), UserDialogs::Icon::None); };
+}
 
 // "A=1,B=x": printer A answers with orientation 1, B cannot be read.
 QList<ScriptedPrinters::Printer> printersFrom(const QString& description)
@@ -69,12 +73,9 @@ private:
 };
 
 // A main window on a collection with one profile, printing on scripted printers.
-struct Fixture
+struct Fixture : MainWindowFixture
 {
-    TestCollection collection;
-    ScriptedDialogs dialogs;
     ScriptedPrinters printers;
-    std::unique_ptr<Profils> window;
 
     explicit Fixture(const QString& printerSpec)
     {
@@ -82,10 +83,7 @@ struct Fixture
         collection.addProfile(QStringLiteral("NACA 2412"), AirfoilGeometry::naca(QStringLiteral("2412")),
                               {{"Epaisseur", 12.0}});
         collection.enter();
-        window = std::make_unique<Profils>(dialogs);
-        window->setPrinters(&printers);
-        window->Form_Load();
-        window->Form_Activate();
+        open(&printers);
     }
 };
 
@@ -145,7 +143,7 @@ void TestTemplatePrint::searchOrder()
     ScriptedPrinters scripted;
     scripted.printers = printersFrom(printers);
     ScriptedDialogs dialogs;
-    TemplatePrint job(scripted, dialogs, [] { return TemplateOptions(); });
+    TemplatePrint job(scripted, [] { return TemplateOptions(); }, toUser(dialogs));
     job.drawingBegins();
     QCOMPARE(job.setUp(20, 27), ready);
     QCOMPARE(scripted.current, current);
@@ -178,7 +176,7 @@ void TestTemplatePrint::uprightAndAcross()
     ScriptedDialogs dialogs;
     TemplateOptions options;
     options.upright = upright;
-    TemplatePrint job(scripted, dialogs, [&] { return options; });
+    TemplatePrint job(scripted, [&] { return options; }, toUser(dialogs));
     QVERIFY(job.setUp(20, 27));
     QCOMPARE(scripted.orientationsSet, QList<int>{orientation});
     QCOMPARE(job.paperWidth(), paperWidth);
@@ -213,7 +211,7 @@ void TestTemplatePrint::acrossTheChordAtTheChordsScale()
     ScriptedPrinters scripted;
     scripted.printers = printersFrom(QStringLiteral("P=1"));
     ScriptedDialogs dialogs;
-    TemplatePrint job(scripted, dialogs, [] { return TemplateOptions(); });
+    TemplatePrint job(scripted, [] { return TemplateOptions(); }, toUser(dialogs));
     for (double K : {27.0, 17.0, 45.0}) {
         QVERIFY(job.setUp(20, K));
         const QPointF p = job.paperPlace(0.5, 0.06);
@@ -230,17 +228,17 @@ void TestTemplatePrint::noPrinterAtAll()
     Fixture f(QString{});
     Profils& w = *f.window;
     w.DrawProfile(0);
-    const QImage screenOnly = w.Frame1->picture();
+    const QImage screenOnly = control<PlotWidget>(w, "Frame1")->picture();
     QVERIFY(countRed(screenOnly) > 5); // the start marker, on the trailing edge
 
-    w.Command2->click();
+    control<QToolButton>(w, "Command2")->click();
     QCOMPARE(f.dialogs.messages(), QStringList{NotConnected});
     QCOMPARE(f.dialogs.shown.first().title, QString());
-    QCOMPARE(w.Frame1->picture(), screenOnly);
+    QCOMPARE(control<PlotWidget>(w, "Frame1")->picture(), screenOnly);
 
-    w.IM_PRINT->trigger();
+    control<QAction>(w, "IM_PRINT")->trigger();
     QCOMPARE(f.dialogs.messages(), (QStringList{NotConnected, NotConnected}));
-    QCOMPARE(w.Frame1->picture(), screenOnly);
+    QCOMPARE(control<PlotWidget>(w, "Frame1")->picture(), screenOnly);
     QVERIFY(f.printers.sent.isEmpty());
 }
 
@@ -248,9 +246,9 @@ void TestTemplatePrint::chordNotANumber()
 {
     Fixture f(QStringLiteral("P=1"));
     Profils& w = *f.window;
-    w.Text2->setText(QStringLiteral("vingt"));
-    w.Option5->setChecked(true);
-    w.Command2->click();
+    control<QLineEdit>(w, "Text2")->setText(QStringLiteral("vingt"));
+    control<QRadioButton>(w, "Option5")->setChecked(true);
+    control<QToolButton>(w, "Command2")->click();
     QVERIFY(f.dialogs.shown.isEmpty());
     QCOMPARE(f.printers.sent.size(), 1);
 
@@ -281,7 +279,7 @@ void TestTemplatePrint::paperPenLift()
     ScriptedPrinters scripted;
     scripted.printers = printersFrom(QStringLiteral("P=1"));
     ScriptedDialogs dialogs;
-    TemplatePrint job(scripted, dialogs, [] { return TemplateOptions(); });
+    TemplatePrint job(scripted, [] { return TemplateOptions(); }, toUser(dialogs));
     ListPoints points(QStringLiteral("R"), runs);
     ImageSurface screen({500, 400});
     DrawSettings settings;
@@ -321,7 +319,7 @@ void TestTemplatePrint::failureAfterSetUpDropsThePage()
     ScriptedPrinters scripted;
     scripted.printers = printersFrom(QStringLiteral("P=1"));
     ScriptedDialogs dialogs;
-    TemplatePrint job(scripted, dialogs, [] { return TemplateOptions(); });
+    TemplatePrint job(scripted, [] { return TemplateOptions(); }, toUser(dialogs));
     ListPoints points(QStringLiteral("D"), diamond());
     points.failAt = 4;
     ImageSurface screen({500, 400});
@@ -347,7 +345,7 @@ void TestTemplatePrint::refusedPageIsSaid()
 {
     Fixture f(QStringLiteral("P=2"));
     f.printers.refuseEnd = true;
-    f.window->Command2->click();
+    control<QToolButton>(*f.window, "Command2")->click();
     QCOMPARE(f.dialogs.messages(), QStringList{NotConnected});
     QVERIFY(f.printers.sent.isEmpty());
     QCOMPARE(f.printers.discarded, 1);

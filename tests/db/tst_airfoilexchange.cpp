@@ -99,10 +99,10 @@ bool samePoints(const QVector<QPointF>& a, const QVector<QPointF>& b)
     return true;
 }
 
-QString sharedAirfoils()
+// The real airfoil files kept with the tests (tests/data, with their sources).
+QString testAirfoils()
 {
-    const QString fromEnv = qEnvironmentVariable("PROFILS_AIRFOILS");
-    return fromEnv.isEmpty() ? QStringLiteral(PROFILS_SHARED_AIRFOILS) : fromEnv;
+    return QStringLiteral(PROFILS_TEST_DATA);
 }
 
 QStringList datFiles(const QString& folder)
@@ -375,13 +375,12 @@ void TestAirfoilExchange::commandLine()
     QCOMPARE(cli({"export", "NACA 0012"}).exitCode, 2);
 }
 
-// Every real file of the shared collection imports; the broken ones are refused; the thickness
+// Every real file kept with the tests imports; the broken ones are refused; the thickness
 // measured matches the one the file's header states.
 void TestAirfoilExchange::realFiles()
 {
-    const QString root = sharedAirfoils();
-    if (!QDir(root).exists())
-        QSKIP("the shared airfoil files are not on this machine");
+    const QString root = testAirfoils();
+    QVERIFY2(QDir(root).exists(), qPrintable(root));
     TestCollection c;
     FreeNameListener listener(c.db()); // a name met twice is imported under another one
     const QStringList good = datFiles(root + "/selig") + datFiles(root + "/lednicer");
@@ -415,9 +414,8 @@ void TestAirfoilExchange::realFiles()
 
 void TestAirfoilExchange::realFilesThroughCommandLine()
 {
-    const QString root = sharedAirfoils();
-    if (!QDir(root).exists())
-        QSKIP("the shared airfoil files are not on this machine");
+    const QString root = testAirfoils();
+    QVERIFY2(QDir(root).exists(), qPrintable(root));
     TestCollection c;
     const QStringList good = datFiles(root + "/selig") + datFiles(root + "/lednicer");
     Run r = cli(QStringList{"import", "--collection", c.folder()} + good);

@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QtTest>
+#include <cmath>
 
 class TestSchema : public QObject
 {
@@ -131,8 +132,11 @@ void TestSchema::starterCollection()
     QVERIFY(q.exec("SELECT Nom, Epaisseur, Courbure, alpha, Czmax, Commentaire FROM TYPE_PROFILS"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString("NACA 2412"));
-    QCOMPARE(q.value(1).toDouble(), 12.0);
-    QCOMPARE(q.value(2).toDouble(), 2.0);
+    // Measured as an import measures them: percent of the chord, two decimals.
+    for (const auto& [value, designed] : {std::pair{q.value(1).toDouble(), 12.0}, std::pair{q.value(2).toDouble(), 2.0}}) {
+        QCOMPARE(value, std::round(value * 100) / 100);
+        QVERIFY2(std::abs(value - designed) < 0.05, qPrintable(QString::number(value)));
+    }
     QVERIFY(q.value(3).isNull());
     QVERIFY(q.value(4).isNull());
     QVERIFY(q.value(5).toString().contains("NACA Report 824"));

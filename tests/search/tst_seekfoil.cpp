@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "DataSource.h"
 #include "SEEK_FOIL.h"
 #include "ScriptedDialogs.h"
@@ -42,7 +43,7 @@ struct Fixture
         window->show();
         return *window;
     }
-    QAbstractItemModel* grid() const { return window->DBGrid1->model(); }
+    QAbstractItemModel* grid() const { return control<QTableView>(*window, "DBGrid1")->model(); }
     QString cell(int row, int column) const { return grid()->index(row, column).data().toString(); }
     QStringList column(int column) const
     {
@@ -65,7 +66,7 @@ struct Fixture
     // The user clicks a cell of the grid.
     void selectRow(int row)
     {
-        QTableView* view = window->DBGrid1;
+        QTableView* view = control<QTableView>(*window, "DBGrid1");
         const QRect cellRect = view->visualRect(grid()->index(row, 1));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellRect.center());
     }
@@ -112,45 +113,45 @@ void TestSeekFoil::layout()
         QRadioButton* button = f.option(i);
         QVERIFY(button);
         QCOMPARE(button->text(), captions[i]);
-        QCOMPARE(button->parentWidget(), w.Frame1);
+        QCOMPARE(button->parentWidget(), control<QGroupBox>(w, "Frame1"));
         QCOMPARE(button->pos(), QPoint(qRound(lefts[i] / 15.0), i == 1 ? 16 : 15));
     }
-    QVERIFY(w.OptionButton1->isChecked());
-    QCOMPARE(w.Command1->text(), QStringLiteral("&Recherche"));
-    QCOMPARE(w.Command1->geometry(), QRect(681, 13, 93, 23));
-    QVERIFY(w.Command1->font().bold());
-    QCOMPARE(w.Command1->font().pointSizeF(), 8.25);
+    QVERIFY(control<QRadioButton>(w, "OptionButton1")->isChecked());
+    QCOMPARE(control<QPushButton>(w, "Command1")->text(), QStringLiteral("&Recherche"));
+    QCOMPARE(control<QPushButton>(w, "Command1")->geometry(), QRect(681, 13, 93, 23));
+    QVERIFY(control<QPushButton>(w, "Command1")->font().bold());
+    QCOMPARE(control<QPushButton>(w, "Command1")->font().pointSizeF(), 8.25);
 
-    QCOMPARE(w.Frame1->geometry(), QRect(6, 4, 785, 40));
-    QCOMPARE(w.Frame2->geometry(), QRect(6, 43, 785, 50));
-    QCOMPARE(w.DBCombo1->parentWidget(), w.Frame2);
-    QCOMPARE(w.DBCombo1->geometry(), QRect(12, 15, 167, 21));
-    QCOMPARE(w.Min->geometry(), QRect(184, 21, 44, 14));
-    QCOMPARE(w.Max->geometry(), QRect(733, 23, 38, 14));
-    QCOMPARE(w.Value->geometry(), QRect(351, 21, 44, 14));
-    QCOMPARE(w.Line1->geometry(), QRect(236, 29, 493, 3));
-    for (QLabel* label : {w.Min, w.Max, w.Value}) {
+    QCOMPARE(control<QGroupBox>(w, "Frame1")->geometry(), QRect(6, 4, 785, 40));
+    QCOMPARE(control<QGroupBox>(w, "Frame2")->geometry(), QRect(6, 43, 785, 50));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->parentWidget(), control<QGroupBox>(w, "Frame2"));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->geometry(), QRect(12, 15, 167, 21));
+    QCOMPARE(control<QLabel>(w, "Min")->geometry(), QRect(184, 21, 44, 14));
+    QCOMPARE(control<QLabel>(w, "Max")->geometry(), QRect(733, 23, 38, 14));
+    QCOMPARE(control<QLabel>(w, "Value")->geometry(), QRect(351, 21, 44, 14));
+    QCOMPARE(control<QFrame>(w, "Line1")->geometry(), QRect(236, 29, 493, 3));
+    for (QLabel* label : {control<QLabel>(w, "Min"), control<QLabel>(w, "Max"), control<QLabel>(w, "Value")}) {
         QCOMPARE(label->alignment(), Qt::AlignCenter);
         QVERIFY(label->font().bold());
         QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
     }
     // The marker: red on black.
-    QCOMPARE(w.Value->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    QCOMPARE(w.Value->palette().color(QPalette::Window), QColor(0, 0, 0));
+    QCOMPARE(control<QLabel>(w, "Value")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(control<QLabel>(w, "Value")->palette().color(QPalette::Window), QColor(0, 0, 0));
     QCOMPARE(w.MinLeft(), 2760.f);
     QCOMPARE(w.MaxLeft(), 10995.f);
 
-    QCOMPARE(w.DBGrid1->geometry(), QRect(6, 103, 778, 436));
-    QCOMPARE(w.DBGrid1->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xc0));
-    QCOMPARE(w.DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QVERIFY(!(w.DBGrid1->model()->flags(w.DBGrid1->model()->index(0, 1)) & Qt::ItemIsEditable));
+    QCOMPARE(control<QTableView>(w, "DBGrid1")->geometry(), QRect(6, 103, 778, 436));
+    QCOMPARE(control<QTableView>(w, "DBGrid1")->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xc0));
+    QCOMPARE(control<QTableView>(w, "DBGrid1")->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!(control<QTableView>(w, "DBGrid1")->model()->flags(control<QTableView>(w, "DBGrid1")->model()->index(0, 1)) & Qt::ItemIsEditable));
 
     const QList<QAction*> menu = w.menuBar()->actions();
     QCOMPARE(menu.size(), 1);
-    QCOMPARE(menu.first(), w.IM_QUIT);
-    QCOMPARE(w.IM_QUIT->text(), QStringLiteral("&Quitter"));
-    QCOMPARE(w.Data_Temp->databaseName(), QStringLiteral("Profils.mdb"));
-    QCOMPARE(w.Data_Temp1->databaseName(), QStringLiteral("Profils.mdb"));
+    QCOMPARE(menu.first(), control<QAction>(w, "IM_QUIT"));
+    QCOMPARE(control<QAction>(w, "IM_QUIT")->text(), QStringLiteral("&Quitter"));
+    QCOMPARE(control<DataSource>(w, "Data_Temp")->databaseName(), QStringLiteral("Profils.mdb"));
+    QCOMPARE(control<DataSource>(w, "Data_Temp1")->databaseName(), QStringLiteral("Profils.mdb"));
 }
 
 void TestSeekFoil::opensRankedByName()
@@ -162,13 +163,13 @@ void TestSeekFoil::opensRankedByName()
     QCOMPARE(f.column(0), QStringList({"Alpha", "bravo", "Charlie", "Delta", "Foxtrot", "Écho"}));
     QCOMPARE(f.column(1), QStringList({"12", "9", "", "10", "14", "11"}));
     // The thicknesses of the first and the last name, not the extremes.
-    QCOMPARE(w.Min->text(), QStringLiteral("12"));
-    QCOMPARE(w.Max->text(), QStringLiteral("11"));
-    QCOMPARE(w.DBCombo1->currentText(), QStringLiteral("Alpha"));
-    QCOMPARE(w.DBCombo1->count(), 6);
-    QCOMPARE(w.DBCombo1->itemText(5), QStringLiteral("Écho"));
+    QCOMPARE(control<QLabel>(w, "Min")->text(), QStringLiteral("12"));
+    QCOMPARE(control<QLabel>(w, "Max")->text(), QStringLiteral("11"));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QStringLiteral("Alpha"));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->count(), 6);
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->itemText(5), QStringLiteral("Écho"));
     // The search does not place the marker.
-    QCOMPARE(w.Value->text(), QStringLiteral("Value"));
+    QCOMPARE(control<QLabel>(w, "Value")->text(), QStringLiteral("Value"));
     QCOMPARE(w.ValueLeft(), 5265.f);
     QVERIFY(f.dialogs.shown.isEmpty());
 }
@@ -178,8 +179,8 @@ void TestSeekFoil::rankingByCzmax()
     Fixture f;
     SEEK_FOIL& w = f.open();
     f.option(2)->click();
-    QVERIFY(w.OptionButton3->isChecked());
-    QCOMPARE(w.Data_Temp->recordSource(),
+    QVERIFY(control<QRadioButton>(w, "OptionButton3")->isChecked());
+    QCOMPARE(control<DataSource>(w, "Data_Temp")->recordSource(),
              QStringLiteral("SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Czmax, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
                             "TYPE_PROFILS.alpha, TYPE_PROFILS.Cm0, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, "
                             "TYPE_PROFILS.Cxmin, TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE "
@@ -189,9 +190,9 @@ void TestSeekFoil::rankingByCzmax()
     QCOMPARE(f.column(1), QStringList({"0.9", "1.1", "1.2", "1.3", "1.5"}));
     QCOMPARE(f.headers().at(1), QStringLiteral("Czmax"));
     QCOMPARE(f.headers().at(2), QStringLiteral("Epaisseur"));
-    QCOMPARE(w.Min->text(), QStringLiteral("0.9"));
-    QCOMPARE(w.Max->text(), QStringLiteral("1.5"));
-    QCOMPARE(w.Data_Temp->currentIndex(), 0);
+    QCOMPARE(control<QLabel>(w, "Min")->text(), QStringLiteral("0.9"));
+    QCOMPARE(control<QLabel>(w, "Max")->text(), QStringLiteral("1.5"));
+    QCOMPARE(control<DataSource>(w, "Data_Temp")->currentIndex(), 0);
 }
 
 void TestSeekFoil::rankedFieldIsSecondColumn_data()
@@ -224,8 +225,8 @@ void TestSeekFoil::rankedFieldIsSecondColumn()
     QCOMPARE(f.headers().at(1), field);
     QCOMPARE(f.headers().size(), 11);
     QVERIFY(!f.headers().contains("Commentaire"));
-    QCOMPARE(w.Min->text(), min);
-    QCOMPARE(w.Max->text(), max);
+    QCOMPARE(control<QLabel>(w, "Min")->text(), min);
+    QCOMPARE(control<QLabel>(w, "Max")->text(), max);
 }
 
 void TestSeekFoil::gaugePositions_data()
@@ -250,10 +251,10 @@ void TestSeekFoil::gaugePositions()
     SEEK_FOIL& w = f.open();
     f.option(3)->click();
     f.selectRow(row);
-    QCOMPARE(w.Data_Temp->currentIndex(), row);
-    QCOMPARE(w.Value->text(), value);
+    QCOMPARE(control<DataSource>(w, "Data_Temp")->currentIndex(), row);
+    QCOMPARE(control<QLabel>(w, "Value")->text(), value);
     QCOMPARE(w.ValueLeft(), left);
-    QCOMPARE(w.Value->x(), qRound(left / 15.0));
+    QCOMPARE(control<QLabel>(w, "Value")->x(), qRound(left / 15.0));
 }
 
 void TestSeekFoil::gaugeWithMinEqualToMax()
@@ -265,12 +266,12 @@ void TestSeekFoil::gaugeWithMinEqualToMax()
     QCOMPARE(w.ValueLeft(), 10995.f);
     // One row: Min = Max and the marker goes to the left edge of Min.
     f.option(5)->click();
-    QCOMPARE(w.Min->text(), QStringLiteral("-0.08"));
-    QCOMPARE(w.Max->text(), QStringLiteral("-0.08"));
+    QCOMPARE(control<QLabel>(w, "Min")->text(), QStringLiteral("-0.08"));
+    QCOMPARE(control<QLabel>(w, "Max")->text(), QStringLiteral("-0.08"));
     f.selectRow(0);
-    QCOMPARE(w.Value->text(), QStringLiteral("-0.08"));
+    QCOMPARE(control<QLabel>(w, "Value")->text(), QStringLiteral("-0.08"));
     QCOMPARE(w.ValueLeft(), 2760.f);
-    QCOMPARE(w.Value->x(), 184);
+    QCOMPARE(control<QLabel>(w, "Value")->x(), 184);
 }
 
 void TestSeekFoil::gaugeKeepsCaptionForEmptyValue()
@@ -279,13 +280,13 @@ void TestSeekFoil::gaugeKeepsCaptionForEmptyValue()
     SEEK_FOIL& w = f.open();
     // By name: Min 12 (Alpha), Max 11 (Écho). Bravo at 9 lies outside the span of the labels.
     f.selectRow(1);
-    QCOMPARE(w.Value->text(), QStringLiteral("9"));
+    QCOMPARE(control<QLabel>(w, "Value")->text(), QStringLiteral("9"));
     QCOMPARE(w.ValueLeft(), float((10995.0 - 2760.0) * ((9.0 / -1 * 100 - 12.0 / -1 * 100) / 100) + 2760.0));
     QCOMPARE(w.ValueLeft(), 27465.f);
     // Charlie has no thickness: the caption stays and places the marker again.
     f.selectRow(2);
-    QCOMPARE(w.Data_Temp->currentIndex(), 2);
-    QCOMPARE(w.Value->text(), QStringLiteral("9"));
+    QCOMPARE(control<DataSource>(w, "Data_Temp")->currentIndex(), 2);
+    QCOMPARE(control<QLabel>(w, "Value")->text(), QStringLiteral("9"));
     QCOMPARE(w.ValueLeft(), 27465.f);
 }
 
@@ -295,19 +296,19 @@ void TestSeekFoil::emptyResultKeepsCaptions()
     SEEK_FOIL& w = f.open();
     f.option(2)->click();
     f.selectRow(1);
-    QCOMPARE(w.Value->text(), QStringLiteral("1.1"));
+    QCOMPARE(control<QLabel>(w, "Value")->text(), QStringLiteral("1.1"));
     const float left = w.ValueLeft();
     QSqlQuery q(f.collection.db());
     QVERIFY(q.exec("UPDATE TYPE_PROFILS SET Cxmin = NULL"));
     f.option(4)->click();
     QCOMPARE(f.grid()->rowCount(), 0);
     QCOMPARE(f.headers().at(1), QStringLiteral("Cxmin"));
-    QCOMPARE(w.Min->text(), QStringLiteral("0.9"));
-    QCOMPARE(w.Max->text(), QStringLiteral("1.5"));
-    QCOMPARE(w.Value->text(), QStringLiteral("1.1"));
+    QCOMPARE(control<QLabel>(w, "Min")->text(), QStringLiteral("0.9"));
+    QCOMPARE(control<QLabel>(w, "Max")->text(), QStringLiteral("1.5"));
+    QCOMPARE(control<QLabel>(w, "Value")->text(), QStringLiteral("1.1"));
     QCOMPARE(w.ValueLeft(), left);
     w.DBGrid1_RowColChange();
-    QCOMPARE(w.Value->text(), QStringLiteral("1.1"));
+    QCOMPARE(control<QLabel>(w, "Value")->text(), QStringLiteral("1.1"));
     QVERIFY(f.dialogs.shown.isEmpty());
 }
 
@@ -329,14 +330,14 @@ void TestSeekFoil::nameBoxKeptAcrossSearches()
     QFETCH(QString, after);
     Fixture f;
     SEEK_FOIL& w = f.open();
-    w.DBCombo1->setEditText(QString());
-    QTest::keyClicks(w.DBCombo1->lineEdit(), typed);
-    QCOMPARE(w.DBCombo1->currentText(), typed);
+    control<QComboBox>(w, "DBCombo1")->setEditText(QString());
+    QTest::keyClicks(control<QComboBox>(w, "DBCombo1")->lineEdit(), typed);
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), typed);
     f.option(1)->click();
-    QCOMPARE(w.DBCombo1->currentText(), after);
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), after);
     f.option(2)->click();
-    QCOMPARE(w.DBCombo1->currentText(), after);
-    QCOMPARE(w.DBCombo1->count(), 6);
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), after);
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->count(), 6);
 }
 
 void TestSeekFoil::nameLookup_data()
@@ -363,12 +364,12 @@ void TestSeekFoil::nameLookup()
     Fixture f;
     SEEK_FOIL& w = f.open();
     f.option(index)->click();
-    w.DBCombo1->setEditText(typed);
+    control<QComboBox>(w, "DBCombo1")->setEditText(typed);
     w.DBCombo1_Click();
-    QCOMPARE(w.Data_Temp->currentIndex(), row);
-    QCOMPARE(w.DBGrid1->currentIndex().row(), row);
+    QCOMPARE(control<DataSource>(w, "Data_Temp")->currentIndex(), row);
+    QCOMPARE(control<QTableView>(w, "DBGrid1")->currentIndex().row(), row);
     // The grid's change of row moves the marker.
-    QCOMPARE(w.Value->text(), value);
+    QCOMPARE(control<QLabel>(w, "Value")->text(), value);
     QVERIFY(f.dialogs.shown.isEmpty());
 }
 
@@ -380,14 +381,14 @@ void TestSeekFoil::nameLookupWithoutMatch()
     f.selectRow(2);
     // Charlie has no Czmax, so the ranked list does not hold it; a picked name goes through
     // the list's own signal.
-    const int charlie = w.DBCombo1->findText("Charlie");
+    const int charlie = control<QComboBox>(w, "DBCombo1")->findText("Charlie");
     QCOMPARE(charlie, 2);
-    QSignalSpy picked(w.DBCombo1, &QComboBox::activated);
-    w.DBCombo1->setCurrentIndex(charlie);
-    emit w.DBCombo1->activated(charlie);
+    QSignalSpy picked(control<QComboBox>(w, "DBCombo1"), &QComboBox::activated);
+    control<QComboBox>(w, "DBCombo1")->setCurrentIndex(charlie);
+    emit control<QComboBox>(w, "DBCombo1")->activated(charlie);
     QCOMPARE(picked.size(), 1);
-    QCOMPARE(w.Data_Temp->currentIndex(), 2);
-    QCOMPARE(w.DBGrid1->currentIndex().row(), 2);
+    QCOMPARE(control<DataSource>(w, "Data_Temp")->currentIndex(), 2);
+    QCOMPARE(control<QTableView>(w, "DBGrid1")->currentIndex().row(), 2);
     QCOMPARE(f.cell(2, 0), QStringLiteral("Foxtrot"));
     QVERIFY(f.dialogs.shown.isEmpty());
 }
@@ -399,12 +400,12 @@ void TestSeekFoil::userNumberFormat()
     Fixture f;
     SEEK_FOIL& w = f.open();
     f.option(2)->click();
-    QCOMPARE(w.Min->text(), QStringLiteral("0,9"));
-    QCOMPARE(w.Max->text(), QStringLiteral("1,5"));
+    QCOMPARE(control<QLabel>(w, "Min")->text(), QStringLiteral("0,9"));
+    QCOMPARE(control<QLabel>(w, "Max")->text(), QStringLiteral("1,5"));
     QCOMPARE(f.cell(2, 1), QStringLiteral("1,2"));
     // Captions are read back in the user's format: 1.2 lies halfway.
     f.selectRow(2);
-    QCOMPARE(w.Value->text(), QStringLiteral("1,2"));
+    QCOMPARE(control<QLabel>(w, "Value")->text(), QStringLiteral("1,2"));
     QVERIFY(qAbs(w.ValueLeft() - 6877.5f) < 0.01f);
 }
 
@@ -422,9 +423,9 @@ void TestSeekFoil::databaseFailureKeepsWindowUsable()
     QCOMPARE(f.dialogs.shown[0].icon, UserDialogs::Icon::Warning);
     QVERIFY(w.isVisible());
     QCOMPARE(f.grid()->rowCount(), 0);
-    QCOMPARE(w.Min->text(), QStringLiteral("12"));
+    QCOMPARE(control<QLabel>(w, "Min")->text(), QStringLiteral("12"));
     // Looking a name up or moving the marker over no rows reports nothing more.
-    w.DBCombo1->setEditText("Delta");
+    control<QComboBox>(w, "DBCombo1")->setEditText("Delta");
     w.DBCombo1_Click();
     w.DBGrid1_RowColChange();
     QCOMPARE(f.dialogs.shown.size(), 1);
@@ -433,8 +434,8 @@ void TestSeekFoil::databaseFailureKeepsWindowUsable()
     f.option(1)->click();
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(f.column(0), QStringList({"bravo", "Delta", "Écho", "Alpha", "Foxtrot"}));
-    QCOMPARE(w.Min->text(), QStringLiteral("9"));
-    QCOMPARE(w.DBCombo1->currentText(), QStringLiteral("Delta"));
+    QCOMPARE(control<QLabel>(w, "Min")->text(), QStringLiteral("9"));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QStringLiteral("Delta"));
 }
 
 void TestSeekFoil::quitUnloads()
@@ -442,7 +443,7 @@ void TestSeekFoil::quitUnloads()
     Fixture f;
     SEEK_FOIL& w = f.open();
     QSignalSpy unloaded(&w, &SEEK_FOIL::unloaded);
-    w.IM_QUIT->trigger();
+    control<QAction>(w, "IM_QUIT")->trigger();
     QVERIFY(!w.isVisible());
     QCOMPARE(unloaded.size(), 1);
     // Nothing was written.

@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "DataSource.h"
 #include "SEEK_FOIL.h"
 #include "SEEK_FOIL_CRITERE.h"
@@ -43,11 +44,11 @@ struct Fixture
     // The user opens the dialog with "&Recherche" and types into its fields.
     SEEK_FOIL_CRITERE* openCriteria(const QStringList& texts = {})
     {
-        window->Command1->click();
+        control<QPushButton>(*window, "Command1")->click();
         SEEK_FOIL_CRITERE* dialog = window->criteriaDialog();
         if (!dialog)
             return nullptr;
-        QLineEdit* fields[] = {dialog->Text1, dialog->Text2, dialog->Text3, dialog->Text4};
+        QLineEdit* fields[] = {control<QLineEdit>(*dialog, "Text1"), control<QLineEdit>(*dialog, "Text2"), control<QLineEdit>(*dialog, "Text3"), control<QLineEdit>(*dialog, "Text4")};
         for (int i = 0; i < texts.size(); ++i)
             QTest::keyClicks(fields[i], texts[i]);
         return dialog;
@@ -55,7 +56,7 @@ struct Fixture
     QStringList names() const
     {
         QStringList values;
-        const QAbstractItemModel* model = window->DBGrid1->model();
+        const QAbstractItemModel* model = control<QTableView>(*window, "DBGrid1")->model();
         for (int row = 0; row < model->rowCount(); ++row)
             values.append(model->index(row, 0).data().toString());
         return values;
@@ -91,27 +92,27 @@ void TestSeekFoilCritere::layout()
     QCOMPARE(d->objectName(), QStringLiteral("SEEK_FOIL_CRITERE"));
     QCOMPARE(d->windowTitle(), QStringLiteral("RECHERCHE SUR CRITERES"));
     QCOMPARE(d->size(), QSize(394, 248));
-    QCOMPARE(d->Frame1->geometry(), QRect(24, 34, 349, 152));
-    QCOMPARE(d->Label1->text(), QStringLiteral("Epaisseur Relative comprise entre"));
-    QCOMPARE(d->Label1->geometry(), QRect(13, 26, 182, 17));
-    QCOMPARE(d->Text1->geometry(), QRect(197, 21, 40, 21));
-    QCOMPARE(d->Label2->text(), QStringLiteral("Et"));
-    QCOMPARE(d->Label2->geometry(), QRect(252, 24, 24, 17));
-    QCOMPARE(d->Text2->geometry(), QRect(292, 22, 40, 21));
-    QCOMPARE(d->Label3->text(), QStringLiteral("Cz max >"));
-    QCOMPARE(d->Label3->geometry(), QRect(13, 56, 154, 17));
-    QCOMPARE(d->Text3->geometry(), QRect(197, 58, 40, 21));
-    QCOMPARE(d->Label4->text(), QStringLiteral("Cx min <"));
-    QCOMPARE(d->Label4->geometry(), QRect(13, 90, 154, 17));
-    QCOMPARE(d->Text4->geometry(), QRect(196, 92, 40, 21));
-    QCOMPARE(d->Command1->text(), QStringLiteral("&OK"));
-    QCOMPARE(d->Command1->geometry(), QRect(168, 203, 76, 25));
-    for (QWidget* w : std::initializer_list<QWidget*>{d->Label1, d->Label2, d->Label3, d->Label4, d->Command1}) {
+    QCOMPARE(control<QGroupBox>(*d, "Frame1")->geometry(), QRect(24, 34, 349, 152));
+    QCOMPARE(control<QLabel>(*d, "Label1")->text(), QStringLiteral("Epaisseur Relative comprise entre"));
+    QCOMPARE(control<QLabel>(*d, "Label1")->geometry(), QRect(13, 26, 182, 17));
+    QCOMPARE(control<QLineEdit>(*d, "Text1")->geometry(), QRect(197, 21, 40, 21));
+    QCOMPARE(control<QLabel>(*d, "Label2")->text(), QStringLiteral("Et"));
+    QCOMPARE(control<QLabel>(*d, "Label2")->geometry(), QRect(252, 24, 24, 17));
+    QCOMPARE(control<QLineEdit>(*d, "Text2")->geometry(), QRect(292, 22, 40, 21));
+    QCOMPARE(control<QLabel>(*d, "Label3")->text(), QStringLiteral("Cz max >"));
+    QCOMPARE(control<QLabel>(*d, "Label3")->geometry(), QRect(13, 56, 154, 17));
+    QCOMPARE(control<QLineEdit>(*d, "Text3")->geometry(), QRect(197, 58, 40, 21));
+    QCOMPARE(control<QLabel>(*d, "Label4")->text(), QStringLiteral("Cx min <"));
+    QCOMPARE(control<QLabel>(*d, "Label4")->geometry(), QRect(13, 90, 154, 17));
+    QCOMPARE(control<QLineEdit>(*d, "Text4")->geometry(), QRect(196, 92, 40, 21));
+    QCOMPARE(control<QPushButton>(*d, "Command1")->text(), QStringLiteral("&OK"));
+    QCOMPARE(control<QPushButton>(*d, "Command1")->geometry(), QRect(168, 203, 76, 25));
+    for (QWidget* w : std::initializer_list<QWidget*>{control<QLabel>(*d, "Label1"), control<QLabel>(*d, "Label2"), control<QLabel>(*d, "Label3"), control<QLabel>(*d, "Label4"), control<QPushButton>(*d, "Command1")}) {
         QVERIFY(w->font().bold());
         QCOMPARE(w->font().pointSizeF(), 8.25);
     }
-    for (QLineEdit* field : {d->Text1, d->Text2, d->Text3, d->Text4}) {
-        QCOMPARE(field->parentWidget(), d->Frame1);
+    for (QLineEdit* field : {control<QLineEdit>(*d, "Text1"), control<QLineEdit>(*d, "Text2"), control<QLineEdit>(*d, "Text3"), control<QLineEdit>(*d, "Text4")}) {
+        QCOMPARE(field->parentWidget(), control<QGroupBox>(*d, "Frame1"));
         QVERIFY(field->text().isEmpty());
     }
 }
@@ -125,7 +126,7 @@ void TestSeekFoilCritere::opensModalOverSearch()
     QVERIFY(d->isModal());
     QCOMPARE(d->parentWidget(), f.window.get());
     // A second click while it is open does not open another.
-    f.window->Command1->click();
+    control<QPushButton>(*f.window, "Command1")->click();
     QCOMPARE(f.window->criteriaDialog(), d);
     QCOMPARE(f.window->findChildren<SEEK_FOIL_CRITERE*>().size(), 1);
 }
@@ -187,10 +188,10 @@ void TestSeekFoilCritere::statement()
     QPointer<SEEK_FOIL_CRITERE> dialog(d);
     QSignalSpy finished(d, &QDialog::finished);
     d->Command1_Click();
-    QCOMPARE(f.window->Data_Temp->recordSource(), Statements::searchSelect(index) + Statements::searchFrom(index) +
+    QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource(), Statements::searchSelect(index) + Statements::searchFrom(index) +
                                                       clauses + Statements::searchOrderBy(index));
     QVERIFY(dialog);
-    QCOMPARE(d->Text2->text(), text2);
+    QCOMPARE(control<QLineEdit>(*d, "Text2")->text(), text2);
     // The dialog is gone after OK, and nothing went wrong on the way.
     QCOMPARE(finished.size(), 1);
     QVERIFY(!d->isVisible());
@@ -267,14 +268,14 @@ void TestSeekFoilCritere::filters()
     if (index != 0)
         f.option(index)->click();
     // "Max" stays when the last row has no value and no search has yet shown one.
-    f.window->Max->setText(QStringLiteral("Max"));
+    control<QLabel>(*f.window, "Max")->setText(QStringLiteral("Max"));
     SEEK_FOIL_CRITERE* d = f.openCriteria(typed);
     QVERIFY(d);
-    QTest::mouseClick(d->Command1, Qt::LeftButton);
-    QCOMPARE(f.window->Data_Temp->recordSource(), expected);
+    QTest::mouseClick(control<QPushButton>(*d, "Command1"), Qt::LeftButton);
+    QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource(), expected);
     QCOMPARE(f.names(), names);
-    QCOMPARE(f.window->Min->text(), min);
-    QCOMPARE(f.window->Max->text(), max);
+    QCOMPARE(control<QLabel>(*f.window, "Min")->text(), min);
+    QCOMPARE(control<QLabel>(*f.window, "Max")->text(), max);
     QVERIFY(f.window->findChild<QRadioButton*>(QStringLiteral("OptionButton%1").arg(index + 1))->isChecked());
     QVERIFY(!f.window->criteriaDialog());
     QVERIFY(f.dialogs.shown.isEmpty());
@@ -284,17 +285,17 @@ void TestSeekFoilCritere::emptyRangeKeepsCaptions()
 {
     Fixture f;
     f.option(2)->click();
-    QCOMPARE(f.window->Min->text(), QStringLiteral("0.9"));
-    QCOMPARE(f.window->Max->text(), QStringLiteral("1.5"));
-    f.window->DBCombo1->setEditText(QStringLiteral(" Delta"));
+    QCOMPARE(control<QLabel>(*f.window, "Min")->text(), QStringLiteral("0.9"));
+    QCOMPARE(control<QLabel>(*f.window, "Max")->text(), QStringLiteral("1.5"));
+    control<QComboBox>(*f.window, "DBCombo1")->setEditText(QStringLiteral(" Delta"));
     SEEK_FOIL_CRITERE* d = f.openCriteria({"12"});
     QVERIFY(d);
     d->Command1_Click();
-    QCOMPARE(d->Text2->text(), QStringLiteral("12"));
+    QCOMPARE(control<QLineEdit>(*d, "Text2")->text(), QStringLiteral("12"));
     QVERIFY(f.names().isEmpty());
-    QCOMPARE(f.window->Min->text(), QStringLiteral("0.9"));
-    QCOMPARE(f.window->Max->text(), QStringLiteral("1.5"));
-    QCOMPARE(f.window->DBCombo1->currentText(), QStringLiteral(" Delta"));
+    QCOMPARE(control<QLabel>(*f.window, "Min")->text(), QStringLiteral("0.9"));
+    QCOMPARE(control<QLabel>(*f.window, "Max")->text(), QStringLiteral("1.5"));
+    QCOMPARE(control<QComboBox>(*f.window, "DBCombo1")->currentText(), QStringLiteral(" Delta"));
 }
 
 void TestSeekFoilCritere::pointWhateverUserFormat()
@@ -306,10 +307,10 @@ void TestSeekFoilCritere::pointWhateverUserFormat()
     SEEK_FOIL_CRITERE* d = f.openCriteria({"9.5", "", "1.05"});
     QVERIFY(d);
     d->Command1_Click();
-    QVERIFY(f.window->Data_Temp->recordSource().contains(
+    QVERIFY(control<DataSource>(*f.window, "Data_Temp")->recordSource().contains(
         " AND (((TYPE_PROFILS.Epaisseur)>9.5 And (TYPE_PROFILS.Epaisseur)<9.5))  AND (((TYPE_PROFILS.Czmax)>1.05))"
         "ORDER BY TYPE_PROFILS.Epaisseur;"));
-    QCOMPARE(d->Text2->text(), QStringLiteral("9.5"));
+    QCOMPARE(control<QLineEdit>(*d, "Text2")->text(), QStringLiteral("9.5"));
 }
 
 void TestSeekFoilCritere::outOfRangeRefused_data()
@@ -329,7 +330,7 @@ void TestSeekFoilCritere::outOfRangeRefused()
     QFETCH(QString, field);
     Fixture f;
     f.option(2)->click();
-    const QString before = f.window->Data_Temp->recordSource();
+    const QString before = control<DataSource>(*f.window, "Data_Temp")->recordSource();
     SEEK_FOIL_CRITERE* d = f.openCriteria(typed);
     QVERIFY(d);
     d->Command1_Click();
@@ -340,26 +341,26 @@ void TestSeekFoilCritere::outOfRangeRefused()
     QVERIFY(f.dialogs.shown[0].text.contains(QStringLiteral("Aucune recherche n'a été faite.")));
     QVERIFY(d->wasRefused());
     // No search ran; the dialog stays open with what was typed.
-    QCOMPARE(f.window->Data_Temp->recordSource(), before);
+    QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource(), before);
     QCOMPARE(f.names(), QStringList({"Écho", "bravo", "Foxtrot", "Alpha", "Delta"}));
     QCOMPARE(f.window->criteriaDialog(), d);
     QVERIFY(d->isVisible());
-    QCOMPARE(d->Text1->text(), typed.value(0));
+    QCOMPARE(control<QLineEdit>(*d, "Text1")->text(), typed.value(0));
 }
 
 void TestSeekFoilCritere::closeBoxSearchesNothing()
 {
     Fixture f;
     f.option(2)->click();
-    const QString before = f.window->Data_Temp->recordSource();
+    const QString before = control<DataSource>(*f.window, "Data_Temp")->recordSource();
     SEEK_FOIL_CRITERE* d = f.openCriteria({"10", "14", "1.2"});
     QVERIFY(d);
     d->close();
     QVERIFY(!f.window->criteriaDialog());
-    QCOMPARE(f.window->Data_Temp->recordSource(), before);
+    QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource(), before);
     // The next search has no criteria.
     f.option(1)->click();
-    QCOMPARE(f.window->Data_Temp->recordSource(),
+    QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource(),
              Statements::searchSelect(1) + Statements::searchFrom(1) + Statements::searchOrderBy(1));
 }
 
@@ -375,7 +376,7 @@ void TestSeekFoilCritere::fieldsUsedOnce()
     QCOMPARE(f.names().size(), 6);
     SEEK_FOIL_CRITERE* again = f.openCriteria();
     QVERIFY(again);
-    QVERIFY(again->Text3->text().isEmpty());
+    QVERIFY(control<QLineEdit>(*again, "Text3")->text().isEmpty());
     again->Command1_Click();
     QCOMPARE(f.names().size(), 6);
 }

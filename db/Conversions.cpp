@@ -110,3 +110,12 @@ QString PatternText(double value)
         text = QStringLiteral("0");
     return text;
 }
+
+bool IsBlank(const QString& text)
+{
+    for (QChar c : text) {
+        if (c != u' ')
+            return false;
+    }
+    return true;
+}

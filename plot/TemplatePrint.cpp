@@ -4,7 +4,6 @@
 #include "Conversions.h"
 #include "PrinterPage.h"
 #include "Printers.h"
-#include "UserDialogs.h"
 
 #include <exception>
 
@@ -17,9 +16,9 @@ const QString NotConnected = QStringLiteral("Imprimante non connectée");
 
 } // namespace
 
-TemplatePrint::TemplatePrint(Printers& printers, UserDialogs& dialogs,
-                             std::function<TemplateOptions()> options)
-    : m_printers(printers), m_dialogs(dialogs), m_options(std::move(options))
+TemplatePrint::TemplatePrint(Printers& printers, std::function<TemplateOptions()> options,
+                             std::function<void(const QString&)> failed)
+    : m_printers(printers), m_options(std::move(options)), m_failed(std::move(failed))
 {
 }
 
@@ -33,7 +32,8 @@ void TemplatePrint::failed()
     if (m_printerFailed)
         return;
     m_printerFailed = true;
-    m_dialogs.message(NotConnected, QString(), UserDialogs::Icon::None);
+    if (m_failed)
+        m_failed(NotConnected);
 }
 
 // A step of the set-up that fails is passed over: the user is told once, and the steps after

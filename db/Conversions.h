@@ -27,3 +27,6 @@ QString SqlNumberText(double value);
 // A number with the pattern "0.####": at least one digit before the separator, at most four
 // after it, in the system's number format.
 QString PatternText(double value);
+
+// True when the text holds nothing but spaces (or nothing).
+bool IsBlank(const QString& text);

@@ -5,7 +5,6 @@
 #include <functional>
 
 class Printers;
-class UserDialogs;
 
 // The print settings of the main window, read when the template is printed.
 struct TemplateOptions
@@ -20,7 +19,10 @@ struct TemplateOptions
 class TemplatePrint : public PrintJob
 {
 public:
-    TemplatePrint(Printers& printers, UserDialogs& dialogs, std::function<TemplateOptions()> options);
+    // failed is told, once a drawing, that the printer could not be used ("Imprimante non
+    // connectée"); the caller shows it to the user.
+    TemplatePrint(Printers& printers, std::function<TemplateOptions()> options,
+                  std::function<void(const QString&)> failed);
 
     void drawingBegins() override;
     bool setUp(double chord, double thicknessFactor) override;
@@ -43,8 +45,8 @@ private:
     void failed();
 
     Printers& m_printers;
-    UserDialogs& m_dialogs;
     std::function<TemplateOptions()> m_options;
+    std::function<void(const QString&)> m_failed;
     bool m_printerFailed = false;
     double m_chord = 0;
     double m_paperWidth = 28.375;
