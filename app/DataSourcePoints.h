@@ -2,10 +2,14 @@
 
 #include "ProfileDrawing.h"
 
+#include <QPointF>
+#include <QVector>
+
 class DataSource;
 
-// The drawing's view of the main window's sources: the points come from Data_Profils, and
-// finding a profile also moves Data_TypeProfil to its characteristics.
+// The drawing's view of the main window's sources: finding a profile moves Data_Profils to its
+// first point and Data_TypeProfil to its characteristics; the points walked are the profile's
+// own rows in cpteur order.
 class DataSourcePoints : public ProfilePoints
 {
 public:
@@ -24,4 +28,7 @@ public:
 private:
     DataSource& m_points;
     DataSource& m_characteristics;
+    QString m_name;
+    QVector<QPointF> m_rows;
+    int m_at = 0;
 };

@@ -3,6 +3,8 @@
 #include "Bindings.h"
 #include "DataSource.h"
 #include "DbError.h"
+#include "FieldCaptions.h"
+#include "NameBox.h"
 #include "Pictures.h"
 #include "Twips.h"
 #include "PlotWidget.h"
@@ -12,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -61,6 +65,8 @@ Profils::Profils(UserDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m
     buildMenus();
     bindControls();
     connectHandlers();
+    // The window opens at its layout's size.
+    resize(m_client->minimumSize() + QSize(0, menuBar()->sizeHint().height()));
 }
 
 Profils::~Profils()
@@ -73,8 +79,18 @@ void Profils::buildLayout()
 {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(qRound(11445 / 15.0), qRound(6825 / 15.0));
-    setCentralWidget(client);
+    // The layout's own size is the smallest the window shows whole; a smaller window scrolls,
+    // a larger one gives the plot the room (relayout).
+    client->setMinimumSize(qRound(11445 / 15.0), qRound(6825 / 15.0));
+    client->resize(client->minimumSize());
+    client->installEventFilter(this);
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("scroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(client);
+    setCentralWidget(scroller);
+    m_client = client;
 
     Label7 = caption(client, QStringLiteral("Label7"), QStringLiteral("Profils Disponibles"));
     place(Label7, 1530, 0, 2295, 225);
@@ -82,6 +98,11 @@ void Profils::buildLayout()
     DBCombo1->setEditable(true);
     DBCombo1->setInsertPolicy(QComboBox::NoInsert);
     DBCombo1->setMaxVisibleItems(25);
+    // Typing completes the text with the first name of the list that begins with it, capitals aside.
+    auto* nameCompleter = new QCompleter(DBCombo1->model(), DBCombo1);
+    nameCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+    nameCompleter->setCompletionMode(QCompleter::InlineCompletion);
+    DBCombo1->setCompleter(nameCompleter);
     place(DBCombo1, 1530, 240, 2295, 315);
 
     Frame1 = named(new PlotWidget(client), QStringLiteral("Frame1"));
@@ -187,8 +208,9 @@ void Profils::buildLayout()
     Frame9 = named(new QFrame(client), QStringLiteral("Frame9"));
     Frame9->setFrameShape(QFrame::Box);
     place(Frame9, 8490, 30, 2685, 6660);
-    const QStringList labels = {"Epaisseur %", "Courbure",      "Alpha",       "Cm0",        "CzMax",
-                                "Cz à fmax",   "10000Cx à fmax", "10000 Cxmin", "Cz à Cxmin", "fmax"};
+    QStringList labels;
+    for (const QString& field : FieldCaptions::fields())
+        labels.append(FieldCaptions::caption(field));
     QLineEdit** boxes[] = {&Text9, &Text10, &Text11, &Text12, &Text13, &Text14, &Text15, &Text16, &Text17, &Text18};
     for (int i = 0; i < labels.size(); ++i) {
         QLabel* label = caption(Frame9, QStringLiteral("LabelCaract%1").arg(i), labels[i]);
@@ -226,6 +248,57 @@ void Profils::buildLayout()
     Text1->setEnabled(false);
     Command8 = pictureButton(client, QStringLiteral("Command8"), Pictures::edit(), QStringLiteral("Edition"));
     place(Command8, 7530, 150, 555, 495);
+
+    // What moves or grows when the window is larger than its layout: the plot takes the extra
+    // width and height, the comment and the display controls keep under it, and the right-hand
+    // column keeps to the right edge.
+    m_stretch = {{Frame1, Frame1->geometry(), Stretch::Grow},
+                 {Text8, Text8->geometry(), Stretch::WidenBelow},
+                 {display, display->geometry(), Stretch::Below},
+                 {Frame9, Frame9->geometry(), Stretch::RightColumn},
+                 {DBGrid1, DBGrid1->geometry(), Stretch::RightColumn}};
+}
+
+bool Profils::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize)
+        relayout();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Profils::relayout()
+{
+    const QSize extra = m_client->size() - m_client->minimumSize();
+    const int dx = std::max(0, extra.width());
+    const int dy = std::max(0, extra.height());
+    for (const StretchRule& rule : std::as_const(m_stretch)) {
+        QRect r = rule.design;
+        switch (rule.stretch) {
+        case Stretch::Grow:
+            r.setSize(r.size() + QSize(dx, dy));
+            break;
+        case Stretch::WidenBelow:
+            r.translate(0, dy);
+            r.setWidth(r.width() + dx);
+            break;
+        case Stretch::Below:
+            r.translate(0, dy);
+            break;
+        case Stretch::RightColumn:
+            r.translate(dx, 0);
+            r.setHeight(r.height() + dy);
+            break;
+        }
+        rule.widget->setGeometry(r);
+    }
+    // The plot keeps its user units over the new size: the profile is drawn again to fill it.
+    if (m_activatedOnce && !m_redrawQueued) {
+        m_redrawQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_redrawQueued = false;
+            DrawProfile(0);
+        });
+    }
 }
 
 void Profils::buildMenus()
@@ -234,6 +307,7 @@ void Profils::buildMenus()
     IM_Fich->setObjectName(QStringLiteral("IM_Fich"));
     IM_IMPORT = named(IM_Fich->addAction(QStringLiteral("&Importer")), QStringLiteral("IM_IMPORT"));
     IM_Export = named(IM_Fich->addAction(QStringLiteral("&Exporter")), QStringLiteral("IM_Export"));
+    IM_GABARIT = named(IM_Fich->addAction(QStringLiteral("Exporter le &gabarit…")), QStringLiteral("IM_GABARIT"));
     IM_Fich->addSeparator();
     IM_QUIT = named(IM_Fich->addAction(QStringLiteral("&Quitter")), QStringLiteral("IM_QUIT"));
 
@@ -243,15 +317,16 @@ void Profils::buildMenus()
     IM_RECORD = named(IM_EDITION->addAction(QStringLiteral("&Enregistrer sous")), QStringLiteral("IM_RECORD"));
     IM_DELETE = named(IM_EDITION->addAction(QStringLiteral("&Supprimer")), QStringLiteral("IM_DELETE"));
     IM_RENAME = named(IM_EDITION->addAction(QStringLiteral("&Renommer")), QStringLiteral("IM_RENAME"));
+    IM_MODIFY = named(IM_EDITION->addAction(QStringLiteral("&Modifier le profil…")), QStringLiteral("IM_MODIFY"));
 
+    buildAnalysisMenu();
     IM_PRINT = named(menuBar()->addAction(QStringLiteral("&Imprimer")), QStringLiteral("IM_PRINT"));
 }
 
 void Profils::bindControls()
 {
     m_nameList = new BoundComboBox(DBCombo1, *Data_Temp, QStringLiteral("Nom"));
-    const QStringList fields = {"Epaisseur", "Courbure", "alpha",      "Cm0",        "Czmax",
-                                "Cz_a_fmax", "Cx_a_fmax", "Cxmin",     "Cz_a_Cxmin", "Fmax"};
+    const QStringList fields = FieldCaptions::fields();
     QLineEdit* boxes[] = {Text9, Text10, Text11, Text12, Text13, Text14, Text15, Text16, Text17, Text18};
     for (int i = 0; i < fields.size(); ++i)
         new BoundTextBox(boxes[i], *Data_TypeProfil, fields[i], m_dialogs);
@@ -273,15 +348,18 @@ void Profils::bindControls()
 void Profils::connectHandlers()
 {
     connect(DBCombo1, &QComboBox::activated, this, [this] { DBCombo1_Click(); });
+    new NameBoxEnter(DBCombo1, [this] { DBCombo1_Click(); });
     connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
     connect(Command13, &QToolButton::clicked, this, [this] { Command13_Click(); });
     connect(IM_QUIT, &QAction::triggered, this, [this] { Command13_Click(); });
     connect(IM_DELETE, &QAction::triggered, this, [this] { IM_DELETE_Click(); });
     connect(IM_RENAME, &QAction::triggered, this, [this] { IM_RENAME_Click(); });
+    connect(IM_MODIFY, &QAction::triggered, this, [this] { IM_MODIFY_Click(); });
     connect(IM_Add, &QAction::triggered, this, [this] { IM_Add_Click(); });
     connect(IM_RECORD, &QAction::triggered, this, [this] { IM_RECORD_Click(); });
     connect(IM_IMPORT, &QAction::triggered, this, [this] { IM_IMPORT_Click(); });
     connect(IM_Export, &QAction::triggered, this, [this] { IM_Export_Click(); });
+    connect(IM_GABARIT, &QAction::triggered, this, [this] { IM_GABARIT_Click(); });
     connect(Command2, &QToolButton::clicked, this, [this] { Command2_Click(); });
     connect(IM_PRINT, &QAction::triggered, this, [this] { IM_PRINT_Click(); });
     connect(Command9, &QToolButton::clicked, this, [this] { Command9_Click(); });

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QList>
 #include <QPointer>
+#include <QRect>
 #include <memory>
+#include <optional>
 
 class BoundComboBox;
 class BoundGridModel;
@@ -24,8 +27,16 @@ class QRadioButton;
 class QTableView;
 class QToolButton;
 class TemplatePrint;
+struct TemplateOptions;
 class SEEK_FOIL;
 class UserDialogs;
+
+// The file name proposed when a profile is exported: the profile's name made safe for every
+// system, with one ".dat".
+QString ExportFileName(const QString& name);
+
+// The longest chord a template is printed for, in centimetres.
+inline constexpr double MaximumChordCm = 500;
 
 // The main window: the name list, the plot of the current profile, its characteristics, the
 // display and print settings, and the commands. The current profile is the name list's text.
@@ -108,13 +119,19 @@ private:
     QMenu* IM_Fich = nullptr;
     QAction* IM_IMPORT = nullptr;
     QAction* IM_Export = nullptr;
+    QAction* IM_GABARIT = nullptr; // "Exporter le gabarit…": the template as a PDF, SVG or DXF file
     QAction* IM_QUIT = nullptr;
     QMenu* IM_EDITION = nullptr;
     QAction* IM_Add = nullptr;
     QAction* IM_RECORD = nullptr;
     QAction* IM_DELETE = nullptr;
     QAction* IM_RENAME = nullptr;
+    QAction* IM_MODIFY = nullptr; // "Modifier le profil…": a modified copy of the current profile
     QAction* IM_PRINT = nullptr;
+    QMenu* IM_ANALYSE = nullptr;
+    QAction* IM_CALCUL = nullptr;      // "Calculer les caractéristiques…" of the current profile, with XFoil
+    QAction* IM_CALCUL_TOUT = nullptr; // "Calculer pour toute la collection…"
+    QAction* IM_POLAIRE = nullptr;     // opens the window "Polaire" on the current profile
 
     // Data sources
     DataSource* Data_Profils = nullptr;    // every point, in stored order, for the drawing
@@ -131,6 +148,9 @@ public:
     void Command13_Click();
     void Command2_Click();
     void IM_PRINT_Click();
+    // Prints the template of the current profile at the chord typed in Emplanture, once that
+    // chord is checked.
+    void PrintTemplate();
     // Opens the search window modally; its closing activates this window again.
     void Command9_Click();
     void Command1_Click();
@@ -149,6 +169,12 @@ public:
     // Shared procedures of the main window
     void OpenProfileDatabase();
     void ActivateProfilesWindow();
+    // Opens the collection before the data sources do (ProfilsCollection.cpp). False when it
+    // cannot be opened: the first activation says why and ends the program. A collection that
+    // cannot be written opens for reading, with the commands that change it disabled.
+    bool OpenCollection(const QString& path);
+    // True, the user told, when the collection holds no profile to print, search or edit.
+    bool refusedWithoutProfile(const QString& title);
     void LoadProfilePoints();
     // Draws the current profile; print 1 also prints the template, and is set to 0 when the
     // printer cannot be prepared.
@@ -171,12 +197,28 @@ public:
     void IM_IMPORT_Click();
     // Writes the current profile to a Selig file.
     void IM_Export_Click();
+    // Writes the template of the current profile, at the chord typed in Emplanture, to a file.
+    void IM_GABARIT_Click();
+    // Opens the window that stores a modified copy of the current profile (ProfilsModify.cpp).
+    void IM_MODIFY_Click();
     // After confirmation, deletes the current profile's points and characteristics together.
     void DeleteProfile();
     // Renames the current profile's points and characteristics to a name asked, in capitals.
     void RenameProfile();
     // After a point is stored: a profile that has just got its first point joins the name list.
     void ListNewProfile();
+
+    // Menu "Analyse" (ProfilsAnalyse.cpp)
+    void IM_CALCUL_Click();
+    void IM_CALCUL_TOUT_Click();
+    void IM_POLAIRE_Click();
+    // Asks the conditions of an XFoil run, then computes the profiles, stores their polars and
+    // characteristics and shows them as they come; the window stays responsive meanwhile.
+    void AnalyseProfiles(bool wholeCollection);
+    // The conditions dialog, the run under way and the polar window, while they exist.
+    QWidget* analysisDialog() const { return m_analysisDialog; }
+    QObject* analysisRun() const { return m_analysisRun; }
+    QWidget* polarWindow() const { return m_polarWindow; }
 
     // The printed template; without one, a print request draws on the screen only.
     void setPrintJob(PrintJob* job) { m_printJob = job; }
@@ -194,18 +236,30 @@ signals:
     void profileDrawn();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildLayout();
+    void relayout();
     void buildMenus();
+    void buildAnalysisMenu();
+    // Shows what a run stored for the current profile, in the boxes and the polar window.
+    void ShowAnalysedProfile();
     void bindControls();
     void connectHandlers();
     void fatal(const QString& message);
+    // Disables the commands that change the collection, saying why.
+    void disableChanges(const QString& reason);
     bool storeTypedValues();
     void setThicknessFromCharacteristics(const QString& fallback);
     void changeThickness(int step);
+    // The chord typed in Emplanture, in centimetres; nullopt, the user told, when it is not one
+    // the template can have.
+    std::optional<double> templateChord();
+    // The print settings of the template (Portrait, Gabarit, Axes, the line width).
+    TemplateOptions templateOptions() const;
 
     UserDialogs& m_dialogs;
     PrintJob* m_printJob = nullptr;
@@ -214,7 +268,21 @@ private:
     BoundComboBox* m_nameList = nullptr;
     BoundGridModel* m_gridModel = nullptr;
     bool m_activatedOnce = false;
+    enum class Stretch { Grow, WidenBelow, Below, RightColumn };
+    struct StretchRule
+    {
+        QWidget* widget = nullptr;
+        QRect design;
+        Stretch stretch = Stretch::Below;
+    };
+    QList<StretchRule> m_stretch;
+    QWidget* m_client = nullptr;
+    bool m_redrawQueued = false;
     bool m_ended = false;
     bool m_closing = false;
     QPointer<QWidget> m_searchWindow;
+    QPointer<QWidget> m_analysisDialog;
+    QPointer<QObject> m_analysisRun;
+    QPointer<QWidget> m_polarWindow;
+    QString m_collectionProblem; // why the collection could not be opened
 };

@@ -41,13 +41,20 @@ public:
     AirfoilExchange::Decision existing(const QString& name, const QString& fileName) override
     {
         using Kind = AirfoilExchange::Decision::Kind;
-        if (!ProfileNames::isReserved(name, ProfileNames::Match::IgnoringCapitals) &&
-            m_dialogs.askYesNo(QStringLiteral("Fichier %1 : le profil %2 existe déjà.\n"
-                                              "Le remplacer (ses points et ses caractéristiques) ?\n"
-                                              "Non : l'importer sous un autre nom.")
-                                   .arg(fileName, name),
-                               QStringLiteral("Importer"), UserDialogs::Icon::Question, false))
-            return {Kind::Replace, {}};
+        // The reserved profile cannot be replaced: only another name is asked for.
+        if (!ProfileNames::isReserved(name, ProfileNames::Match::IgnoringCapitals)) {
+            const int choice = m_dialogs.choose(
+                QStringLiteral("Fichier %1 : le profil %2 existe déjà.\n"
+                               "Le remplacer (ses points et ses caractéristiques), ou importer le fichier sous un "
+                               "autre nom ?")
+                    .arg(fileName, name),
+                QStringLiteral("Importer"), UserDialogs::Icon::Question,
+                {QStringLiteral("Remplacer"), QStringLiteral("Autre nom"), QStringLiteral("Annuler")}, 1);
+            if (choice == 0)
+                return {Kind::Replace, {}};
+            if (choice != 1)
+                return {Kind::Skip, {}};
+        }
         const auto answer = m_dialogs.input(QStringLiteral("Nom du Profil"), QStringLiteral("Fichier ") + fileName,
                                             ProfileStore::freeName(m_db, name));
         if (!answer || answer->trimmed().isEmpty())
@@ -62,31 +69,47 @@ private:
     std::unique_ptr<UserDialogs::Progress> m_progress;
 };
 
-// A file name proposed for a profile: its name without the characters file systems refuse.
-QString fileNameFor(const QString& name)
+} // namespace
+
+// A file name proposed for a profile: its name without the characters that Windows, macOS or
+// Linux refuse in a file name, without the dots and blanks Windows drops at the end, and with
+// one ".dat".
+QString ExportFileName(const QString& name)
 {
-    static const QRegularExpression refused(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    static const QRegularExpression refused(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f\\x7f]"));
+    static const QRegularExpression datEnd(QStringLiteral("\\.dat$"), QRegularExpression::CaseInsensitiveOption);
     QString file = name.trimmed();
     file.replace(refused, QStringLiteral("_"));
+    file.remove(datEnd);
+    while (file.endsWith(QLatin1Char('.')) || file.endsWith(QLatin1Char(' ')))
+        file.chop(1);
+    while (file.startsWith(QLatin1Char('.')))
+        file.remove(0, 1);
     return (file.isEmpty() ? QStringLiteral("profil") : file) + QStringLiteral(".dat");
 }
+
+namespace {
 
 } // namespace
 
 void Profils::IM_DELETE_Click()
 {
+    if (refusedWithoutProfile(QStringLiteral("Supprimer")))
+        return;
     if (mayChange(DBCombo1->currentText()))
         DeleteProfile();
 }
 
 void Profils::IM_RENAME_Click()
 {
+    if (refusedWithoutProfile(QStringLiteral("Renommer")))
+        return;
     if (mayChange(DBCombo1->currentText()))
         RenameProfile();
 }
 
-// The points and the characteristics go together or not at all; the plot, the grid and the
-// characteristic boxes keep what they show until the next pick.
+// The points and the characteristics go together or not at all. The window then shows a profile
+// that exists, the first of the collection, in the list, the plot, the comment and the boxes.
 void Profils::DeleteProfile()
 {
     const QString listText = DBCombo1->currentText();
@@ -105,27 +128,25 @@ void Profils::DeleteProfile()
                           QStringLiteral("ATTENTION"), UserDialogs::Icon::Critical);
         return;
     }
-    // The boxes and the grid may still show the deleted profile: what is typed there from now
-    // on has nowhere to go, and must not land in a row that takes the deleted one's place.
-    const auto shows = [&name](DataSource* source) {
-        try {
-            return source->hasCurrentRow() && Database::compareNames(source->field(0).toString().trimmed(), name) == 0;
-        } catch (const DbError&) {
-            return false;
+    // Every source reads the collection again, so that none keeps a row of the deleted profile
+    // for what is typed next.
+    try {
+        for (DataSource* source : {Data_Profils, Data_Temp, Data_TypeProfil})
+            source->refresh();
+        QString next;
+        if (Data_Profils->hasCurrentRow()) {
+            Data_Profils->moveFirst();
+            next = Data_Profils->field(0).toString();
         }
-    };
-    if (shows(Data_TypeProfil))
-        Data_TypeProfil->detach();
-    if (Data_Edit->recordSource() == Statements::profilePoints(listText) || shows(Data_Edit))
-        Data_Edit->detach();
-    try {
-        Data_Temp->refresh();
-    } catch (const DbError&) {
-    }
-    try {
-        Data_Profils->moveFirst();
-        DBCombo1->setEditText(Data_Profils->field(0).toString());
-    } catch (const DbError&) {
+        DBCombo1->setEditText(next);
+        if (!next.isEmpty())
+            Data_TypeProfil->findFirst(Statements::activationCriterion(next));
+        LoadProfilePoints();
+        DrawProfile(0);
+        setThicknessFromCharacteristics(QStringLiteral("10"));
+    } catch (const DbError& e) {
+        if (!e.alreadyReported())
+            fatal(e.message());
     }
 }
 
@@ -148,6 +169,9 @@ void Profils::RenameProfile()
     } catch (const ProfileStore::Refusal& e) {
         m_dialogs.message(e.message() + QStringLiteral("\nLe profil n'a pas été renommé."), QStringLiteral("Renommer"),
                           UserDialogs::Icon::Warning);
+    } catch (const CollectionBusy& e) {
+        // Another program writing is no reason to end this one: nothing was changed.
+        m_dialogs.message(e.message(), QStringLiteral("Renommer"), UserDialogs::Icon::Warning);
     } catch (const DbError& e) {
         fatal(e.message());
     }
@@ -195,6 +219,8 @@ void Profils::ListNewProfile()
 // The copy becomes the current profile, with what was typed into the boxes and the grid.
 void Profils::IM_RECORD_Click()
 {
+    if (refusedWithoutProfile(QStringLiteral("Copier sous")))
+        return;
     const QString from = DBCombo1->currentText().trimmed();
     if (!storeTypedValues())
         return;
@@ -256,12 +282,14 @@ void Profils::IM_IMPORT_Click()
 // The current profile as a Selig file, which XFoil, XFLR5 and the UIUC tools read.
 void Profils::IM_Export_Click()
 {
+    if (refusedWithoutProfile(QStringLiteral("Exporter")))
+        return;
     const QString listText = DBCombo1->currentText();
     const QString name = listText.trimmed();
     if (!m_dialogs.askYesNo(QStringLiteral("Confirmez l'Export du Profil  ") + listText, QStringLiteral("Exporter"),
                             UserDialogs::Icon::Question, true))
         return;
-    const QString path = m_dialogs.saveFile(QStringLiteral("Exporter"), fileNameFor(name),
+    const QString path = m_dialogs.saveFile(QStringLiteral("Exporter"), ExportFileName(name),
                                             QStringLiteral("Profils Selig (*.dat);;Tous les fichiers (*)"));
     if (path.isEmpty() || !storeTypedValues())
         return;

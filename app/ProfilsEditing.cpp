@@ -14,6 +14,8 @@
 
 void Profils::Command8_Click()
 {
+    if (refusedWithoutProfile(QStringLiteral("Edition")))
+        return;
     if (PointEditor::mayEdit(DBCombo1->currentText()))
         ToggleEditMode();
 }

@@ -5,7 +5,12 @@
 #include "TemplatePrint.h"
 #include "UserDialogs.h"
 
+#include "Conversions.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QStatusBar>
 
 void Profils::setPrinters(Printers* printers)
 {
@@ -15,23 +20,51 @@ void Profils::setPrinters(Printers* printers)
         return;
     m_templatePrint = std::make_unique<TemplatePrint>(
         *printers,
-        [this] {
-            TemplateOptions options;
-            options.upright = Option6->isChecked();
-            options.base = Option1->isChecked();
-            options.frame = Option8->isChecked();
-            return options;
-        },
+        [this] { return templateOptions(); },
         [this](const QString& text) { m_dialogs.message(text, QString(), UserDialogs::Icon::None); });
     m_printJob = m_templatePrint.get();
 }
 
 void Profils::Command2_Click()
 {
-    DrawProfile(1);
+    PrintTemplate();
 }
 
 void Profils::IM_PRINT_Click()
 {
-    DrawProfile(1);
+    PrintTemplate();
+}
+
+std::optional<double> Profils::templateChord()
+{
+    const QString text = Text2->text();
+    const std::optional<double> chord = TypedNumber(text);
+    if (chord && *chord > 0 && *chord <= MaximumChordCm)
+        return chord;
+    m_dialogs.message(QStringLiteral("Emplanture : « %1 » n'est pas une corde que le gabarit peut avoir.\n"
+                                     "Tapez la corde en centimètres, un nombre plus grand que 0 et au plus %2 "
+                                     "(par exemple 12,5).\nRien n'a été imprimé.")
+                          .arg(text, NumberText(MaximumChordCm)),
+                      QStringLiteral("Imprimer"), UserDialogs::Icon::Warning);
+    Text2->setFocus();
+    Text2->selectAll();
+    return std::nullopt;
+}
+
+// A chord that is not a number, or that no sheet could hold, prints nothing: a page that looks
+// like a result must be one. Once the page is sent, a line of the window says where it went.
+void Profils::PrintTemplate()
+{
+    if (refusedWithoutProfile(QStringLiteral("Imprimer")))
+        return;
+    const std::optional<double> chord = templateChord();
+    if (!chord)
+        return;
+    int print = 1;
+    DrawProfile(print);
+    if (print == 1 && m_templatePrint && !m_templatePrint->printerFailed()) {
+        statusBar()->showMessage(QStringLiteral("Gabarit de %1 envoyé à l'imprimante %2 : corde %3 mm.")
+                                     .arg(DBCombo1->currentText().trimmed(), m_templatePrint->printerName(),
+                                          NumberText(*chord * 10)));
+    }
 }

@@ -27,20 +27,28 @@ void Profils::Form_Load()
 void Profils::OpenProfileDatabase()
 {
     const QString path = QDir::currentPath() + QLatin1Char('/') + QLatin1String(Schema::FileName);
-    // Each step goes on past its own failure; a missing file shows at the first activation.
+    // Each step goes on past its own failure; a collection that cannot be opened shows at the
+    // first activation, and its data sources are not opened (each would wait for a lock again).
+    const bool opened = OpenCollection(path);
     try {
+        if (!opened)
+            throw DbError(m_collectionProblem);
         Data_Profils->setDatabaseName(path);
         Data_Profils->setRecordSource(Statements::allPoints());
         Data_Profils->refresh();
     } catch (const DbError&) {
     }
     try {
+        if (!opened)
+            throw DbError(m_collectionProblem);
         Data_Temp->setDatabaseName(path);
         Data_Temp->setRecordSource(Statements::profileNames());
         Data_Temp->refresh();
     } catch (const DbError&) {
     }
     try {
+        if (!opened)
+            throw DbError(m_collectionProblem);
         Data_TypeProfil->setDatabaseName(QLatin1String(Schema::FileName));
         Data_TypeProfil->setRecordSource(Statements::typeProfilTable());
         Data_TypeProfil->refresh();
@@ -58,11 +66,18 @@ void Profils::Form_Activate()
 
 void Profils::ActivateProfilesWindow()
 {
+    if (!m_collectionProblem.isEmpty()) {
+        fatal(m_collectionProblem);
+        return;
+    }
     try {
-        if (DBCombo1->currentText().trimmed().isEmpty())
-            DBCombo1->setEditText(Data_TypeProfil->field(0).toString());
-        else
+        // A collection without characteristics rows opens with nothing chosen.
+        if (DBCombo1->currentText().trimmed().isEmpty()) {
+            if (!Data_TypeProfil->isOpen() || Data_TypeProfil->hasCurrentRow())
+                DBCombo1->setEditText(Data_TypeProfil->field(0).toString());
+        } else {
             Data_TypeProfil->findFirst(Statements::activationCriterion(DBCombo1->currentText()));
+        }
         LoadProfilePoints();
         DrawProfile(0);
         setThicknessFromCharacteristics(QStringLiteral("20"));
@@ -117,7 +132,7 @@ void Profils::DrawProfile(int& print)
     DrawSettings settings;
     settings.listText = DBCombo1->currentText();
     settings.thickness = LeadingNumber(Text3->text());
-    settings.chord = LeadingNumber(Text2->text());
+    settings.chord = TypedNumber(Text2->text()).value_or(0);
     settings.overprint = !Option3->isChecked();
     settings.gridShown = Option9_0->isChecked();
     DataSourcePoints points(*Data_Profils, *Data_TypeProfil);

@@ -4,8 +4,12 @@
 
 #include "SEEK_FOIL.h"
 
+#include <QComboBox>
+
 void Profils::Command9_Click()
 {
+    if (refusedWithoutProfile(QStringLiteral("Recherche sur Critères")))
+        return;
     if (m_searchWindow) {
         m_searchWindow->raise();
         return;
@@ -15,6 +19,8 @@ void Profils::Command9_Click()
     search->setWindowModality(Qt::ApplicationModal);
     m_searchWindow = search;
     // Coming back from the search window is an activation of this one.
+    // A profile chosen there becomes the current one; the activation on return draws it.
+    connect(search, &SEEK_FOIL::profileChosen, this, [this](const QString& name) { DBCombo1->setEditText(name); });
     connect(search, &SEEK_FOIL::unloaded, this, [this] {
         m_searchWindow = nullptr;
         Form_Activate();

@@ -1,27 +1,41 @@
+#include "DbError.h"
 #include "Profils.h"
 #include "QtPrinters.h"
+#include "UserCollection.h"
 #include "UserDialogs.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+#include <QDir>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Profils"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
-    // The standard buttons of the boxes (Yes, No, Cancel) speak the system's language.
-    QTranslator qtWords;
-    if (qtWords.load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtWords);
+    installFrenchTranslations();
+    // The collection opened: the folder given, or the working folder when it holds one, or else
+    // (started from the desktop menu) the user's own, written in full on the first start.
+    const UserCollection::Choice collection =
+        UserCollection::choose(QApplication::arguments().mid(1), QDir::currentPath());
+    QString problem;
+    if (collection.own) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            UserCollection::prepare(collection.folder);
+        } catch (const DbError& e) {
+            problem = e.message();
+        }
+        QApplication::restoreOverrideCursor();
+    }
+    if (!QDir::setCurrent(collection.folder) && problem.isEmpty())
+        problem = QStringLiteral("Le dossier %1 est introuvable.").arg(QDir::toNativeSeparators(collection.folder));
     QtUserDialogs dialogs;
     QtPrinters printers;
     Profils window(dialogs);
     dialogs.setParent(&window);
     window.setPrinters(&printers);
+    if (!problem.isEmpty())
+        dialogs.message(problem, QStringLiteral("Profils"), UserDialogs::Icon::Warning);
     window.Form_Load();
     window.show();
     return app.exec();

@@ -23,6 +23,7 @@ class SilentDialogs : public UserDialogs
 public:
     void message(const QString&, const QString&, Icon) override {}
     bool askYesNo(const QString&, const QString&, Icon, bool defaultYes) override { return defaultYes; }
+    int choose(const QString&, const QString&, Icon, const QStringList&, int defaultButton) override { return defaultButton; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
@@ -46,8 +47,8 @@ struct Collection
         QSqlDatabase db = Schema::createFile(path);
         db.transaction();
         QSqlQuery points(db), type(db);
-        points.prepare("INSERT INTO PROFILES (Nom, X, Y) VALUES (?, ?, ?)");
-        type.prepare("INSERT INTO TYPE_PROFILS (Nom, Epaisseur) VALUES (?, 12)");
+        points.prepare("INSERT INTO PROFILES (Nom, X, Y, NomPlie) VALUES (?, ?, ?, ?)");
+        type.prepare("INSERT INTO TYPE_PROFILS (Nom, Epaisseur, NomPlie) VALUES (?, 12, ?)");
         for (int p = 0; p < profiles; ++p) {
             const QString name = profileName(p);
             for (int i = 0; i < PointsPerProfile; ++i) {
@@ -55,9 +56,11 @@ struct Collection
                 points.addBindValue(name);
                 points.addBindValue((1 + std::cos(t)) / 2);
                 points.addBindValue(0.06 * std::sin(t));
+                points.addBindValue(Database::foldName(name));
                 points.exec();
             }
             type.addBindValue(name);
+            type.addBindValue(Database::foldName(name));
             type.exec();
         }
         db.commit();

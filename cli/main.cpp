@@ -1,28 +1,53 @@
 // profils-cli: the companion command line of Profils.
 
 #include "AirfoilExchange.h"
+#include "AnalyseCommand.h"
+#include "CollectionCheck.h"
+#include "CollectionCommands.h"
 #include "Database.h"
 #include "DbError.h"
+#include "ModifyCommand.h"
+#include "ProfileStore.h"
 #include "Schema.h"
 #include "StarterCollection.h"
+#include "TemplateFiles.h"
+#include "TemplateLayout.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTextStream>
+#include <cstring>
+#include <memory>
 
 namespace {
 
 int usage(QTextStream& err)
 {
     err << "Usage: profils-cli new DIR\n"
-           "       profils-cli import [--collection DIR] FILE...\n"
+           "       profils-cli remeasure [--collection DIR]\n"
+           "       profils-cli import [--collection DIR] [--skip-existing] FILE...\n"
            "       profils-cli export [--collection DIR] NAME FILE\n"
-           "  new DIR   writes a starter collection DIR/Profils.mdb (refused when one exists)\n"
+           "       profils-cli template [--collection DIR] NAME --chord MM [--format pdf|svg|dxf]\n"
+           "                   [--paper A4|A3|Letter] [--portrait|--landscape] [--base] [--frame] FILE\n"
+        << analyseUsage() << modifySyntax()
+        << "  new DIR   writes a collection DIR/Profils.mdb (refused when one exists): the NACA sections,\n"
+           "            the reserved profile and the sections shipped with the program, saying which\n"
+           "            were left out and why\n"
            "  import    reads airfoil files (Selig or Lednicer .dat), one profile each; a name\n"
-           "            already in the collection gets a number: \"NAME (2)\"\n"
+           "            already in the collection gets a number: \"NAME (2)\"; one line per file as\n"
+           "            soon as it is stored or refused. --skip-existing leaves out a file whose\n"
+           "            profile, name and points, is already there, so a cut-short import can be rerun\n"
            "  export    writes the profile NAME to FILE in the Selig format\n"
-           "  DIR defaults to the working folder.\n";
+           "  template  writes the full-size rib template of NAME for a chord in millimetres (up to\n"
+           "            5000): PDF pages (A4 across unless told), or SVG or DXF R12 in one piece;\n"
+           "            the format follows FILE's suffix unless --format says it\n"
+           "  analyse   computes the profiles' polars with XFoil (Re 200000, Ncrit 9, alpha -6 to 16 by\n"
+           "            0.5 unless told; XFoil stopped after 60 s a profile unless --time-limit) and stores\n"
+           "            them with their characteristics; values typed in\n"
+           "            the collection are kept unless --replace; exit status 1 when one failed\n"
+        << remeasureUsage() << modifyUsage() << "  DIR defaults to the working folder.\n";
     return 2;
 }
 
@@ -37,30 +62,43 @@ int newCollection(const QString& dir, QTextStream& out, QTextStream& err)
         err << "Refusé : " << path << " existe déjà.\n";
         return 1;
     }
+    const QString data = ShippedSections::dataFolder();
+    StarterCollection::Written written;
     try {
-        StarterCollection::write(path);
+        written = StarterCollection::write(path, data);
     } catch (const DbError& e) {
         err << e.message() << "\n";
         return 1;
     }
     out << "Collection créée : " << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) << "\n";
+    reportNewCollection(written, data, out, err);
     return 0;
 }
 
 // On the command line nobody is asked: a profile whose name is already in the collection is
-// imported under the first free name "name (2)", "name (3)"..., and its summary line says so.
-class ImportUnderFreeName : public AirfoilExchange::Listener
+// imported under the first free name "name (2)", "name (3)"..., chosen as it is stored, and its
+// line says so. Each file's line is written as soon as the file is stored or refused, so that an
+// import cut short has told what it stored.
+class CommandLineImport : public AirfoilExchange::Listener
 {
 public:
-    explicit ImportUnderFreeName(const QSqlDatabase& db) : m_db(db) {}
+    CommandLineImport(QTextStream& out, QTextStream& err) : m_out(out), m_err(err) {}
     bool progress(int, int, const QString&) override { return true; }
-    AirfoilExchange::Decision existing(const QString& name, const QString&) override
+    AirfoilExchange::Decision existing(const QString&, const QString&) override
     {
-        return {AirfoilExchange::Decision::Kind::Rename, ProfileStore::freeName(m_db, name)};
+        return {AirfoilExchange::Decision::Kind::FreeName, {}};
+    }
+    void reported(const AirfoilExchange::Result& r) override
+    {
+        using AirfoilExchange::Outcome;
+        QTextStream& stream = r.outcome == Outcome::Imported || r.outcome == Outcome::AlreadyStored ? m_out : m_err;
+        stream << r.line << "\n";
+        stream.flush();
     }
 
 private:
-    QSqlDatabase m_db;
+    QTextStream& m_out;
+    QTextStream& m_err;
 };
 
 // Takes "--collection DIR" off the front of args; the collection file of DIR, or of the working
@@ -77,15 +115,35 @@ QString takeCollection(QStringList& args)
 
 int importFiles(QStringList args, QTextStream& out, QTextStream& err)
 {
-    const QString collection = takeCollection(args);
+    QString dir = QDir::currentPath();
+    bool skipStored = false;
+    while (!args.isEmpty() && args[0].startsWith(QLatin1String("--"))) {
+        if (args[0] == QLatin1String("--skip-existing")) {
+            skipStored = true;
+            args.removeFirst();
+        } else if (args[0] == QLatin1String("--collection") && args.size() >= 2) {
+            dir = args[1];
+            args = args.mid(2);
+        } else {
+            return usage(err);
+        }
+    }
     if (args.isEmpty())
         return usage(err);
+    // A collection that cannot be opened is said once, for the collection, before any file.
     try {
-        const QSqlDatabase db = Database::open(collection);
-        ImportUnderFreeName listener(db);
-        const QList<AirfoilExchange::Result> results = AirfoilExchange::importFiles(db, args, listener);
-        for (const AirfoilExchange::Result& r : results)
-            (r.outcome == AirfoilExchange::Outcome::Imported ? out : err) << r.line << "\n";
+        const QSqlDatabase db = Database::open(QDir(dir).filePath(QLatin1String(Schema::FileName)));
+        if (Database::isReadOnly(db)) {
+            err << "Refusé : la collection " << Database::fileOf(db)
+                << " est en lecture seule : aucun fichier n'a été importé.\n";
+            return 1;
+        }
+        const QStringList ignored = Database::ignoredSchemaObjects(db);
+        if (!ignored.isEmpty())
+            err << CollectionCheck::ignoredNotice(Database::fileOf(db), ignored) << "\n";
+        err.flush();
+        CommandLineImport listener(out, err);
+        const QList<AirfoilExchange::Result> results = AirfoilExchange::importFiles(db, args, listener, skipStored);
         return AirfoilExchange::allImported(results) ? 0 : 1;
     } catch (const DbError& e) {
         err << e.message() << "\n";
@@ -109,18 +167,117 @@ int exportProfile(QStringList args, QTextStream& out, QTextStream& err)
     return 1;
 }
 
+int writeTemplate(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QString dir = QDir::currentPath();
+    QString chordText;
+    std::optional<TemplateFiles::Format> format;
+    Paper paper = Paper::A4;
+    bool upright = false, base = false, frame = false;
+    QStringList names;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool valued = a == QLatin1String("--collection") || a == QLatin1String("--chord") ||
+                            a == QLatin1String("--format") || a == QLatin1String("--paper");
+        if (valued && i + 1 >= args.size())
+            return usage(err);
+        if (a == QLatin1String("--collection")) {
+            dir = args[++i];
+        } else if (a == QLatin1String("--chord")) {
+            chordText = args[++i];
+        } else if (a == QLatin1String("--format")) {
+            format = TemplateFiles::formatNamed(args[++i]);
+            if (!format) {
+                err << "Format inconnu : " << args[i] << " (pdf, svg ou dxf).\n";
+                return 1;
+            }
+        } else if (a == QLatin1String("--paper")) {
+            const std::optional<Paper> named = TemplateLayout::paperNamed(args[++i]);
+            if (!named) {
+                err << "Papier inconnu : " << args[i] << " (A4, A3 ou Letter).\n";
+                return 1;
+            }
+            paper = *named;
+        } else if (a == QLatin1String("--portrait") || a == QLatin1String("--landscape")) {
+            upright = a == QLatin1String("--portrait");
+        } else if (a == QLatin1String("--base")) {
+            base = true;
+        } else if (a == QLatin1String("--frame")) {
+            frame = true;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return usage(err);
+        } else {
+            names.append(a);
+        }
+    }
+    if (names.size() != 2 || chordText.isNull())
+        return usage(err);
+    const QString& name = names[0];
+    const QString& path = names[1];
+
+    bool isNumber = false;
+    const double chord = chordText.trimmed().toDouble(&isNumber);
+    if (!isNumber) {
+        err << "Corde refusée : « " << chordText << " » n'est pas un nombre de millimètres.\n";
+        return 1;
+    }
+    try {
+        const QSqlDatabase db = Database::open(QDir(dir).filePath(QLatin1String(Schema::FileName)));
+        TemplateLayout::checkChord(chord);
+        if (!ProfileStore::exists(db, name)) {
+            err << "Profil introuvable : " << name << "\n";
+            return 1;
+        }
+        RibTemplate rib;
+        rib.name = name;
+        rib.points = ProfileStore::points(db, name);
+        rib.chordMm = chord;
+        rib.base = base;
+        rib.frame = frame;
+        const TemplateLayout layout(rib, paper, upright);
+        const TemplateFiles::Format chosen =
+            format ? *format : TemplateFiles::formatOfPath(path).value_or(TemplateFiles::Format::Pdf);
+        out << TemplateFiles::write(layout, chosen, path) << "\n";
+        return 0;
+    } catch (const TemplateError& e) {
+        err << e.message() << "\n";
+    } catch (const DbError& e) {
+        err << e.message() << "\n";
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // A template is drawn with fonts, which want a GUI application; it shows no window.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && std::strcmp(argv[1], "template") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QTextStream out(stdout), err(stderr);
-    const QStringList args = app.arguments().mid(1);
+    const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("new"))
         return newCollection(args[1], out, err);
+    if (!args.isEmpty() && args[0] == QLatin1String("remeasure")) {
+        const int status = remeasureProfiles(args.mid(1), out, err);
+        return status == 2 ? usage(err) : status;
+    }
     if (!args.isEmpty() && args[0] == QLatin1String("import"))
         return importFiles(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == QLatin1String("export"))
         return exportProfile(args.mid(1), out, err);
+    if (!args.isEmpty() && args[0] == QLatin1String("analyse"))
+        return analyseProfiles(args.mid(1), out, err);
+    if (!args.isEmpty() && args[0] == QLatin1String("template"))
+        return writeTemplate(args.mid(1), out, err);
+    if (!args.isEmpty() && args[0] == QLatin1String("modify")) {
+        const int status = modifyProfile(args.mid(1), out, err);
+        return status == 2 ? usage(err) : status;
+    }
     return usage(err);
 }

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <cmath>
+#include <optional>
 
 namespace AirfoilExchange {
 
@@ -40,7 +41,6 @@ ProfileStore::NewProfile measured(const QString& name, const QVector<QPointF>& p
 ProfileStore::NewProfile fromAirfoil(const AirfoilFile::Airfoil& airfoil, const QString& fileName)
 {
     ProfileStore::NewProfile profile = measured(airfoil.name, airfoil.points, {});
-    const bool normalised = AirfoilGeometry::normalised(airfoil.points) != airfoil.points;
 
     QString comment = QStringLiteral("Importé du fichier %1 (format %2, %3 points).")
                           .arg(fileName,
@@ -51,14 +51,13 @@ ProfileStore::NewProfile fromAirfoil(const AirfoilFile::Airfoil& airfoil, const 
         comment += QStringLiteral(" %1 point(s) répété(s) laissé(s) de côté.").arg(airfoil.duplicatesDropped);
     for (const QString& line : airfoil.otherHeader)
         comment += QLatin1Char('\n') + line;
-    comment += QStringLiteral("\nEpaisseur et Courbure calculées à la verticale (extrados moins intrados, et leur "
-                              "moyenne, aux mêmes abscisses)");
-    comment += normalised ? QStringLiteral(", sur le contour ramené à une corde de 0 à 1.") : QStringLiteral(".");
+    comment += QStringLiteral("\nEpaisseur et Courbure mesurées comme XFoil les mesure, par rapport à la corde du bord "
+                              "d'attaque au bord de fuite.");
     profile.commentaire = comment;
     return profile;
 }
 
-QList<Result> importFiles(QSqlDatabase db, const QStringList& paths, Listener& listener)
+QList<Result> importFiles(QSqlDatabase db, const QStringList& paths, Listener& listener, bool skipStored)
 {
     QList<Result> results;
     const int total = int(paths.size());
@@ -72,46 +71,71 @@ QList<Result> importFiles(QSqlDatabase db, const QStringList& paths, Listener& l
             r.outcome = Outcome::NotRead;
             r.line = QStringLiteral("Fichier %1 : non lu, import interrompu.").arg(r.fileName);
             results.append(r);
+            listener.reported(r);
             continue;
         }
         try {
             ProfileStore::NewProfile profile = fromAirfoil(AirfoilFile::read(paths[i]), r.fileName);
             const QString fileProfileName = profile.name;
-            bool replace = false;
-            bool skip = false;
-            while (!skip && ProfileStore::exists(db, profile.name)) {
-                const Decision d = listener.existing(profile.name, r.fileName);
-                if (d.kind == Decision::Kind::Replace) {
-                    if (ProfileNames::isReserved(profile.name, ProfileNames::Match::IgnoringCapitals))
-                        throw DbError(QStringLiteral("le profil réservé %1 ne peut pas être remplacé.").arg(profile.name));
-                    replace = true;
-                    break;
-                }
-                if (d.kind == Decision::Kind::Rename && !d.name.trimmed().isEmpty())
-                    profile.name = d.name.trimmed();
-                else
-                    skip = true;
+            std::optional<ProfileStore::Stored> stored;
+            if (skipStored) {
+                const QString found = ProfileStore::storedUnder(db, profile.name, profile.points);
+                if (!found.isEmpty())
+                    stored = ProfileStore::Stored{found, true};
             }
-            r.name = profile.name;
-            if (skip) {
+            // The listener is asked outside any transaction; a name it gives that another
+            // program takes meanwhile is asked about again.
+            for (int attempt = 0; !stored; ++attempt) {
+                Decision d{Decision::Kind::Rename, fileProfileName};
+                if (attempt > 0 || ProfileStore::exists(db, fileProfileName))
+                    d = listener.existing(attempt > 0 ? profile.name : fileProfileName, r.fileName);
+                if (d.kind == Decision::Kind::Skip || (d.kind == Decision::Kind::Rename && d.name.trimmed().isEmpty()))
+                    break;
+                if (d.kind == Decision::Kind::Replace &&
+                    ProfileNames::isReserved(profile.name, ProfileNames::Match::IgnoringCapitals))
+                    throw DbError(QStringLiteral("le profil réservé %1 ne peut pas être remplacé.").arg(profile.name));
+                if (d.kind == Decision::Kind::Rename)
+                    profile.name = d.name.trimmed();
+                using ProfileStore::IfTaken;
+                const IfTaken ifTaken = d.kind == Decision::Kind::Replace    ? IfTaken::Replace
+                                        : d.kind == Decision::Kind::FreeName ? IfTaken::FreeName
+                                                                             : IfTaken::Refuse;
+                try {
+                    stored = ProfileStore::store(db, profile, ifTaken, skipStored);
+                } catch (const ProfileStore::NameTaken&) {
+                    if (attempt >= 100)
+                        throw;
+                }
+            }
+            r.name = stored ? stored->name : profile.name;
+            if (stored && stored->already) {
+                r.outcome = Outcome::AlreadyStored;
+                r.line = QStringLiteral("Fichier ") + r.fileName + QStringLiteral(" : Profil ") + r.name +
+                         QStringLiteral(" déjà dans la collection, non importé de nouveau.");
+            } else if (!stored) {
                 r.outcome = Outcome::Skipped;
                 r.line = QStringLiteral("Fichier %1 : Profil %2 non importé, ce nom existe déjà.")
                              .arg(r.fileName, profile.name);
             } else {
-                ProfileStore::store(db, profile, replace);
                 r.outcome = Outcome::Imported;
-                r.line = importedLine(r.fileName, profile.name);
-                if (profile.name != fileProfileName)
+                r.line = importedLine(r.fileName, r.name);
+                if (r.name != fileProfileName)
                     r.line += QStringLiteral(" (le nom %1 existait déjà)").arg(fileProfileName);
             }
         } catch (const AirfoilFile::Error& e) {
             r.outcome = Outcome::Refused;
             r.line = QStringLiteral("Refusé : ") + e.message();
+        } catch (const CollectionBusy& e) {
+            r.outcome = Outcome::Refused;
+            r.line = QStringLiteral("Refusé : Fichier %1 : non importé, la collection %2 était occupée par un autre "
+                                    "programme.")
+                         .arg(r.fileName, e.collection());
         } catch (const DbError& e) {
             r.outcome = Outcome::Refused;
             r.line = QStringLiteral("Refusé : Fichier %1 : %2").arg(r.fileName, e.message());
         }
         results.append(r);
+        listener.reported(r);
     }
     return results;
 }
@@ -135,7 +159,7 @@ QString totals(const QList<Result>& results)
 bool allImported(const QList<Result>& results)
 {
     for (const Result& r : results) {
-        if (r.outcome != Outcome::Imported)
+        if (r.outcome != Outcome::Imported && r.outcome != Outcome::AlreadyStored)
             return false;
     }
     return true;

@@ -14,8 +14,7 @@
 namespace AirfoilExchange {
 
 // The profile a file gives: its name, its points in Selig order, its thickness and camber
-// measured with the vertical convention (on the outline brought to a chord from 0 to 1 when x
-// does not run from 0 to 1), and a comment naming the file.
+// measured as XFoil measures them (AirfoilGeometry::measure), and a comment naming the file.
 // A profile of these points with its thickness and camber measured as an import measures them,
 // in percent of the chord rounded to two decimals.
 ProfileStore::NewProfile measured(const QString& name, const QVector<QPointF>& points, const QString& comment);
@@ -23,10 +22,17 @@ ProfileStore::NewProfile fromAirfoil(const AirfoilFile::Airfoil& airfoil, const 
 
 struct Decision
 {
-    enum class Kind { Skip, Replace, Rename };
+    enum class Kind {
+        Skip,
+        Replace,
+        Rename,   // under name
+        FreeName, // under the first free name "NAME (2)"..., chosen as it is stored
+    };
     Kind kind = Kind::Skip;
     QString name; // the other name, for Rename
 };
+
+struct Result;
 
 class Listener
 {
@@ -34,11 +40,20 @@ public:
     virtual ~Listener() = default;
     // Before each file (done files out of total); false stops the import there.
     virtual bool progress(int done, int total, const QString& fileName) = 0;
-    // A profile of this name is already in the collection.
+    // A profile of this name is already in the collection. Asked again when another program
+    // takes the name chosen before it is stored.
     virtual Decision existing(const QString& name, const QString& fileName) = 0;
+    // What became of a file, as soon as it is stored or refused.
+    virtual void reported(const Result&) {}
 };
 
-enum class Outcome { Imported, Refused, Skipped, NotRead };
+enum class Outcome {
+    Imported,
+    Refused,
+    Skipped,
+    NotRead,
+    AlreadyStored, // with skipStored: the same name and points are in the collection
+};
 
 struct Result
 {
@@ -48,13 +63,16 @@ struct Result
     QString line; // one line of the summary
 };
 
-// Imports each file in one transaction of its own.
-QList<Result> importFiles(QSqlDatabase db, const QStringList& paths, Listener& listener);
+// Imports each file in one transaction of its own. With skipStored, a file whose profile, name
+// and points, is already in the collection (maybe under a numbered name) is not imported again,
+// so that an import cut short can be run again.
+QList<Result> importFiles(QSqlDatabase db, const QStringList& paths, Listener& listener, bool skipStored = false);
 
 // One line per file.
 QString summary(const QList<Result>& results);
 // "n profil(s) importé(s) sur m fichier(s)."
 QString totals(const QList<Result>& results);
+// True when every file is in the collection: imported, or found there with skipStored.
 bool allImported(const QList<Result>& results);
 
 // Writes the profile's points to a Selig file under the given name and returns the line that

@@ -1,8 +1,9 @@
 #include "AirfoilGeometry.h"
 
+#include "SectionGeometry.h"
+
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -40,53 +41,16 @@ QVector<QPointF> normalised(const QVector<QPointF>& loop)
     return out;
 }
 
-namespace {
-
-// y of a surface (points in increasing x, more or less) at x, by linear interpolation on the
-// first segment that spans x; nullopt outside the surface.
-std::optional<double> surfaceAt(const QVector<QPointF>& s, double x)
-{
-    for (int i = 1; i < s.size(); ++i) {
-        const QPointF a = s[i - 1], b = s[i];
-        const double lo = std::min(a.x(), b.x()), hi = std::max(a.x(), b.x());
-        if (x < lo || x > hi)
-            continue;
-        if (hi == lo)
-            return std::max(a.y(), b.y());
-        const double t = (x - a.x()) / (b.x() - a.x());
-        return a.y() + t * (b.y() - a.y());
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 Measures measure(const QVector<QPointF>& loop)
 {
-    Measures m;
-    if (loop.size() < 3)
-        return m;
-    const QVector<QPointF> n = normalised(loop);
-    const int le = leadingEdge(n);
-    QVector<QPointF> first(n.begin(), n.begin() + le + 1);
-    std::reverse(first.begin(), first.end());
-    const QVector<QPointF> second(n.begin() + le, n.end());
-    constexpr int Stations = 2000;
-    double camberMagnitude = 0;
-    for (int i = 0; i <= Stations; ++i) {
-        const double x = (1 - std::cos(std::numbers::pi * i / Stations)) / 2;
-        const auto a = surfaceAt(first, x);
-        const auto b = surfaceAt(second, x);
-        if (!a || !b)
-            continue;
-        m.thickness = std::max(m.thickness, std::abs(*a - *b));
-        const double c = (*a + *b) / 2;
-        if (std::abs(c) > camberMagnitude) {
-            camberMagnitude = std::abs(c);
-            m.camber = c;
-        }
+    // Measured from y = 0, a section whose leading or trailing edge lies off that line gets a
+    // camber that is not its own; the chord line is the only reference the two agree on.
+    try {
+        const Geom::Measures g = Geom::measure(loop);
+        return {g.thickness, g.camber};
+    } catch (const Geom::GeometryError&) {
+        return {};
     }
-    return m;
 }
 
 namespace {

@@ -10,8 +10,8 @@ namespace AirfoilGeometry {
 
 struct Measures
 {
-    double thickness = 0; // largest y_upper - y_lower, fraction of the chord
-    double camber = 0;    // largest (y_upper + y_lower) / 2 in magnitude, with its sign
+    double thickness = 0; // largest distance between the surfaces across the chord, fraction of the chord
+    double camber = 0;    // largest distance of the mean line from the chord, with its sign (+ above)
 };
 
 // Index of the leading edge: the point with the smallest x (the first of equal ones).
@@ -21,8 +21,10 @@ int leadingEdge(const QVector<QPointF>& loop);
 // to 1, without rotating.
 QVector<QPointF> normalised(const QVector<QPointF>& loop);
 
-// Vertical convention (as XFLR5 and AirfoilTools): both surfaces interpolated at the same
-// chordwise stations of the normalised loop.
+// Thickness and camber as XFoil prints them when it loads the points (Geom::measure): relative
+// to the chord line from the leading edge to the middle of the trailing edge, whatever the
+// coordinates' origin, scale and tilt. Zero for an outline XFoil could not measure either (fewer
+// than 5 points, no chord).
 Measures measure(const QVector<QPointF>& loop);
 
 // NACA sections from the published equations (NACA Report 824), in Selig order with cosine

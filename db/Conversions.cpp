@@ -119,3 +119,18 @@ bool IsBlank(const QString& text)
     }
     return true;
 }
+
+std::optional<double> TypedNumber(const QString& text)
+{
+    if (const auto value = StrictNumber(text))
+        return value;
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    QString point = text.trimmed();
+    point.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = c.toDouble(point, &ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}

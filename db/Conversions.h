@@ -30,3 +30,8 @@ QString PatternText(double value);
 
 // True when the text holds nothing but spaces (or nothing).
 bool IsBlank(const QString& text);
+
+// A number the user typed: in the system's number format, or with a point or a comma as the
+// decimal separator whatever the system's ("12,5" and "12.5" are 12.5 everywhere). Blanks
+// around it are allowed; group separators are not.
+std::optional<double> TypedNumber(const QString& text);

@@ -2,7 +2,9 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "FoldedNames.h"
 #include "Statements.h"
+#include "WriteTransaction.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -257,8 +259,12 @@ bool DataSource::findFirst(const QString& criterion)
     if (position < 0)
         throw DbError(QStringLiteral("%1 : champ inconnu %2").arg(m_name, c.field));
     if (m_mode == Mode::Cursor) {
-        QVector<Row> rows = cursorRows(QStringLiteral("WHERE %1 = ?").arg(quotedIdentifier(m_fields[position])),
-                                       {c.value}, false, 1);
+        // Names are found through their folded copy and its index.
+        const bool byName = FoldedNames::keptBy(m_table) && m_fields[position].compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0;
+        QVector<Row> rows =
+            byName ? cursorRows(QStringLiteral("WHERE NomPlie = ?"), {Database::foldName(c.value)}, false, 1)
+                   : cursorRows(QStringLiteral("WHERE %1 = ?").arg(quotedIdentifier(m_fields[position])), {c.value},
+                                false, 1);
         if (rows.isEmpty())
             return false;
         leaveRow();
@@ -457,12 +463,19 @@ void DataSource::storePending()
         discardPending();
         return;
     }
-    QSqlQuery q(database());
+    const QSqlDatabase db = database();
+    WriteTransaction transaction(db);
+    QSqlQuery q(db);
     QStringList columns;
     QVariantList values;
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
         columns.append(quotedIdentifier(m_fields[it.key()]));
         values.append(it.value());
+        // The folded copy follows the name.
+        if (FoldedNames::keptBy(m_table) && m_fields[it.key()].compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0) {
+            columns.append(QStringLiteral("NomPlie"));
+            values.append(it.value().isNull() ? QVariant() : QVariant(Database::foldName(it.value().toString())));
+        }
     }
     QString sql;
     if (m_newRow) {
@@ -487,13 +500,18 @@ void DataSource::storePending()
         throw DbError(q.lastError().text());
     if (!m_newRow && q.numRowsAffected() == 0) {
         // The row was deleted meanwhile: nothing may be written in its place.
+        q.finish();
+        transaction.commit();
         discardPending();
         return;
     }
+    const qint64 insertedRowid = q.lastInsertId().toLongLong();
+    q.finish();
+    transaction.commit();
 
     if (m_newRow) {
         Row row;
-        row.rowid = q.lastInsertId().toLongLong();
+        row.rowid = insertedRowid;
         row.values.resize(m_fields.size());
         for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
             row.values[it.key()] = it.value();
@@ -515,10 +533,15 @@ void DataSource::storePending()
 
 int DataSource::execute(const QString& statement)
 {
-    QSqlQuery q(database());
+    const QSqlDatabase db = database();
+    WriteTransaction transaction(db);
+    QSqlQuery q(db);
     if (!q.exec(Statements::toSqlite(statement)))
         throw DbError(q.lastError().text());
-    return q.numRowsAffected();
+    const int changed = q.numRowsAffected();
+    q.finish();
+    transaction.commit();
+    return changed;
 }
 
 void DataSource::close()

@@ -1,49 +1,28 @@
 #include "Database.h"
 
+#include "CollectionCheck.h"
 #include "DbError.h"
+#include "FoldedNames.h"
+#include "WriteTransaction.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
+const QString Prefix = QStringLiteral("profils:");
+
 QString connectionName(const QString& path)
 {
-    return QStringLiteral("profils:") + QFileInfo(path).absoluteFilePath();
-}
-
-bool isAscii(const unsigned char* s, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        if (s[i] & 0x80)
-            return false;
-    }
-    return true;
-}
-
-// Names are nearly always ASCII; compare those without building strings, with the same
-// result as the full comparison (folding to small letters, as SQLite's own NOCASE does).
-int collate(void*, int n1, const void* p1, int n2, const void* p2)
-{
-    auto a = static_cast<const unsigned char*>(p1);
-    auto b = static_cast<const unsigned char*>(p2);
-    if (isAscii(a, n1) && isAscii(b, n2)) {
-        const int n = std::min(n1, n2);
-        for (int i = 0; i < n; ++i) {
-            const int ca = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
-            const int cb = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
-            if (ca != cb)
-                return ca - cb;
-        }
-        return n1 - n2;
-    }
-    return Database::compareNames(QString::fromUtf8(reinterpret_cast<const char*>(a), n1),
-                                  QString::fromUtf8(reinterpret_cast<const char*>(b), n2));
+    return Prefix + QFileInfo(path).absoluteFilePath();
 }
 
 sqlite3* nativeHandle(const QSqlDatabase& db)
@@ -54,32 +33,138 @@ sqlite3* nativeHandle(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-// Rows written with the stock sqlite3 shell are indexed by its own NOCASE, which folds ASCII
-// letters only: a name with other letters may then be missing from our indexed lookups. Only
-// such names (more bytes than characters) can be misplaced, so they alone are counted, through
-// the index and without it;
-// the name indexes are rebuilt when the two disagree. A file that cannot be written is read as
-// it is.
-void repairNameIndexes(const QSqlDatabase& db)
+// A file received from someone else must not act: its triggers and views do not run on the
+// program's connections, and its schema may not call the program's functions.
+void configure(sqlite3* h)
 {
-    for (const QString& table : {QStringLiteral("PROFILES"), QStringLiteral("TYPE_PROFILS")}) {
-        QSqlQuery scanned(db);
-        scanned.setForwardOnly(true);
-        if (!scanned.exec(QStringLiteral("SELECT Nom, count(*) FROM %1 NOT INDEXED "
-                                         "WHERE length(Nom) <> length(CAST(Nom AS BLOB)) GROUP BY Nom").arg(table)))
-            return;
-        QSqlQuery indexed(db);
-        indexed.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE Nom = ?").arg(table));
-        while (scanned.next()) {
-            indexed.addBindValue(scanned.value(0));
-            if (!indexed.exec() || !indexed.next() || indexed.value(0).toLongLong() != scanned.value(1).toLongLong()) {
-                scanned.finish();
-                indexed.finish();
-                QSqlQuery(db).exec(QStringLiteral("REINDEX NOCASE"));
-                return;
-            }
-        }
+    int triggers = 1, views = 1, defensive = 0;
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &triggers);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0, &views);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, &defensive);
+    if (triggers != 0 || views != 0 || defensive != 1 ||
+        sqlite3_exec(h, "PRAGMA trusted_schema = OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(QStringLiteral("La bibliothèque SQLite de ce système ne permet pas de désactiver les "
+                                     "déclencheurs et les vues des collections."));
+    sqlite3_busy_timeout(h, Database::BusyTimeoutMs);
+    FoldedNames::registerFunction(h);
+}
+
+// Writing needs the file and, for the rollback journal, its folder. A file whose permissions
+// grant writing to no one is kept as it is even by a user the system would let write.
+bool writable(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(file.constData(), &st) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return false;
+    return ::access(file.constData(), W_OK) == 0 &&
+           ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
+}
+
+void forget(QSqlDatabase& db, const QString& name)
+{
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+QSqlDatabase connect(const QString& name, const QString& path, bool readOnly)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    // mode=rw: a plain open would silently create an empty file.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1%2")
+                             .arg(Database::BusyTimeoutMs)
+                             .arg(readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
+    db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
+                       (readOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
+    if (!db.open()) {
+        const int code = db.lastError().nativeErrorCode().toInt();
+        forget(db, name);
+        throw CollectionCheck::failure(code ? code : SQLITE_CANTOPEN, path);
     }
+    return db;
+}
+
+// A collection that cannot be written but lacks folded names is read from a copy in memory,
+// completed there; the file stays as it is.
+QSqlDatabase copyInMemory(const QString& name, const QString& path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    if (!db.open()) {
+        forget(db, name);
+        throw CollectionCheck::failure(SQLITE_NOMEM, path);
+    }
+    sqlite3* memory = nativeHandle(db);
+    sqlite3* file = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(file, Database::BusyTimeoutMs);
+        sqlite3_backup* backup = sqlite3_backup_init(memory, "main", file, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(memory);
+        if (backup)
+            sqlite3_backup_finish(backup);
+        rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    sqlite3_close(file);
+    try {
+        if (rc != SQLITE_OK)
+            throw CollectionCheck::failure(rc, path);
+        configure(memory);
+        {
+            WriteTransaction t(db);
+            FoldedNames::completeNow(db);
+            t.commit();
+        }
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA query_only = ON"));
+    } catch (const DbError&) {
+        forget(db, name);
+        throw;
+    }
+    return db;
+}
+
+// Checks, then completes the folded names under the write lock; a lock still held by another
+// program after the wait refuses the opening.
+QSqlDatabase openChecked(const QString& name, const QString& path)
+{
+    const bool readOnly = !writable(path);
+    QSqlDatabase db = connect(name, path, readOnly);
+    try {
+        sqlite3* h = nativeHandle(db);
+        if (!h)
+            throw DbError(QStringLiteral("Pilote SQLite indisponible."));
+        configure(h);
+        CollectionCheck::checkSchema(h, path);
+        if (readOnly || sqlite3_db_readonly(h, "main") == 1) {
+            if (FoldedNames::complete(db))
+                return db;
+            forget(db, name);
+            return copyInMemory(name, path);
+        }
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw CollectionCheck::failure(begin.lastError().nativeErrorCode().toInt(), path);
+        try {
+            if (!FoldedNames::complete(db))
+                FoldedNames::completeNow(db);
+        } catch (const DbError&) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+        QSqlQuery commit(db);
+        if (!commit.exec(QStringLiteral("COMMIT"))) {
+            const int code = commit.lastError().nativeErrorCode().toInt();
+            commit.finish();
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            throw CollectionCheck::failure(code, path);
+        }
+    } catch (const DbError&) {
+        if (QSqlDatabase::contains(name))
+            forget(db, name);
+        throw;
+    }
+    return db;
 }
 
 } // namespace
@@ -96,14 +181,47 @@ int compareNames(const QString& a, const QString& b)
     return QString::compare(foldName(a), foldName(b), Qt::CaseSensitive);
 }
 
-void registerCollation(const QSqlDatabase& db)
+QString displayPath(const QString& path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+QString fileOf(const QSqlDatabase& db)
+{
+    const QString name = db.connectionName();
+    return displayPath(name.startsWith(Prefix) ? name.mid(Prefix.size()) : db.databaseName());
+}
+
+bool isBusy(const QSqlError& error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+bool isReadOnly(const QSqlDatabase& db)
 {
     sqlite3* h = nativeHandle(db);
     if (!h)
-        throw DbError(QStringLiteral("Pilote SQLite indisponible."));
-    // Registered as UTF-8 under the built-in name, so that columns declared COLLATE NOCASE
-    // (which the stock sqlite3 shell also understands) use it on our connections.
-    sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, collate, nullptr);
+        return true;
+    if (sqlite3_db_readonly(h, "main") == 1)
+        return true;
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("PRAGMA query_only")) && q.next() && q.value(0).toInt() == 1;
+}
+
+QStringList ignoredSchemaObjects(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QStringList objects;
+    if (!q.exec(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY type, name")))
+        return objects;
+    while (q.next()) {
+        const QString kind = q.value(0).toString() == QLatin1String("trigger") ? QStringLiteral("déclencheur")
+                                                                                : QStringLiteral("vue");
+        objects.append(kind + QLatin1Char(' ') + q.value(1).toString());
+    }
+    return objects;
 }
 
 QSqlDatabase open(const QString& path)
@@ -113,40 +231,37 @@ QSqlDatabase open(const QString& path)
         QSqlDatabase db = QSqlDatabase::database(name, false);
         if (db.isOpen())
             return db;
-        QSqlDatabase::removeDatabase(name);
+        forget(db, name);
     }
-    if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("Fichier introuvable : %1").arg(QFileInfo(path).absoluteFilePath()));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    // mode=rw: a plain open would silently create an empty file.
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                       QStringLiteral("?mode=rw"));
-    if (!db.open()) {
-        const QString message = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        throw DbError(QStringLiteral("Impossible d'ouvrir %1 : %2").arg(path, message));
-    }
-    registerCollation(db);
-    repairNameIndexes(db);
-    return db;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    CollectionCheck::checkFile(absolute);
+    return openChecked(name, absolute);
 }
 
 QSqlDatabase create(const QString& path)
 {
     const QString name = connectionName(path);
-    if (QSqlDatabase::contains(name))
-        QSqlDatabase::removeDatabase(name);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        forget(db, name);
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     db.setDatabaseName(QFileInfo(path).absoluteFilePath());
     if (!db.open()) {
         const QString message = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        throw DbError(QStringLiteral("Impossible de créer %1 : %2").arg(path, message));
+        forget(db, name);
+        throw DbError(QStringLiteral("Impossible de créer %1 : %2").arg(displayPath(path), message));
     }
-    registerCollation(db);
+    try {
+        sqlite3* h = nativeHandle(db);
+        if (!h)
+            throw DbError(QStringLiteral("Pilote SQLite indisponible."));
+        configure(h);
+    } catch (const DbError&) {
+        forget(db, name);
+        throw;
+    }
     return db;
 }
 
@@ -155,11 +270,8 @@ void close(const QString& path)
     const QString name = connectionName(path);
     if (!QSqlDatabase::contains(name))
         return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    forget(db, name);
 }
 
 } // namespace Database

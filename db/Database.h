@@ -1,29 +1,52 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
+#include <QStringList>
 
 // Connections to collection files. One connection per file, shared by every data source of the
-// process, with the name comparison that ignores capitals for every letter.
+// process. Every connection of the program leaves the file's own code asleep: triggers and
+// views are off, and nothing in the schema runs functions of the program.
 namespace Database {
 
-// The shared connection to an existing file, opened read-write. Never creates the file.
-// Throws DbError when the file is missing or cannot be opened.
+// How long a connection waits for another program's write lock before it gives up, in
+// milliseconds; the same for every connection and every command.
+inline constexpr int BusyTimeoutMs = 5000;
+
+// The shared connection to an existing collection. Opening checks the file first (it is there,
+// it is a collection, its tables and columns are there, no other program holds it), creating
+// or changing nothing when it refuses: throws CollectionError (CollectionCheck.h), whose
+// message names the file and says which case it is. A file that cannot be written is opened
+// for reading (isReadOnly). Names written without their folded copy by another program are
+// given one.
 QSqlDatabase open(const QString& path);
 
-// Opens a new file, creating it (used only to make a new collection).
+// Opens a new file, creating it (used only to build a new collection).
 QSqlDatabase create(const QString& path);
 
 // Closes and forgets the connection to this file, if any.
 void close(const QString& path);
 
-// Registers the NOCASE collation that folds every letter, accented ones included.
-void registerCollation(const QSqlDatabase& db);
+// True when the collection was opened for reading only: its file, or its folder, cannot be
+// written, or the file's permissions grant writing to no one.
+bool isReadOnly(const QSqlDatabase& db);
+// The triggers and views the file holds, as "trigger NAME" or "view NAME"; the program's
+// connections do not run them.
+QStringList ignoredSchemaObjects(const QSqlDatabase& db);
+// The collection's file, as messages name it.
+QString fileOf(const QSqlDatabase& db);
+// The absolute, native form of a collection's path, as messages name it.
+QString displayPath(const QString& path);
 
-// The comparison behind the collation: <0, 0 or >0.
+// True when the error says another connection holds the lock the statement needed.
+bool isBusy(const QSqlError& error);
+
+// The comparison of names: <0, 0 or >0, capitals ignored for every letter, accented ones
+// included.
 int compareNames(const QString& a, const QString& b);
 
-// Folds a name the way the collation does, for comparisons outside SQL.
+// A name folded the way compareNames compares it: the value of the folded-name column.
 QString foldName(const QString& name);
 
 } // namespace Database

@@ -19,3 +19,27 @@ private:
     QString m_message;
     bool m_alreadyReported = false;
 };
+
+// A change that could not be made because another program still held the collection's write
+// lock after the wait; nothing was changed.
+class CollectionBusy : public DbError
+{
+public:
+    explicit CollectionBusy(const QString& collection);
+    // The collection's file, as the user knows it.
+    QString collection() const { return m_collection; }
+
+private:
+    QString m_collection;
+};
+
+// A change asked of a collection opened for reading only; nothing was changed.
+class CollectionReadOnly : public DbError
+{
+public:
+    explicit CollectionReadOnly(const QString& collection);
+    QString collection() const { return m_collection; }
+
+private:
+    QString m_collection;
+};

@@ -2,42 +2,19 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "PolarStore.h"
+#include "ProfileNames.h"
 #include "Statements.h"
+#include "WriteTransaction.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
 
-// Rolled back unless committed, so that a failure anywhere leaves the collection as it was.
-class Transaction
-{
-public:
-    explicit Transaction(QSqlDatabase& db) : m_db(db)
-    {
-        if (!m_db.transaction())
-            throw DbError(m_db.lastError().text());
-    }
-    ~Transaction()
-    {
-        if (!m_done)
-            m_db.rollback();
-    }
-    void commit()
-    {
-        m_done = true;
-        if (!m_db.commit()) {
-            const QString message = m_db.lastError().text();
-            m_db.rollback();
-            throw DbError(message);
-        }
-    }
-
-private:
-    QSqlDatabase& m_db;
-    bool m_done = false;
-};
+using Database::foldName;
 
 int run(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
 {
@@ -60,15 +37,30 @@ int runStatement(const QSqlDatabase& db, const QString& statement)
     return q.numRowsAffected();
 }
 
+bool any(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text());
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    return q.next();
+}
+
 void insertPoints(const QSqlDatabase& db, const QString& name, const QVector<QPointF>& points)
 {
     QSqlQuery q(db);
     if (!q.prepare(Statements::insertPoint()))
         throw DbError(q.lastError().text());
+    const QString folded = foldName(name);
     for (const QPointF& p : points) {
         q.addBindValue(name);
         q.addBindValue(p.x());
         q.addBindValue(p.y());
+        q.addBindValue(folded);
         if (!q.exec())
             throw DbError(q.lastError().text());
     }
@@ -79,7 +71,8 @@ void requireNew(const QSqlDatabase& db, const QString& name)
     if (name.trimmed().isEmpty())
         throw ProfileStore::Refusal(QStringLiteral("Le nom du profil est vide."));
     if (ProfileStore::taken(db, name))
-        throw ProfileStore::Refusal(QStringLiteral("Le nom « %1 » est déjà celui d'un profil de la collection.").arg(name));
+        throw ProfileStore::NameTaken(
+            QStringLiteral("Le nom « %1 » est déjà celui d'un profil de la collection.").arg(name));
 }
 
 void requireExisting(const QSqlDatabase& db, const QString& name)
@@ -88,21 +81,35 @@ void requireExisting(const QSqlDatabase& db, const QString& name)
         throw ProfileStore::Refusal(QStringLiteral("Le profil « %1 » n'existe pas dans la collection.").arg(name));
 }
 
+// The stored names whose folded copy begins with prefix.
+QStringList namesBeginningWith(const QSqlDatabase& db, const QString& prefix)
+{
+    const QString folded = foldName(prefix);
+    const QString end = folded + QChar(0xDBFF) + QChar(0xDFFF); // the last character there is
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(Statements::namesBeginningWith()))
+        throw DbError(q.lastError().text());
+    for (int i = 0; i < 2; ++i) {
+        q.addBindValue(folded);
+        q.addBindValue(end);
+    }
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    QStringList names;
+    while (q.next())
+        names.append(q.value(0).toString());
+    return names;
+}
+
 } // namespace
 
 namespace ProfileStore {
 
 bool exists(const QSqlDatabase& db, const QString& name)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(Statements::profileExists()))
-        throw DbError(q.lastError().text());
-    q.addBindValue(name);
-    q.addBindValue(name);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    return q.next();
+    const QString folded = foldName(name);
+    return any(db, Statements::profileExists(), {folded, folded});
 }
 
 bool taken(const QSqlDatabase& db, const QString& name)
@@ -110,22 +117,19 @@ bool taken(const QSqlDatabase& db, const QString& name)
     const QString trimmed = name.trimmed();
     if (exists(db, name) || exists(db, trimmed))
         return true;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(Statements::paddedNameExists()))
-        throw DbError(q.lastError().text());
-    q.addBindValue(trimmed);
-    q.addBindValue(trimmed);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    return q.next();
+    const QString folded = foldName(trimmed);
+    QVariantList values;
+    for (int i = 0; i < 6; ++i)
+        values.append(folded);
+    return any(db, Statements::paddedNameExists(), values);
 }
 
 QString freeName(const QSqlDatabase& db, const QString& name)
 {
     QString candidate = name;
+    // Joined, not formatted: a name may hold "%1".
     for (int n = 2; exists(db, candidate); ++n)
-        candidate = QStringLiteral("%1 (%2)").arg(name).arg(n);
+        candidate = name + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
     return candidate;
 }
 
@@ -135,7 +139,7 @@ QVector<QPointF> points(const QSqlDatabase& db, const QString& name)
     q.setForwardOnly(true);
     if (!q.prepare(Statements::pointsOfProfile()))
         throw DbError(q.lastError().text());
-    q.addBindValue(name);
+    q.addBindValue(foldName(name));
     if (!q.exec())
         throw DbError(q.lastError().text());
     QVector<QPointF> out;
@@ -144,58 +148,96 @@ QVector<QPointF> points(const QSqlDatabase& db, const QString& name)
     return out;
 }
 
+QString storedUnder(const QSqlDatabase& db, const QString& name, const QVector<QPointF>& points)
+{
+    const QString folded = foldName(name);
+    const QRegularExpression numbered(QStringLiteral("^") + QRegularExpression::escape(folded) +
+                                      QStringLiteral(" \\(\\d+\\)$"));
+    QStringList candidates = namesBeginningWith(db, name);
+    for (const QString& candidate : std::as_const(candidates)) {
+        const QString f = foldName(candidate);
+        if ((f == folded || numbered.match(f).hasMatch()) && ProfileStore::points(db, candidate) == points)
+            return candidate;
+    }
+    return {};
+}
+
+bool isEmpty(const QSqlDatabase& db)
+{
+    return !any(db, QStringLiteral("SELECT 1 FROM TYPE_PROFILS UNION ALL SELECT 1 FROM PROFILES LIMIT 1"), {});
+}
+
 void remove(QSqlDatabase db, const QString& name)
 {
-    Transaction t(db);
+    WriteTransaction t(db);
     runStatement(db, Statements::deletePoints(name));
     runStatement(db, Statements::deleteCharacteristics(name));
+    PolarStore::removeOf(db, name);
     t.commit();
 }
 
 void rename(QSqlDatabase db, const QString& oldName, const QString& newName)
 {
-    Transaction t(db);
+    WriteTransaction t(db);
     requireExisting(db, oldName);
     // A change of capitals only is the same profile.
-    if (Database::foldName(oldName.trimmed()) != Database::foldName(newName.trimmed()))
+    if (foldName(oldName.trimmed()) != foldName(newName.trimmed()))
         requireNew(db, newName);
     runStatement(db, Statements::renamePoints(newName, oldName));
     runStatement(db, Statements::renameCharacteristics(newName, oldName));
+    PolarStore::renameOf(db, oldName, newName);
     t.commit();
 }
 
 void add(QSqlDatabase db, const QString& name)
 {
-    Transaction t(db);
+    WriteTransaction t(db);
     requireNew(db, name);
-    run(db, Statements::insertName(), {name});
+    run(db, Statements::insertName(), {name, foldName(name)});
     t.commit();
 }
 
 void copy(QSqlDatabase db, const QString& from, const QString& to)
 {
-    Transaction t(db);
+    WriteTransaction t(db);
     requireExisting(db, from);
     requireNew(db, to);
     insertPoints(db, to, points(db, from));
     // Every profile gets its characteristics row, even when the original has none.
-    if (run(db, Statements::copyCharacteristics(), {to, from}) == 0)
-        run(db, Statements::insertName(), {to});
+    if (run(db, Statements::copyCharacteristics(), {to, foldName(to), foldName(from)}) == 0)
+        run(db, Statements::insertName(), {to, foldName(to)});
+    PolarStore::copyOf(db, from, to);
     t.commit();
 }
 
-void store(QSqlDatabase db, const NewProfile& profile, bool replace)
+Stored store(QSqlDatabase db, const NewProfile& profile, IfTaken ifTaken, bool skipStored)
 {
-    Transaction t(db);
-    if (replace && exists(db, profile.name)) {
+    WriteTransaction t(db);
+    Stored stored{profile.name, false};
+    if (skipStored) {
+        const QString found = storedUnder(db, profile.name, profile.points);
+        if (!found.isEmpty())
+            return {found, true};
+    }
+    if (ifTaken == IfTaken::Replace && exists(db, profile.name)) {
+        if (ProfileNames::isReserved(profile.name, ProfileNames::Match::IgnoringCapitals))
+            throw Refusal(QStringLiteral("Le profil réservé « %1 » ne peut pas être remplacé.").arg(profile.name));
         runStatement(db, Statements::deletePoints(profile.name));
         runStatement(db, Statements::deleteCharacteristics(profile.name));
+        PolarStore::removeOf(db, profile.name);
     }
-    requireNew(db, profile.name);
-    insertPoints(db, profile.name, profile.points);
+    if (ifTaken == IfTaken::FreeName && taken(db, stored.name)) {
+        const QString base = profile.name.trimmed();
+        stored.name = base;
+        for (int n = 2; taken(db, stored.name); ++n)
+            stored.name = base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+    }
+    requireNew(db, stored.name);
+    insertPoints(db, stored.name, profile.points);
     run(db, Statements::insertMeasuredCharacteristics(),
-        {profile.name, profile.epaisseur, profile.courbure, profile.commentaire});
+        {stored.name, profile.epaisseur, profile.courbure, profile.commentaire, foldName(stored.name)});
     t.commit();
+    return stored;
 }
 
 } // namespace ProfileStore

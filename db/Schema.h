@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The two tables of a collection file, and the one place that creates them.
 namespace Schema {
@@ -16,10 +17,15 @@ QStringList characteristicFields();
 
 // Creates PROFILES and TYPE_PROFILS with their indexes in an empty database.
 // Throws DbError on failure.
-void create(QSqlDatabase& db);
+void create(const QSqlDatabase& db);
 
-// Creates a new collection file at path. Refuses (throws DbError) when the file exists;
-// leaves no file behind when it fails.
+// Builds a new collection file at path: the tables, then what fill stores in them. The file is
+// built beside path under a temporary name and moved into place whole, so that a build that
+// fails, or a process killed at any moment, leaves no file at path or a complete one. Refuses
+// (throws DbError) when a file is at path, also one that appears while the build runs.
+void buildFile(const QString& path, const std::function<void(const QSqlDatabase&)>& fill = {});
+
+// Builds an empty collection at path (as buildFile) and opens it.
 QSqlDatabase createFile(const QString& path);
 
 } // namespace Schema

@@ -1,5 +1,7 @@
 #include "Statements.h"
 
+#include "Database.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <iterator>
@@ -71,42 +73,54 @@ QString renameCharacteristics(const QString& newName, const QString& oldName)
 
 QString profileExists()
 {
-    return QStringLiteral("SELECT 1 FROM PROFILES WHERE Nom = ? UNION ALL SELECT 1 FROM TYPE_PROFILS WHERE Nom = ? LIMIT 1");
+    return QStringLiteral("SELECT 1 FROM PROFILES WHERE NomPlie = ? UNION ALL "
+                          "SELECT 1 FROM TYPE_PROFILS WHERE NomPlie = ? LIMIT 1");
 }
 
 QString paddedNameExists()
 {
-    return QStringLiteral("SELECT 1 FROM PROFILES WHERE Nom <> trim(Nom) AND trim(Nom) = ? COLLATE NOCASE "
-                          "UNION ALL SELECT 1 FROM TYPE_PROFILS WHERE Nom <> trim(Nom) AND trim(Nom) = ? COLLATE NOCASE "
-                          "LIMIT 1");
+    // Only the names with a blank after the bound one, or a blank first, can match: both are
+    // ranges of the index.
+    const QString padded = QStringLiteral(
+        "SELECT 1 FROM %1 WHERE (NomPlie >= ? || ' ' AND NomPlie < ? || ' ' || char(1114111) "
+        "OR NomPlie >= ' ' AND NomPlie < '!') AND NomPlie <> trim(NomPlie) AND trim(NomPlie) = ?");
+    return padded.arg(QStringLiteral("PROFILES")) + QStringLiteral(" UNION ALL ") +
+           padded.arg(QStringLiteral("TYPE_PROFILS")) + QStringLiteral(" LIMIT 1");
+}
+
+QString namesBeginningWith()
+{
+    return QStringLiteral("SELECT Nom FROM PROFILES WHERE NomPlie >= ? AND NomPlie < ? GROUP BY NomPlie UNION "
+                          "SELECT Nom FROM TYPE_PROFILS WHERE NomPlie >= ? AND NomPlie < ?");
 }
 
 QString pointsOfProfile()
 {
-    return QStringLiteral("SELECT X, Y FROM PROFILES WHERE Nom = ? ORDER BY cpteur");
+    return QStringLiteral("SELECT X, Y FROM PROFILES WHERE NomPlie = ? ORDER BY cpteur");
 }
 
 QString insertPoint()
 {
-    return QStringLiteral("INSERT INTO PROFILES (Nom, X, Y) VALUES (?, ?, ?)");
+    return QStringLiteral("INSERT INTO PROFILES (Nom, X, Y, NomPlie) VALUES (?, ?, ?, ?)");
 }
 
 QString insertName()
 {
-    return QStringLiteral("INSERT INTO TYPE_PROFILS (Nom) VALUES (?)");
+    return QStringLiteral("INSERT INTO TYPE_PROFILS (Nom, NomPlie) VALUES (?, ?)");
 }
 
 QString insertMeasuredCharacteristics()
 {
-    return QStringLiteral("INSERT INTO TYPE_PROFILS (Nom, Epaisseur, Courbure, Commentaire) VALUES (?, ?, ?, ?)");
+    return QStringLiteral(
+        "INSERT INTO TYPE_PROFILS (Nom, Epaisseur, Courbure, Commentaire, NomPlie) VALUES (?, ?, ?, ?, ?)");
 }
 
 QString copyCharacteristics()
 {
     const QString fields = QStringLiteral(
         "Epaisseur, Courbure, alpha, Cm0, Czmax, Cz_a_fmax, Cx_a_fmax, Cxmin, Cz_a_Cxmin, Fmax, Commentaire");
-    return QStringLiteral("INSERT INTO TYPE_PROFILS (Nom, %1) SELECT ?, %1 FROM TYPE_PROFILS WHERE Nom = ? "
-                          "ORDER BY rowid LIMIT 1")
+    return QStringLiteral("INSERT INTO TYPE_PROFILS (Nom, NomPlie, %1) SELECT ?, ?, %1 FROM TYPE_PROFILS "
+                          "WHERE NomPlie = ? ORDER BY rowid LIMIT 1")
         .arg(fields);
 }
 
@@ -207,6 +221,13 @@ QString toSqlite(const QString& statement)
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression qualifiedSet(QStringLiteral("\\bSET\\s+\\w+\\.(\\w+)\\s*="),
                                                  QRegularExpression::CaseInsensitiveOption);
+    // What stands just before a quoted name: a comparison "(TABLE.Nom)=", or "SET Nom =".
+    static const QRegularExpression comparedName(QStringLiteral("\\((\\w+)\\.Nom\\)\\s*=\\s*$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression setName(QStringLiteral("\\bSET\\s+Nom\\s*=\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression byName(QStringLiteral("\\b(GROUP|ORDER)\\s+BY\\s+(PROFILES|TYPE_PROFILS)\\.Nom\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
     // Quoted literals are copied as they stand; only the text between them is translated.
     QString out;
     out.reserve(statement.size() + 16);
@@ -218,6 +239,7 @@ QString toSqlite(const QString& statement)
         plain.replace(deleteStar, QStringLiteral("DELETE FROM"));
         plain.replace(notNull, QStringLiteral(" IS NOT NULL"));
         plain.replace(qualifiedSet, QStringLiteral("SET \\1 ="));
+        plain.replace(byName, QStringLiteral("\\1 BY \\2.NomPlie"));
         out += plain;
         if (quote < 0)
             break;
@@ -232,7 +254,20 @@ QString toSqlite(const QString& statement)
                 ++end;
             }
         }
-        out += statement.mid(quote, end - quote + 1);
+        const QString literal = statement.mid(quote, end - quote + 1);
+        const auto folded = [&literal] {
+            QString name = literal.mid(1, literal.size() - 2);
+            name.replace(QLatin1String("''"), QLatin1String("'"));
+            return quoted(Database::foldName(name));
+        };
+        if (const auto m = comparedName.match(out); m.hasMatch() && literal.endsWith(QLatin1Char('\''))) {
+            out.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("(%1.NomPlie) = ").arg(m.captured(1)));
+            out += folded();
+        } else if (setName.match(out).hasMatch() && literal.endsWith(QLatin1Char('\'')) && literal.size() > 1) {
+            out += literal + QStringLiteral(", NomPlie = ") + folded();
+        } else {
+            out += literal;
+        }
         i = end + 1;
     }
     return out;

@@ -30,21 +30,27 @@ QString renamePoints(const QString& newName, const QString& oldName);
 // Rename of the profile's characteristics row, in the form of 9, so that it follows its points.
 QString renameCharacteristics(const QString& newName, const QString& oldName);
 
-// Statements of the collection commands (add, copy, import, export), with bound values.
-// Any profile of this name, capitals ignored: binds the name twice.
+// Statements of the collection commands (add, copy, import, export), with bound values. Names
+// are found through their folded copy NomPlie (FoldedNames.h); "folded" below is
+// Database::foldName of the name.
+// Any profile of this name, capitals ignored: binds the folded name twice.
 QString profileExists();
-// A stored name with leading or trailing blanks that equals the bound name once they are set aside.
+// A stored name with leading or trailing blanks that equals the bound one once they are set
+// aside: binds the folded name, without blanks around it, six times.
 QString paddedNameExists();
-// X, Y of one profile's points in cpteur order: binds the name.
+// The stored names whose folded copy begins with a text: binds the text and the text followed
+// by the last character there is, twice.
+QString namesBeginningWith();
+// X, Y of one profile's points in cpteur order: binds the folded name.
 QString pointsOfProfile();
-// Binds Nom, X, Y.
+// Binds Nom, X, Y, then the folded name.
 QString insertPoint();
-// A characteristics row with only its name: binds Nom.
+// A characteristics row with only its name: binds Nom, then the folded name.
 QString insertName();
-// Binds Nom, Epaisseur, Courbure, Commentaire.
+// Binds Nom, Epaisseur, Courbure, Commentaire, then the folded name.
 QString insertMeasuredCharacteristics();
-// Copies the first characteristics row of a profile under a new name: binds the new name, then
-// the profile's name.
+// Copies the first characteristics row of a profile under a new name: binds the new name and
+// its folded copy, then the folded name of the profile.
 QString copyCharacteristics();
 // 12: the names of TYPE_PROFILS for the search window's name box.
 QString searchNames();
@@ -68,6 +74,9 @@ QString dragClause(bool afterWhere, const QString& maximum);
 
 // The Access dialect of the texts above, turned into SQLite's where the two differ
 // ("Delete * From", "<>NULL", a table-qualified column after SET), never inside a quoted name.
+// A name compared with "(TABLE.Nom)=" is looked up through the folded copy, a name given by
+// "SET Nom =" sets the folded copy too, and names are grouped and ordered by the folded copy,
+// so that every letter's capitals are ignored and the copy follows the name.
 QString toSqlite(const QString& statement);
 
 } // namespace Statements

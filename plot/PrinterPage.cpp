@@ -1,6 +1,7 @@
 #include "PrinterPage.h"
 
 #include "Printers.h"
+#include "TemplateFiles.h"
 
 #include <QDir>
 #include <QPageLayout>
@@ -11,8 +12,18 @@
 
 namespace {
 
-constexpr double SheetShortMm = 210;
-constexpr double SheetLongMm = 297;
+QPageSize pageSizeOf(Paper paper)
+{
+    switch (paper) {
+    case Paper::A3:
+        return QPageSize(QPageSize::A3);
+    case Paper::Letter:
+        return QPageSize(QPageSize::Letter);
+    case Paper::A4:
+        break;
+    }
+    return QPageSize(QPageSize::A4);
+}
 
 } // namespace
 
@@ -42,7 +53,8 @@ QSizeF PrinterPage::sheetSizeMm() const
     // A document keeps the orientation it began with.
     const int orientation =
         m_pdf ? (m_pdf->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1) : m_orientation;
-    return orientation == 2 ? QSizeF(SheetLongMm, SheetShortMm) : QSizeF(SheetShortMm, SheetLongMm);
+    const QSizeF upright = pageSizeOf(m_paper).size(QPageSize::Millimeter);
+    return orientation == 2 ? upright.transposed() : upright;
 }
 
 QRectF PrinterPage::drawableArea() const
@@ -76,7 +88,7 @@ QPainter& PrinterPage::painter()
     m_file->close();
     m_pdf = std::make_unique<QPdfWriter>(m_file->fileName());
     m_pdf->setResolution(m_dpi);
-    m_pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+    m_pdf->setPageLayout(QPageLayout(pageSizeOf(m_paper),
                                      m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));
     m_pdf->setTitle(QStringLiteral("Profils"));
@@ -89,6 +101,20 @@ QPainter& PrinterPage::painter()
     }
     m_painter = std::move(painter);
     return *m_painter;
+}
+
+void PrinterPage::drawTemplate(const TemplateLayout& layout)
+{
+    if (!m_painter) {
+        m_orientation = layout.upright() ? 1 : 2;
+        m_paper = layout.paper();
+    }
+    QPainter& p = painter();
+    try {
+        TemplateFiles::paintPdf(layout, *m_pdf, p);
+    } catch (const TemplateError& e) {
+        throw PrinterError(e.what());
+    }
 }
 
 QString PrinterPage::endDocument()

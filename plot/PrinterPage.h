@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlotSurface.h"
+#include "TemplateLayout.h"
 
 #include <QSizeF>
 #include <memory>
@@ -8,11 +9,11 @@
 class QPdfWriter;
 class QTemporaryFile;
 
-// A printed A4 sheet. The coordinate system covers an area of a given size in centimetres
-// (setPaperSize), centred across the sheet and from its top edge, so that a centimetre of that
-// area is a centimetre of paper whatever printable area a printer reports. The drawing goes into
-// a PDF file that is handed over only once the page is complete, so that a page given up half-way
-// reaches no printer.
+// A printed sheet, A4 unless a template says otherwise. The coordinate system covers an area of a
+// given size in centimetres (setPaperSize), centred across the sheet and from its top edge, so
+// that a centimetre of that area is a centimetre of paper whatever printable area a printer
+// reports. The drawing goes into a PDF file that is handed over only once the document is
+// complete, so that a document given up half-way reaches no printer.
 class PrinterPage : public PlotSurface
 {
 public:
@@ -29,6 +30,12 @@ public:
     QSizeF paperSize() const { return m_paperCm; }
     // The sheet as it lies for the current orientation, in millimetres.
     QSizeF sheetSizeMm() const;
+    // The sheet's name for the printer: "A4", "A3", "Letter".
+    QString mediaName() const { return TemplateLayout::paperName(m_paper); }
+
+    // Draws every page of a template. A document not yet begun takes the template's sheet
+    // and orientation. Throws PrinterError.
+    void drawTemplate(const TemplateLayout& layout);
 
     // Whether something was drawn since the last end of the document.
     bool hasDocument() const;
@@ -49,6 +56,7 @@ private:
 
     int m_dpi;
     int m_orientation = 1;
+    Paper m_paper = Paper::A4;
     QSizeF m_paperCm{21, 29.7};
     std::unique_ptr<QTemporaryFile> m_file;
     std::unique_ptr<QPdfWriter> m_pdf;

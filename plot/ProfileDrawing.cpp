@@ -2,9 +2,13 @@
 
 #include "Colours.h"
 #include "Database.h"
+#include "OutlineRuns.h"
 #include "PlotSurface.h"
 
+#include <cmath>
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace PlotFrame {
 
@@ -56,19 +60,51 @@ void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings&
         }
         QPointF first = place(points.x(), points.y(), K);
         screen.setCurrent(first.x(), first.y());
+        // The pen lifts only on the jump between two runs of an outline. Whether a long step
+        // back along the chord is that jump is known at the next step that moves along the
+        // chord: until then it is held, and drawn if the outline does not turn back after it.
+        bool started = false;
+        double lastX = 0, before = 0;
+        QPointF last;
+        std::optional<std::pair<QPointF, QPointF>> held;
+        double heldStep = 0;
         while (!points.atEnd()) {
             if (Database::foldName(points.name().trimmed()) != folded)
                 break;
-            const QPointF p = place(points.x(), points.y(), K);
-            // Pen lift: a step that crosses 5 % of the chord towards the leading edge is the
-            // jump between two runs of an outline, not a line of it.
-            if (p.x() < 0.5 && screen.currentX() > 0.5)
-                screen.setCurrent(p.x(), p.y());
-            screen.lineTo(p.x(), p.y(), Colours::Green);
+            const double X = points.x();
+            const QPointF p = place(X, points.y(), K);
+            if (!started) {
+                screen.line(p.x(), p.y(), p.x(), p.y(), Colours::Green);
+            } else {
+                const double step = X - lastX;
+                if (held && step != 0) {
+                    if (!OutlineRuns::isJump(before, heldStep, step))
+                        screen.line(held->first.x(), held->first.y(), held->second.x(), held->second.y(),
+                                    Colours::Green);
+                    before = heldStep;
+                    held.reset();
+                }
+                if (std::abs(step) > 0.5 && before * step < 0) {
+                    held = std::make_pair(last, p);
+                    heldStep = step;
+                    // The point after a lift is a dot until the next line reaches it.
+                    screen.line(p.x(), p.y(), p.x(), p.y(), Colours::Green);
+                } else {
+                    screen.line(last.x(), last.y(), p.x(), p.y(), Colours::Green);
+                }
+                if (step != 0 && !held)
+                    before = step;
+            }
+            started = true;
+            lastX = X;
+            last = p;
             if (print == 1)
-                job->paperStep(points.x(), points.y());
+                job->paperStep(X, points.y());
             points.next();
         }
+        // A long step that ends the outline is one of its lines.
+        if (held)
+            screen.line(held->first.x(), held->first.y(), held->second.x(), held->second.y(), Colours::Green);
         if (print == 1)
             job->finish(settings.listText);
 

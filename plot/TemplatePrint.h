@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ProfileDrawing.h"
+#include "TemplateLayout.h"
 
+#include <QVector>
 #include <functional>
 
 class Printers;
@@ -12,19 +14,26 @@ struct TemplateOptions
     bool upright = false; // "Portrait"; otherwise across ("Paysage")
     bool base = false;    // "Gabarit": the template base under the chord line
     bool frame = false;   // "Axes": the page frame and its centre cross
+    int lineWidth = 1;    // the screen's line width: the outline is 0.3 mm on paper for each step
 };
 
-// The full-size rib template: printer set-up, one paper step for each point of the outline,
-// and the page furniture. Along and across the chord the outline is at the chord's scale.
+// The template the main window prints, previews and exports: the profile's points with the
+// chord typed in centimetres, on A4. Throws TemplateError.
+TemplateLayout printedTemplate(const QString& listText, const QVector<QPointF>& points, double chordCm,
+                               const TemplateOptions& options);
+
+// The full-size rib template: printer set-up, the points of the outline as the drawing passes
+// them, and the pages at the end of the drawing.
 class TemplatePrint : public PrintJob
 {
 public:
-    // failed is told, once a drawing, that the printer could not be used ("Imprimante non
-    // connectée"); the caller shows it to the user.
+    // told shows a text to the user: once a drawing that the printer could not be used
+    // ("Imprimante non connectée"), or why the template is refused.
     TemplatePrint(Printers& printers, std::function<TemplateOptions()> options,
-                  std::function<void(const QString&)> failed);
+                  std::function<void(const QString&)> told);
 
     void drawingBegins() override;
+    // Refuses a chord (in centimetres) the template cannot take, then finds the printer.
     bool setUp(double chord, double thicknessFactor) override;
     void paperStep(double X, double Y) override;
     void finish(const QString& listText) override;
@@ -32,25 +41,25 @@ public:
 
     // Set by a failure of the printer; cleared at the beginning of every drawing.
     bool printerFailed() const { return m_printerFailed; }
-    // Values of the last set-up: the area of the sheet the frame covers, in centimetres, and the
-    // leading edge's x.
-    double paperWidth() const { return m_paperWidth; }
-    double paperHeight() const { return m_paperHeight; }
-    double leadingEdge() const { return m_x0; }
-    // Where a point of the profile is printed, in the frame's units.
-    QPointF paperPlace(double X, double Y) const;
+    // Whether the last drawing sent its document to the printer.
+    bool documentSent() const { return m_sent; }
+    // The printer the last set-up found; empty when none.
+    QString printerName() const { return m_printerName; }
+    // The points passed since the set-up, in fractions of the chord.
+    const QVector<QPointF>& points() const { return m_points; }
 
 private:
     template <typename Step> void attempt(Step step);
     void failed();
+    void discard();
 
     Printers& m_printers;
     std::function<TemplateOptions()> m_options;
-    std::function<void(const QString&)> m_failed;
+    std::function<void(const QString&)> m_told;
     bool m_printerFailed = false;
+    bool m_sent = false;
+    QString m_printerName;
+    TemplateOptions m_set;
     double m_chord = 0;
-    double m_paperWidth = 28.375;
-    double m_paperHeight = 21;
-    double m_x0 = 0;
-    double m_lastY = 0;
+    QVector<QPointF> m_points;
 };

@@ -69,7 +69,7 @@ void QtPrinters::endDocument()
     if (file.isEmpty())
         return;
     // The options Qt's own CUPS printing gives a page.
-    QList<QByteArray> options = {"media", "A4", "sides", "one-sided"};
+    QList<QByteArray> options = {"media", sheet.mediaName().toLatin1(), "sides", "one-sided"};
     if (sheet.orientation() == 2)
         options << "landscape"
                 << "";

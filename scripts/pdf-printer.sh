@@ -5,6 +5,7 @@
 # Usage: scripts/pdf-printer.sh COMMAND [ARG...]
 set -uo pipefail
 
+# tst_printing prints on this queue by its name, whatever other queues the machine has.
 queue=ProfilsPDF
 cupsd_pid=""
 added=""

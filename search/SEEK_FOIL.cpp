@@ -4,6 +4,7 @@
 #include "CaptionFont.h"
 #include "DataSource.h"
 #include "DbError.h"
+#include "NameBox.h"
 #include "SEEK_FOIL_CRITERE.h"
 #include "Schema.h"
 #include "SearchGridModel.h"
@@ -101,7 +102,15 @@ void SEEK_FOIL::buildLayout()
     Value->raise();
 
     DBGrid1 = named(new QTableView(client), QStringLiteral("DBGrid1"));
-    place(DBGrid1, 90, 1545, 11670, 6540);
+    place(DBGrid1, 90, 1545, 11670, 6060);
+    LabelEmpty = named(new QLabel(client), QStringLiteral("LabelEmpty"));
+    LabelEmpty->setFont(bold);
+    LabelEmpty->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
+    place(LabelEmpty, 90, 7695, 10035, 345);
+    CommandShow = named(new QPushButton(QStringLiteral("&Afficher"), client), QStringLiteral("CommandShow"));
+    CommandShow->setFont(bold);
+    CommandShow->setToolTip(QStringLiteral("Afficher ce profil dans la fenêtre principale"));
+    place(CommandShow, 10365, 7680, 1395, 375);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setStyleSheet(QStringLiteral("QTableView { background: #ffe0c0; }"));
@@ -120,6 +129,9 @@ void SEEK_FOIL::connectHandlers()
     for (int i = 0; i < 6; ++i)
         connect(buttons[i], &QRadioButton::clicked, this, [this, i] { OptionButton_Click(i); });
     connect(DBCombo1, &QComboBox::activated, this, [this] { DBCombo1_Click(); });
+    new NameBoxEnter(DBCombo1, [this] { DBCombo1_Click(); });
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { ShowChosenProfile(); });
+    connect(CommandShow, &QPushButton::clicked, this, [this] { ShowChosenProfile(); });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         // The search lands the grid on its first row itself; only other moves count as a
         // change of row.
@@ -194,6 +206,20 @@ void SEEK_FOIL::Command1_Click()
 SEEK_FOIL_CRITERE* SEEK_FOIL::criteriaDialog() const
 {
     return m_criteria.data();
+}
+
+void SEEK_FOIL::ShowChosenProfile()
+{
+    QString name;
+    try {
+        if (Data_Temp->hasCurrentRow())
+            name = Data_Temp->field(0).toString();
+    } catch (const DbError&) {
+    }
+    if (name.isEmpty())
+        return;
+    emit profileChosen(name);
+    close();
 }
 
 void SEEK_FOIL::IM_QUIT_Click()

@@ -49,7 +49,9 @@ private:
     QFrame* Line1 = nullptr;       // the gauge's scale between Min and Max
     QLabel* Value = nullptr;       // the marker: the selected profile's value
 
-    QTableView* DBGrid1 = nullptr; // the ranked list, read-only
+    QTableView* DBGrid1 = nullptr; // the ranked list, read-only; a double-click shows the profile
+    QLabel* LabelEmpty = nullptr;  // why the ranking lists nothing, under the grid
+    QPushButton* CommandShow = nullptr; // "Afficher": shows the selected profile in the main window
     QAction* IM_QUIT = nullptr;
 
     DataSource* Data_Temp = nullptr;  // the ranked list shown in the grid
@@ -63,6 +65,8 @@ public:
     void DBGrid1_RowColChange();
     void Command1_Click();
     void IM_QUIT_Click();
+    // Shows the grid's current profile in the main window (profileChosen) and closes.
+    void ShowChosenProfile();
 
     // Ranks the collection by option 0 to 5 (Nom, Epaisseur, Cz max, Finesse max, Cx min, Cm0),
     // filtered by the criteria dialog when it is open.
@@ -83,6 +87,8 @@ public:
 signals:
     // The window was closed and goes away.
     void unloaded();
+    // The user chose this profile to be shown in the main window.
+    void profileChosen(const QString& name);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -92,6 +98,7 @@ private:
     void connectHandlers();
     void followCurrentRow();
     void setValueLeft(float twips);
+    void explainEmptyRanking(int index);
 
     UserDialogs& m_dialogs;
     SearchGridModel* m_gridModel = nullptr;

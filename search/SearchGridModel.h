@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bindings.h"
+#include "FieldCaptions.h"
 
 // The search window's grid: the rows of its data source, read-only. A search that fails leaves
 // the source without rows; reload() makes the grid show that.
@@ -13,6 +14,13 @@ public:
     {
         beginResetModel();
         endResetModel();
+    }
+    // The field names head the columns; the main window's captions explain them.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
+            return FieldCaptions::caption(BoundGridModel::headerData(section, orientation, Qt::DisplayRole).toString());
+        return BoundGridModel::headerData(section, orientation, role);
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {

@@ -11,6 +11,8 @@
 #include "UserDialogs.h"
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
 #include <QLabel>
 #include <cfloat>
 #include <cmath>
@@ -75,12 +77,35 @@ void SEEK_FOIL::SearchProfiles(qint16 index)
         }
     }
     m_searching = false;
+    explainEmptyRanking(failure.isEmpty() ? index : -1);
+    if (failure.isEmpty())
+        DBGrid1->resizeColumnToContents(0);
 
     if (!failure.isEmpty()) {
         // The window stays open: another option, or the same once the file is back, searches again.
         m_dialogs.message(QStringLiteral("La recherche n'a pas pu être faite :\n%1").arg(failure),
                           QStringLiteral("RECHERCHE DE PROFILS"), UserDialogs::Icon::Warning);
     }
+}
+
+// An empty grid says why it is empty.
+void SEEK_FOIL::explainEmptyRanking(int index)
+{
+    static const char* const captions[] = {"Nom", "Epaisseur", "Cz max", "Finesse max", "Cx min", "Cm0"};
+    QString why;
+    if (index >= 0 && Data_Temp->rowCount() == 0) {
+        if (m_criteria)
+            why = QStringLiteral("Aucun profil ne répond aux critères de recherche.");
+        else if (index == 0)
+            why = QStringLiteral("La collection ne contient aucun profil.");
+        else if (index == 1)
+            why = QStringLiteral("Aucun profil n'a de valeur pour Epaisseur.");
+        else
+            why = QStringLiteral("Aucun profil n'a de valeur pour %1 : calculez les caractéristiques (menu Analyse)")
+                      .arg(QLatin1String(captions[index]));
+    }
+    LabelEmpty->setText(why);
+    CommandShow->setEnabled(Data_Temp->rowCount() != 0);
 }
 
 void SEEK_FOIL::ShowSearchGauge()

@@ -7,6 +7,10 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPushButton>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -105,6 +109,35 @@ bool QtUserDialogs::askYesNo(const QString& text, const QString& title, Icon ico
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+int QtUserDialogs::choose(const QString& text, const QString& title, Icon icon, const QStringList& buttons,
+                          int defaultButton)
+{
+    QMessageBox box(toQt(icon), titleOr(title), text, QMessageBox::NoButton, m_parent);
+    QList<QAbstractButton*> added;
+    for (int i = 0; i < buttons.size(); ++i) {
+        // The last button closes the box without a choice, as Escape does.
+        const auto role = i == buttons.size() - 1 ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        QPushButton* button = box.addButton(buttons[i], role);
+        added.append(button);
+        if (i == defaultButton)
+            box.setDefaultButton(button);
+    }
+    box.exec();
+    return int(added.indexOf(box.clickedButton()));
+}
+
+bool installFrenchTranslations()
+{
+    static QTranslator words;
+    if (!words.isEmpty())
+        return true;
+    if (!words.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(&words);
+    return true;
 }
 
 std::optional<QString> QtUserDialogs::input(const QString& prompt, const QString& title, const QString& proposed)

@@ -19,6 +19,10 @@ public:
     virtual void message(const QString& text, const QString& title = {}, Icon icon = Icon::Information) = 0;
     // A question with the buttons Yes and No; true for Yes.
     virtual bool askYesNo(const QString& text, const QString& title, Icon icon, bool defaultYes) = 0;
+    // A question with buttons that say what they do; the index of the button chosen, -1 when
+    // the box was closed without a choice.
+    virtual int choose(const QString& text, const QString& title, Icon icon, const QStringList& buttons,
+                       int defaultButton) = 0;
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& proposed) = 0;
     // Files to read, or one file to write; empty when cancelled.
@@ -40,6 +44,10 @@ public:
     virtual std::unique_ptr<Progress> progress(const QString& title, const QString& cancelText, int total);
 };
 
+// Installs Qt's own French words for its standard boxes and buttons, whatever the system's
+// language: the program speaks French everywhere. False when the translations are missing.
+bool installFrenchTranslations();
+
 class QtUserDialogs : public UserDialogs
 {
 public:
@@ -48,6 +56,8 @@ public:
 
     void message(const QString& text, const QString& title, Icon icon) override;
     bool askYesNo(const QString& text, const QString& title, Icon icon, bool defaultYes) override;
+    int choose(const QString& text, const QString& title, Icon icon, const QStringList& buttons,
+               int defaultButton) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& proposed) override;
     QStringList openFiles(const QString& title, const QString& filter) override;
     QString saveFile(const QString& title, const QString& proposed, const QString& filter) override;

@@ -7,6 +7,7 @@
 #include "Profils.h"
 #include "QtPrinters.h"
 #include "ScriptedDialogs.h"
+#include "TemplateLayout.h"
 #include "TestCollection.h"
 
 #include <QAction>
@@ -115,6 +116,19 @@ int darkestLine(const QImage& sheet, bool rows, int from, int to, int along0, in
     return best;
 }
 
+// The queue scripts/pdf-printer.sh sets up. The program prints on the first printer that
+// answers; the test's window sees only this queue, whatever others the machine has.
+const QString Queue = QStringLiteral("ProfilsPDF");
+
+class OwnQueue : public QtPrinters
+{
+public:
+    QStringList names() override
+    {
+        return QtPrinters::names().contains(Queue) ? QStringList{Queue} : QStringList{};
+    }
+};
+
 } // namespace
 
 class TestPrinting : public QObject
@@ -127,6 +141,7 @@ private slots:
     void cleanup();
     void uprightTemplate();
     void acrossWithBaseAndFrame();
+    void longChordOnThreeSheets();
 
 private:
     QString printAndRead(const std::function<void()>& command);
@@ -141,14 +156,12 @@ private:
 
 void TestPrinting::initTestCase()
 {
-    const QStringList names = QPrinterInfo::availablePrinterNames();
-    if (names.isEmpty())
-        QSKIP("No CUPS printer queue: run the tests through scripts/pdf-printer.sh, as ./test does.");
-    m_queue = names.first();
+    if (!QPrinterInfo::availablePrinterNames().contains(Queue))
+        QSKIP("No ProfilsPDF queue: run the tests through scripts/pdf-printer.sh, as ./test does.");
+    m_queue = Queue;
     if (!run(QStringLiteral("lpstat"), {QStringLiteral("-v"), m_queue}).contains(QStringLiteral("cups-pdf:")))
         QSKIP(qPrintable(
-            QStringLiteral("The first printer, %1, is not a CUPS-PDF queue: its pages cannot be read back.")
-                .arg(m_queue)));
+            QStringLiteral("The printer %1 is not a CUPS-PDF queue: its pages cannot be read back.").arg(m_queue)));
     m_points = AirfoilGeometry::naca(QStringLiteral("2412"));
 }
 
@@ -158,7 +171,7 @@ void TestPrinting::init()
     m_collection->addProfile(QStringLiteral("NACA 2412"), m_points, {{"Epaisseur", 12.0}});
     m_collection->enter();
     m_dialogs = std::make_unique<ScriptedDialogs>();
-    m_printers = std::make_unique<QtPrinters>();
+    m_printers = std::make_unique<OwnQueue>();
     m_window = std::make_unique<Profils>(*m_dialogs);
     m_window->setPrinters(m_printers.get());
     m_window->Form_Load();
@@ -214,16 +227,17 @@ void TestPrinting::uprightTemplate()
     QVERIFY(!sheet.isNull());
     QVERIFY(sheet.height() > sheet.width());
 
-    // Upright, the chord runs across the sheet, at full size both ways.
+    // Upright, the chord runs across the sheet, at full size both ways; the outline's width
+    // (half of it at each end) is set aside.
     const QRect green = greenExtent(sheet);
-    const double along = (green.width() - 1) / 10.0;
+    const double along = (green.width() - 1) / 10.0 - TemplateLayout::OutlineMm;
     QVERIFY2(std::abs(along - 200) <= 0.3, qPrintable(QStringLiteral("along the chord: %1 mm").arg(along)));
     double low = 0, high = 0;
     for (const QPointF& p : m_points) {
         low = std::min(low, p.y());
         high = std::max(high, p.y());
     }
-    const double across = outlineThicknessMm(sheet, true, 300);
+    const double across = outlineThicknessMm(sheet, true, 300) - TemplateLayout::OutlineMm;
     QVERIFY2(
         std::abs(across - (high - low) * 200) <= 0.3,
         qPrintable(QStringLiteral("across the chord: %1 mm for %2 mm").arg(across).arg((high - low) * 200)));
@@ -257,11 +271,14 @@ void TestPrinting::acrossWithBaseAndFrame()
     // the base reaches 1 cm beyond each end.
     const bool chordAlongX = sheet.width() > sheet.height();
     const QRect green = greenExtent(sheet);
-    const double along = ((chordAlongX ? green.width() : green.height()) - 1) / 10.0;
+    const double along =
+        ((chordAlongX ? green.width() : green.height()) - 1) / 10.0 - TemplateLayout::OutlineMm;
     QVERIFY2(std::abs(along - 220) <= 0.3,
              qPrintable(QStringLiteral("base along the chord: %1 mm").arg(along)));
-    // The base is 2 cm deep under the chord line, as deep as the ticks reach.
-    const double depth = ((chordAlongX ? green.height() : green.width()) - 1) / 10.0;
+    // The base is 2 cm deep under the chord line, as deep as the ticks reach; half the base's
+    // width below it, half a tick's above.
+    const double depth = ((chordAlongX ? green.height() : green.width()) - 1) / 10.0 -
+                         (TemplateLayout::OutlineMm + TemplateLayout::MarkMm) / 2;
     QVERIFY2(std::abs(depth - 40) <= 0.3, qPrintable(QStringLiteral("across: %1 mm").arg(depth)));
 
     // The frame's sides stand 6.625 mm in from the short edges of the sheet.
@@ -270,6 +287,22 @@ void TestPrinting::acrossWithBaseAndFrame()
     QVERIFY(darkestLine(sheet, !chordAlongX, 56, 76, 0, shortSide) > shortSide * 9 / 10);
     QVERIFY(darkestLine(sheet, !chordAlongX, longSide - 76, longSide - 56, 0, shortSide) >
             shortSide * 9 / 10);
+}
+
+// 60 cm across A4: one job of three pages, each saying which it is.
+void TestPrinting::longChordOnThreeSheets()
+{
+    control<QRadioButton>(*m_window, "Option5")->setChecked(true); // Paysage
+    control<QLineEdit>(*m_window, "Text2")->setText(QStringLiteral("60"));
+    const QString page = printAndRead([&] { control<QToolButton>(*m_window, "Command2")->click(); });
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY2(!page.isEmpty(), "no document came out of the queue");
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {page}));
+    QCOMPARE(pages.captured(1), QStringLiteral("3"));
+    const QString text = PageReader::text(page);
+    for (int k = 1; k <= 3; ++k)
+        QVERIFY2(text.contains(QStringLiteral("page %1 / 3").arg(k)), qPrintable(text));
 }
 
 QTEST_MAIN(TestPrinting)

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "UserDialogs.h"
 #include "Colours.h"
 #include "DataSource.h"
 #include "PixelCount.h"
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
+#include <QSignalSpy>
+#include <QMessageBox>
 #include <QtTest>
 
 namespace {
@@ -57,6 +60,9 @@ private slots:
     void quitRefusedStaysOpen();
     void quitCommands_data();
     void quitCommands();
+    void enterInNameBox_data();
+    void enterInNameBox();
+    void frenchWhateverTheLocale();
 };
 
 void TestProfils::layout()
@@ -280,6 +286,44 @@ void TestProfils::quitCommands()
     QVERIFY(w.hasEnded());
     QVERIFY(!w.isVisible());
     QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+// Enter in the name list goes to the profile named, whatever its capitals, as a pick does.
+void TestProfils::enterInNameBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("as listed") << "Bêta" << "Bêta";
+    QTest::newRow("other capitals") << "BÊTA" << "Bêta";
+    QTest::newRow("small letters") << "gamma" << "Gamma";
+}
+
+void TestProfils::enterInNameBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    Fixture f;
+    Profils& w = f.open();
+    const int before = f.greenPixels();
+    QComboBox* box = f.nameList();
+    box->lineEdit()->setText(typed);
+    QSignalSpy drawn(&w, &Profils::profileDrawn);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QVERIFY(drawn.size() >= 1);
+    QCOMPARE(box->currentText(), shown);
+    QVERIFY(f.greenPixels() != before);
+    QCOMPARE(control<DataSource>(w, "Data_Edit")->field(0).toString(), shown);
+}
+
+// Qt's own boxes and buttons speak French even where the system does not (the tests run under
+// the C locale).
+void TestProfils::frenchWhateverTheLocale()
+{
+    QVERIFY(installFrenchTranslations());
+    QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Oui"));
+    QCOMPARE(box.button(QMessageBox::No)->text(), QStringLiteral("&Non"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Annuler"));
 }
 
 QTEST_MAIN(TestProfils)

@@ -68,7 +68,7 @@ private slots:
     void deleteAnsweredNo();
     void deleteWithTrailingBlanks();
     void deleteFailureChangesNothing();
-    void typedAfterDeleteGoesNowhere();
+    void typedAfterDeleteIsStored();
     void pendingGridRowGoesWithProfile_data();
     void pendingGridRowGoesWithProfile();
     void renameAccentedSmallLetters();
@@ -86,6 +86,8 @@ private slots:
     void importWithProgressAndQuestions();
     void importCancelled();
     void exportThenImportUnderOtherName();
+    void exportFileName_data();
+    void exportFileName();
     void exportAnsweredNo();
 };
 
@@ -150,8 +152,8 @@ void TestProfilsCommands::deleteAnsweredNo()
     QCOMPARE(control<PlotWidget>(w, "Frame1")->picture(), before);
 }
 
-// The statements use the name without its blanks; the list moves to the first point's profile
-// while the plot, the grid and the boxes still show the deleted one.
+// The statements use the name without its blanks; the window moves to the first point's profile,
+// in the list, the plot, the boxes and the grid alike.
 void TestProfilsCommands::deleteWithTrailingBlanks()
 {
     Fixture f;
@@ -167,28 +169,34 @@ void TestProfilsCommands::deleteWithTrailingBlanks()
     QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "L'AILE", "Non Documenté"}));
     QCOMPARE(f.listed(), (QStringList{"ALPHA", "L'AILE", "Non Documenté"}));
     QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("ALPHA"));
-    QCOMPARE(control<PlotWidget>(w, "Frame1")->picture(), drawn);
-    QCOMPARE(control<QLineEdit>(w, "Text9")->text(), QString("8"));
+    QVERIFY(control<PlotWidget>(w, "Frame1")->picture() != drawn);
+    QCOMPARE(control<QLineEdit>(w, "Text9")->text(), QString("12"));
+    QCOMPARE(control<QPlainTextEdit>(w, "Text8")->toPlainText(), QString("a"));
     QCOMPARE(control<DataSource>(w, "Data_Edit")->rowCount(), diamond().size());
+    QCOMPARE(control<DataSource>(w, "Data_Edit")->field(0).toString(), QString("ALPHA"));
 }
 
-// The boxes and the grid still show the deleted profile: what is typed there is stored nowhere,
-// not even in the row that takes the deleted one's place, and the user is told.
-void TestProfilsCommands::typedAfterDeleteGoesNowhere()
+// After a delete, what is typed into the boxes belongs to the profile now shown, and is stored
+// for it, for this and every later profile.
+void TestProfilsCommands::typedAfterDeleteIsStored()
 {
     Fixture f;
     Profils& w = f.open();
     f.pick("bêta");
     f.dialogs.yesNoAnswers.enqueue(true);
     w.IM_DELETE_Click();
-    QCOMPARE(control<QLineEdit>(w, "Text9")->text(), QString("8"));
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("ALPHA"));
     control<QLineEdit>(w, "Text11")->setFocus();
     QTest::keyClicks(control<QLineEdit>(w, "Text11"), "7");
+    f.pick("L'AILE");
+    control<QLineEdit>(w, "Text11")->setFocus();
+    control<QLineEdit>(w, "Text11")->selectAll();
+    QTest::keyClicks(control<QLineEdit>(w, "Text11"), "-2");
     f.dialogs.inputAnswers.enqueue("NOUVEAU");
     w.IM_Add_Click();
-    QVERIFY(f.dialogs.messages().contains(
-        "Le profil affiché n'est plus dans la collection : ce qui a été saisi pour lui n'est pas enregistré."));
-    QCOMPARE(f.collection.scalar("SELECT count(*) FROM TYPE_PROFILS WHERE alpha IS NOT NULL").toInt(), 0);
+    QCOMPARE(f.dialogs.messages(), QStringList());
+    QCOMPARE(f.collection.scalar("SELECT alpha FROM TYPE_PROFILS WHERE Nom = 'ALPHA'").toDouble(), 7.0);
+    QCOMPARE(f.collection.scalar("SELECT alpha FROM TYPE_PROFILS WHERE Nom = 'L''AILE'").toDouble(), -2.0);
     QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "L'AILE", "Non Documenté", "NOUVEAU"}));
 }
 
@@ -197,14 +205,13 @@ void TestProfilsCommands::deleteFailureChangesNothing()
 {
     Fixture f;
     Profils& w = f.open();
-    QSqlQuery q(f.collection.db());
-    QVERIFY(q.exec("CREATE TRIGGER keep BEFORE DELETE ON TYPE_PROFILS BEGIN SELECT RAISE(ABORT, 'protégé'); END"));
+    f.collection.refuse("DELETE", "TYPE_PROFILS");
     f.dialogs.yesNoAnswers.enqueue(true);
     w.IM_DELETE_Click();
     QCOMPARE(f.dialogs.shown.size(), 2);
     const ScriptedDialogs::Shown& told = f.dialogs.shown[1];
     QCOMPARE(told.kind, QString("message"));
-    QVERIFY2(told.text.startsWith("Le profil ALPHA n'a pas été supprimé :\n") && told.text.contains("protégé"),
+    QVERIFY2(told.text.startsWith("Le profil ALPHA n'a pas été supprimé :\n") && told.text.contains("TYPE_PROFILS"),
              qPrintable(told.text));
     QCOMPARE(told.icon, Icon::Critical);
     QCOMPARE(f.points("ALPHA"), diamond(0.12));
@@ -379,7 +386,7 @@ void TestProfilsCommands::singleQuoteInEveryCommand()
     QCOMPARE(f.dialogs.messages().last(), QString("Fichier autre.dat : Profil L'AUTRE Exporté"));
 
     f.dialogs.openAnswers.enqueue({path});
-    f.dialogs.yesNoAnswers.enqueue(false);        // do not replace L'AUTRE
+    f.dialogs.choiceAnswers.enqueue(1);            // "Autre nom": do not replace L'AUTRE
     f.dialogs.inputAnswers.enqueue("L'ENCORE");   // import it under this name
     w.IM_IMPORT_Click();
     QCOMPARE(f.dialogs.messages().last(), QString("1 profil(s) importé(s) sur 1 fichier(s).\n\n"
@@ -513,7 +520,7 @@ void TestProfilsCommands::importWithProgressAndQuestions()
         f.writeFile("alpha.dat", AirfoilFile::seligText("alpha", AirfoilGeometry::naca("4412", 20))),
         f.writeFile("reserved.dat", AirfoilFile::seligText("Non Documenté", AirfoilGeometry::naca("0006", 20)))};
     f.dialogs.openAnswers.enqueue(files);
-    f.dialogs.yesNoAnswers.enqueue(true);  // replace ALPHA
+    f.dialogs.choiceAnswers.enqueue(0);    // "Remplacer" ALPHA
     f.dialogs.inputAnswers.enqueue({});    // the reserved name: cancelled, so not imported
     w.IM_IMPORT_Click();
 
@@ -525,11 +532,11 @@ void TestProfilsCommands::importWithProgressAndQuestions()
     QCOMPARE(f.dialogs.progresses[0].texts[2], QString("Fichier alpha.dat"));
 
     QCOMPARE(f.dialogs.shown.size(), 3);
-    QCOMPARE(f.dialogs.shown[0].kind, QString("question"));
+    QCOMPARE(f.dialogs.shown[0].kind, QString("choice"));
     QCOMPARE(f.dialogs.shown[0].text, QString("Fichier alpha.dat : le profil alpha existe déjà.\n"
-                                              "Le remplacer (ses points et ses caractéristiques) ?\n"
-                                              "Non : l'importer sous un autre nom."));
-    QCOMPARE(f.dialogs.shown[0].defaultYes, false);
+                                              "Le remplacer (ses points et ses caractéristiques), ou importer "
+                                              "le fichier sous un autre nom ?"));
+    QCOMPARE(f.dialogs.shown[0].proposed, QString("Remplacer|Autre nom|Annuler"));
     QCOMPARE(f.dialogs.shown[1].kind, QString("input"));
     QCOMPARE(f.dialogs.shown[1].title, QString("Fichier reserved.dat"));
     QCOMPARE(f.dialogs.shown[1].proposed, QString("Non Documenté (2)"));
@@ -591,7 +598,7 @@ void TestProfilsCommands::exportThenImportUnderOtherName()
     QCOMPARE(AirfoilFile::read(path).name, QString("L'AILE"));
 
     f.dialogs.openAnswers.enqueue({path});
-    f.dialogs.yesNoAnswers.enqueue(false);
+    f.dialogs.choiceAnswers.enqueue(1); // "Autre nom"
     f.dialogs.inputAnswers.enqueue("RETOUR");
     w.IM_IMPORT_Click();
     const QVector<QPointF> original = f.points("L'AILE"), back = f.points("RETOUR");
@@ -600,6 +607,27 @@ void TestProfilsCommands::exportThenImportUnderOtherName()
         QVERIFY(back[i].x() == original[i].x());
         QVERIFY(back[i].y() == original[i].y());
     }
+}
+
+void TestProfilsCommands::exportFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("plain") << "NACA 2412" << "NACA 2412.dat";
+    QTest::newRow("ends with a dot") << "Allegro-Lite." << "Allegro-Lite.dat";
+    QTest::newRow("bar and slash") << "AG 35|AG 36/2" << "AG 35_AG 36_2.dat";
+    QTest::newRow("dat already") << "clarky.DAT" << "clarky.dat";
+    QTest::newRow("dots and blanks") << " ..x . " << "x.dat";
+    QTest::newRow("nothing left") << "..." << "profil.dat";
+    QTest::newRow("control") << QString("a") + QChar(9) + "b" << "a_b.dat";
+    QTest::newRow("accents kept") << "Éole 2" << "Éole 2.dat";
+}
+
+void TestProfilsCommands::exportFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QCOMPARE(ExportFileName(name), file);
 }
 
 void TestProfilsCommands::exportAnsweredNo()

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -53,6 +55,7 @@ private slots:
     void pointerReadout_data();
     void pointerReadout();
     void readoutOfAPlacedPoint();
+    void windowResizes();
 };
 
 void TestProfilsDisplay::thicknessButtons_data()
@@ -303,6 +306,57 @@ void TestProfilsDisplay::readoutOfAPlacedPoint()
     const double pixelY = (8.0 / control<PlotWidget>(w, "Frame1")->height()) / 27;
     QVERIFY2(std::abs(LeadingNumber(control<QLineEdit>(w, "Text5")->text()) - 0.25) <= pixelX, qPrintable(control<QLineEdit>(w, "Text5")->text()));
     QVERIFY2(std::abs(LeadingNumber(control<QLineEdit>(w, "Text7")->text()) - 0.05) <= pixelY, qPrintable(control<QLineEdit>(w, "Text7")->text()));
+}
+
+// At its layout's size everything stands where the layout puts it; larger, the plot grows and the
+// profile is drawn again over it in the same user units, the right-hand column keeps to the edge;
+// smaller, the window scrolls.
+void TestProfilsDisplay::windowResizes()
+{
+    Fixture f;
+    Profils& w = f.w();
+    PlotWidget* plot = control<PlotWidget>(w, "Frame1");
+    QWidget* column = w.findChild<QWidget*>("Frame9");
+    QScrollArea* scroller = w.findChild<QScrollArea*>("scroller");
+    QVERIFY(scroller);
+    QCOMPARE(plot->geometry(), QRect(104, 48, 457, 209));
+    QCOMPARE(column->geometry(), QRect(566, 2, 179, 444));
+    // The outline's extent on the plot: green columns and rows.
+    const auto extent = [&] {
+        const QImage image = plot->picture();
+        int left = image.width(), right = -1, top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (Colours::fromQColor(QColor(image.pixel(x, y))) == Colours::Green) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        return QRect(QPoint(left, top), QPoint(right, bottom));
+    };
+    const QRect small = extent();
+    QVERIFY(small.width() > 300);
+
+    QSignalSpy drawn(&w, &Profils::profileDrawn);
+    w.resize(w.size() + QSize(300, 150));
+    QTRY_VERIFY(drawn.size() >= 1);
+    QCOMPARE(plot->geometry(), QRect(104, 48, 757, 359));
+    QCOMPARE(column->geometry(), QRect(866, 2, 179, 594));
+    QCOMPARE(w.findChild<QWidget*>("Text8")->geometry().top(), 264 + 150);
+    QCOMPARE(plot->picture().size(), QSize(757, 359));
+    const QRect large = extent();
+    // The same user units over a larger plot: the outline grows with the plot's width.
+    QVERIFY2(std::abs(large.width() - small.width() * 757.0 / 457) <= 3,
+             qPrintable(QStringLiteral("%1 -> %2").arg(small.width()).arg(large.width())));
+    QVERIFY(scroller->horizontalScrollBar()->maximum() == 0 && scroller->verticalScrollBar()->maximum() == 0);
+
+    w.resize(500, 300);
+    QTRY_VERIFY(scroller->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(scroller->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(plot->geometry(), QRect(104, 48, 457, 209));
 }
 
 QTEST_MAIN(TestProfilsDisplay)

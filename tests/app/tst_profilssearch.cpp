@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 class TestProfilsSearch : public QObject
@@ -16,6 +17,7 @@ class TestProfilsSearch : public QObject
 private slots:
     void searchButtonOpensModalWindow();
     void closingActivatesMainWindow();
+    void doubleClickShowsProfile();
 };
 
 namespace {
@@ -79,6 +81,28 @@ void TestProfilsSearch::closingActivatesMainWindow()
     QCOMPARE(f.dialogs.shown.size(), 0);
     // The closed window goes away.
     QTRY_VERIFY(!search);
+}
+
+// A double-click in the search grid makes that profile the main window's current one, drawn with
+// its characteristics, and closes the search.
+void TestProfilsSearch::doubleClickShowsProfile()
+{
+    Fixture f;
+    QCOMPARE(control<QComboBox>(*f.window, "DBCombo1")->currentText(), QStringLiteral("Bêta"));
+    f.window->Command9_Click();
+    SEEK_FOIL* search = f.window->searchWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(search));
+    QTableView* grid = control<QTableView>(*search, "DBGrid1");
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("Alpha"));
+    const QPoint cell = grid->visualRect(grid->model()->index(0, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTRY_VERIFY(!f.window->searchWindow());
+    QCOMPARE(control<QComboBox>(*f.window, "DBCombo1")->currentText(), QStringLiteral("Alpha"));
+    QVERIFY(drawn.size() >= 1);
+    QCOMPARE(control<QLineEdit>(*f.window, "Text9")->text(), QStringLiteral("12"));
+    QCOMPARE(control<QLineEdit>(*f.window, "Text13")->text(), QStringLiteral("1.3"));
 }
 
 QTEST_MAIN(TestProfilsSearch)

@@ -11,9 +11,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <stdexcept>
 
@@ -103,9 +107,13 @@ private slots:
     void searchOrder();
     void uprightAndAcross_data();
     void uprightAndAcross();
-    void acrossTheChordAtTheChordsScale();
+    void widthsInMillimetres_data();
+    void widthsInMillimetres();
+    void longChordOnSeveralSheets();
+    void profileWithoutPoints();
     void noPrinterAtAll();
-    void chordNotANumber();
+    void chordText_data();
+    void chordText();
     void paperPenLift();
     void failureAfterSetUpDropsThePage();
     void refusedPageIsSaid();
@@ -157,70 +165,150 @@ void TestTemplatePrint::uprightAndAcross_data()
 {
     QTest::addColumn<bool>("upright");
     QTest::addColumn<int>("orientation");
-    QTest::addColumn<double>("paperWidth");
-    QTest::addColumn<double>("paperHeight");
-    QTest::addColumn<double>("x0");
-    QTest::newRow("upright") << true << 1 << 19.675 << 29.7 << (10 - 200 / 19.675) / 2;
-    QTest::newRow("across") << false << 2 << 28.375 << 21.0 << (10 - 200 / 28.375) / 2;
+    QTest::addColumn<QSizeF>("pagePoints");
+    QTest::newRow("upright") << true << 1 << QSizeF(595, 842);
+    QTest::newRow("across") << false << 2 << QSizeF(842, 595);
 }
 
+// The printer gets the orientation, and the page comes out that way: the chord 200 mm long,
+// mid-chord in the middle of the sheet, whatever the thickness value on the screen.
 void TestTemplatePrint::uprightAndAcross()
 {
     QFETCH(bool, upright);
     QFETCH(int, orientation);
-    QFETCH(double, paperWidth);
-    QFETCH(double, paperHeight);
-    QFETCH(double, x0);
+    QFETCH(QSizeF, pagePoints);
     ScriptedPrinters scripted;
     scripted.printers = printersFrom(QStringLiteral("P=1"));
     ScriptedDialogs dialogs;
     TemplateOptions options;
     options.upright = upright;
     TemplatePrint job(scripted, [&] { return options; }, toUser(dialogs));
-    QVERIFY(job.setUp(20, 27));
+    ListPoints points(QStringLiteral("D"), diamond(0.1));
+    ImageSurface screen({500, 400});
+    DrawSettings settings;
+    settings.listText = QStringLiteral("D");
+    settings.chord = 20;
+    settings.thickness = 45;
+    int print = 1;
+    drawProfile(screen, points, settings, print, &job);
+    QCOMPARE(print, 1);
     QCOMPARE(scripted.orientationsSet, QList<int>{orientation});
-    QCOMPARE(job.paperWidth(), paperWidth);
-    QCOMPARE(job.paperHeight(), paperHeight);
-    QVERIFY(std::abs(job.leadingEdge() - x0) < 1e-12);
-
-    PrinterPage& page = scripted.page();
-    QCOMPARE(page.orientation(), orientation);
-    QCOMPARE(page.paperSize(), QSizeF(paperWidth, paperHeight));
-    QCOMPARE(page.font().family(), QStringLiteral("Arial"));
-    QCOMPARE(page.lineWidth(), 4);
-    QCOMPARE(page.lineStyle(), 0);
-    // The set-up leaves the pen on the leading edge, on the chord line.
-    QVERIFY(std::abs(page.currentX() - x0) < 1e-6);
-    QCOMPARE(page.currentY(), 4.0);
-    // The trailing edge lies 20 cm from the leading edge, on the sheet.
-    const double dotsPerCm = 254 / 2.54;
-    const QPointF le = page.toDevice(job.paperPlace(0, 0).x(), 4);
-    const QPointF te = page.toDevice(job.paperPlace(1, 0).x(), 4);
-    QVERIFY2(std::abs(te.x() - le.x() + 20 * dotsPerCm) < 0.01, qPrintable(QString::number(te.x() - le.x())));
-    QVERIFY(std::abs(job.paperPlace(1, 0).x() - (10 - x0)) < 1e-12);
-    // Mid-chord lies on the middle of the page.
-    QCOMPARE(job.paperPlace(0.5, 0).x(), 5.0);
-    QVERIFY(std::abs(page.toDevice(5, 4).x() - page.sheetSizeMm().width() / 2 * 10) < 0.01);
+    QCOMPARE(scripted.page().orientation(), orientation);
+    QCOMPARE(job.printerName(), QStringLiteral("P"));
+    QCOMPARE(job.points(), diamond(0.1));
     QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(scripted.sent.size(), 1);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.pdf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(scripted.sent.first());
+    file.close();
+    QCOMPARE(PageReader::pageSize(path), pagePoints);
+    const QImage sheet = PageReader::raster(path, 254);
+    QRect green;
+    for (int y = 0; y < sheet.height(); ++y) {
+        for (int x = 0; x < sheet.width(); ++x) {
+            if (PageReader::isGreen(sheet.pixel(x, y)))
+                green = green.united(QRect(x, y, 1, 1));
+        }
+    }
+    const double chord = (green.width() - 1) / 10.0 - TemplateLayout::OutlineMm;
+    QVERIFY2(std::abs(chord - 200) <= 0.2, qPrintable(QString::number(chord)));
+    QVERIFY(std::abs(green.center().x() - sheet.width() / 2.0) <= 2);
 }
 
-// With a 20 cm chord, 6 % of the chord is 12 mm above the chord line whatever the thickness
-// value on the screen.
-void TestTemplatePrint::acrossTheChordAtTheChordsScale()
+void TestTemplatePrint::widthsInMillimetres_data()
 {
-    ScriptedPrinters scripted;
-    scripted.printers = printersFrom(QStringLiteral("P=1"));
-    ScriptedDialogs dialogs;
-    TemplatePrint job(scripted, [] { return TemplateOptions(); }, toUser(dialogs));
-    for (double K : {27.0, 17.0, 45.0}) {
-        QVERIFY(job.setUp(20, K));
-        const QPointF p = job.paperPlace(0.5, 0.06);
-        QCOMPARE(p.x(), 5.0);
-        QVERIFY(std::abs(p.y() - (4 + 0.06 * 20 * 8 / 21)) < 1e-12);
-        PrinterPage& page = scripted.page();
-        const double dots = page.toDevice(5, 4).y() - page.toDevice(p.x(), p.y()).y();
-        QVERIFY2(std::abs(dots - 120) < 0.01, qPrintable(QString::number(dots)));
+    QTest::addColumn<int>("dotsPerInch");
+    QTest::addColumn<int>("lineWidth"); // the screen's, set with the width buttons
+    QTest::addColumn<double>("outlineMm");
+    QTest::newRow("254 dpi") << 254 << 1 << 0.3;
+    QTest::newRow("600 dpi") << 600 << 1 << 0.3;
+    QTest::newRow("1200 dpi") << 1200 << 1 << 0.3;
+    QTest::newRow("1200 dpi, line width 2") << 1200 << 2 << 0.6;
+}
+
+// The outline is 0.3 mm wide on paper whatever the printer's resolution, and the width buttons
+// scale it; the template stays at true scale: 200 mm along the chord, the thickness at a quarter
+// of the chord that of the section.
+void TestTemplatePrint::widthsInMillimetres()
+{
+    QFETCH(int, dotsPerInch);
+    QFETCH(int, lineWidth);
+    QFETCH(double, outlineMm);
+    Fixture f(QStringLiteral("P=2"));
+    f.printers.dotsPerInch = dotsPerInch;
+    Profils& w = *f.window;
+    for (int i = 1; i < lineWidth; ++i)
+        control<QPushButton>(w, "Command5")->click();
+    control<QLineEdit>(w, "Text2")->setText(QStringLiteral("20"));
+    control<QToolButton>(w, "Command2")->click();
+    QCOMPARE(f.printers.sent.size(), 1);
+    const QImage sheet = PageReader::raster(f.printers.sent.first(), 254);
+
+    // At 45 % of the chord (158.5 mm from the left edge) the upper surface runs nearly level.
+    int stroke = 0;
+    for (int y = 700; y < 1050; ++y)
+        stroke += PageReader::isGreen(sheet.pixel(1585, y)) ? 1 : 0;
+    QVERIFY2(std::abs(stroke - outlineMm * 10) <= 1, qPrintable(QString::number(stroke)));
+
+    int left = sheet.width(), right = -1;
+    QVector<int> quarter; // the green rows at 25 % of the chord, 198.5 mm from the left edge
+    for (int y = 0; y < sheet.height(); ++y) {
+        for (int x = 0; x < sheet.width(); ++x) {
+            if (PageReader::isGreen(sheet.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (PageReader::isGreen(sheet.pixel(1985, y)))
+            quarter.append(y);
     }
+    const QVector<QPointF> section = AirfoilGeometry::naca(QStringLiteral("2412"));
+    const double chord = (right - left) / 10.0 - outlineMm;
+    QVERIFY2(std::abs(chord - 200) <= 0.2, qPrintable(QString::number(chord)));
+    // The upper and lower strokes, each outlineMm wide: their middles.
+    QVERIFY(!quarter.isEmpty());
+    const double thickness = (quarter.last() - quarter.first()) / 10.0 - outlineMm;
+    const int nose = AirfoilGeometry::leadingEdge(section);
+    const auto yAt = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const QPointF a = section[i], b = section[i + 1];
+            if ((a.x() - 0.25) * (b.x() - 0.25) <= 0 && a.x() != b.x())
+                return a.y() + (b.y() - a.y()) * (0.25 - a.x()) / (b.x() - a.x());
+        }
+        return 0.0;
+    };
+    const double truth = 200 * (yAt(0, nose) - yAt(nose, int(section.size()) - 1));
+    QVERIFY2(std::abs(thickness - truth) <= 0.2,
+             qPrintable(QStringLiteral("%1 for %2").arg(thickness).arg(truth)));
+}
+
+// 60 cm across an A4 sheet: three pages in one document, each saying which it is.
+void TestTemplatePrint::longChordOnSeveralSheets()
+{
+    Fixture f(QStringLiteral("P=2"));
+    control<QLineEdit>(*f.window, "Text2")->setText(QStringLiteral("60"));
+    control<QToolButton>(*f.window, "Command2")->click();
+    QVERIFY(f.dialogs.messages().isEmpty());
+    QCOMPARE(f.printers.sent.size(), 1);
+    const QString text = PageReader::text(f.printers.sent.first());
+    for (int k = 1; k <= 3; ++k)
+        QVERIFY2(text.contains(QStringLiteral("page %1 / 3").arg(k)), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("page 4")));
+}
+
+// A profile without points prints nothing and says why.
+void TestTemplatePrint::profileWithoutPoints()
+{
+    Fixture f(QStringLiteral("P=2"));
+    f.pick(QStringLiteral("Vide"));
+    control<QToolButton>(*f.window, "Command2")->click();
+    QCOMPARE(f.dialogs.messages(),
+             QStringList{QStringLiteral("Le profil « Vide » n'a pas de points : pas de gabarit.")});
+    QVERIFY(f.printers.sent.isEmpty());
 }
 
 void TestTemplatePrint::noPrinterAtAll()
@@ -242,32 +330,51 @@ void TestTemplatePrint::noPrinterAtAll()
     QVERIFY(f.printers.sent.isEmpty());
 }
 
-void TestTemplatePrint::chordNotANumber()
+// The chord is read in the system's number format and with a point or a comma; anything that
+// is not a chord the template can have prints nothing and says so, naming the box.
+void TestTemplatePrint::chordText_data()
 {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("printed"); // the chord line of the page; empty: nothing sent
+
+    QTest::newRow("comma") << "12,5" << "Corde :  125 mm";
+    QTest::newRow("point") << "12.5" << "Corde :  125 mm";
+    QTest::newRow("blanks around") << " 20 " << "Corde :  200 mm";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("not a number") << "abc" << "";
+    QTest::newRow("leading number") << "12abc" << "";
+    QTest::newRow("zero") << "0" << "";
+    QTest::newRow("negative") << "-5" << "";
+    QTest::newRow("too long") << "1e9" << "";
+    QTest::newRow("just over 5 m") << "500,1" << "";
+}
+
+void TestTemplatePrint::chordText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, printed);
     Fixture f(QStringLiteral("P=1"));
     Profils& w = *f.window;
-    control<QLineEdit>(w, "Text2")->setText(QStringLiteral("vingt"));
-    control<QRadioButton>(w, "Option5")->setChecked(true);
+    control<QLineEdit>(w, "Text2")->setText(text);
     control<QToolButton>(w, "Command2")->click();
+    if (printed.isEmpty()) {
+        QVERIFY(f.printers.sent.isEmpty());
+        QCOMPARE(f.dialogs.messages(),
+                 QStringList{QStringLiteral("Emplanture : « %1 » n'est pas une corde que le gabarit peut avoir.\n"
+                                            "Tapez la corde en centimètres, un nombre plus grand que 0 et au plus "
+                                            "500 (par exemple 12,5).\nRien n'a été imprimé.")
+                                 .arg(text)});
+        QCOMPARE(f.dialogs.shown.first().title, QString("Imprimer"));
+        QVERIFY(w.statusBar()->currentMessage().isEmpty());
+        return;
+    }
     QVERIFY(f.dialogs.shown.isEmpty());
     QCOMPARE(f.printers.sent.size(), 1);
-
-    const QImage sheet = PageReader::raster(f.printers.sent.first(), 254);
-    QVERIFY(std::abs(sheet.width() - 2970) <= 1 && std::abs(sheet.height() - 2100) <= 1);
-    int green = 0;
-    for (int y = 0; y < sheet.height(); ++y) {
-        for (int x = 0; x < sheet.width(); ++x) {
-            if (PageReader::isGreen(sheet.pixel(x, y))) {
-                ++green;
-                QVERIFY2(std::abs(x - 1485) <= 3,
-                         qPrintable(QStringLiteral("green at %1, %2").arg(x).arg(y)));
-            }
-        }
-    }
-    QVERIFY(green > 200); // the eleven ticks on the one line: 4 cm, two thirds of it dashes
-    QCOMPARE(PageReader::textLine(f.printers.sent.first(), QStringLiteral("Corde"), 16),
-             QStringLiteral("Corde :  0 mm"));
-    QVERIFY(PageReader::text(f.printers.sent.first()).contains(QStringLiteral("NACA 2412")));
+    QCOMPARE(PageReader::textLine(f.printers.sent.first(), QStringLiteral("Corde"), 16), printed);
+    // A line of the window, not a box, says where the page went.
+    QCOMPARE(w.statusBar()->currentMessage(),
+             QStringLiteral("Gabarit de NACA 2412 envoyé à l'imprimante P : corde %1 mm.")
+                 .arg(printed.section(QLatin1Char(' '), 3, 3)));
 }
 
 // An outline stored as two runs from the leading edge: the jump back from the trailing edge is
@@ -330,8 +437,11 @@ void TestTemplatePrint::failureAfterSetUpDropsThePage()
     drawProfile(screen, points, settings, print, &job);
     QCOMPARE(dialogs.messages(), QStringList{NotConnected});
     QVERIFY(scripted.sent.isEmpty());
-    QCOMPARE(scripted.discarded, 1);
+    // The pages are drawn once the outline has been read whole: none was begun.
+    QCOMPARE(scripted.discarded, 0);
+    QVERIFY(!scripted.page().hasDocument());
     QVERIFY(job.printerFailed());
+    QVERIFY(!job.documentSent());
 
     // The next drawing clears the flag.
     points.failAt = -1;

@@ -152,6 +152,8 @@ private slots:
     void commandLine();
     void realFiles();
     void realFilesThroughCommandLine();
+    void commandLineReportsAsItGoes();
+    void skipExistingRunsAgain();
     void xfoilLoadsExport();
 };
 
@@ -161,15 +163,18 @@ void TestAirfoilExchange::measuresAndComment()
     const ProfileStore::NewProfile p = AirfoilExchange::fromAirfoil(a, "n2412.dat");
     QCOMPARE(p.name, QString("NACA 2412"));
     QCOMPARE(p.points, a.points);
-    QVERIFY2(qAbs(p.epaisseur - 12.0) < 0.05, qPrintable(QString::number(p.epaisseur)));
-    QVERIFY2(qAbs(p.courbure - 2.0) < 0.05, qPrintable(QString::number(p.courbure)));
-    QCOMPARE(p.epaisseur, std::round(p.epaisseur * 100) / 100);
+    // What XFoil prints when it loads these 39 points, over its chord: Max thickness 0.120074,
+    // Max camber 0.019125, Chord 1.00006. The camber is measured from the chord line, which starts
+    // at the nose, a little above the mean line's origin: 1.91 %, not the designation's 2 %.
+    QCOMPARE(p.epaisseur, 12.01);
+    QCOMPARE(p.courbure, 1.91);
     QCOMPARE(p.commentaire, QString("Importé du fichier n2412.dat (format Selig, 39 points).\n"
-                                    "Epaisseur et Courbure calculées à la verticale (extrados moins intrados, et "
-                                    "leur moyenne, aux mêmes abscisses)."));
+                                    "Epaisseur et Courbure mesurées comme XFoil les mesure, par rapport à la corde du "
+                                    "bord d'attaque au bord de fuite."));
 }
 
-// Coordinates in percent of the chord give the same measures, and the comment says why.
+// Coordinates in percent of the chord give the same measures: they are taken in the chord's own
+// frame, whatever the coordinates' scale.
 void TestAirfoilExchange::measuresOnNormalisedOutline()
 {
     const ProfileStore::NewProfile unit =
@@ -179,16 +184,17 @@ void TestAirfoilExchange::measuresOnNormalisedOutline()
     text.replace("A\n", "A\nM=4% P=40%\n");
     const AirfoilFile::Airfoil big = AirfoilFile::parse(text, "big.dat");
     const ProfileStore::NewProfile p = AirfoilExchange::fromAirfoil(big, "big.dat");
-    // The scaled outline's leading edge lies a little ahead of x = 0, so the chord differs by as much.
-    QVERIFY2(qAbs(p.epaisseur - unit.epaisseur) <= 0.02, qPrintable(QString::number(p.epaisseur)));
-    QVERIFY2(qAbs(p.courbure - unit.courbure) <= 0.02, qPrintable(QString::number(p.courbure)));
-    QVERIFY(qAbs(p.epaisseur - 12.0) < 0.05);
+    QCOMPARE(p.epaisseur, unit.epaisseur);
+    QCOMPARE(p.courbure, unit.courbure);
+    // XFoil on the 39 points of 4412: Max thickness 0.120201, Max camber 0.038232, Chord 1.00025.
+    QCOMPARE(unit.epaisseur, 12.02);
+    QCOMPARE(unit.courbure, 3.82);
     QCOMPARE(p.points, big.points);
     QVERIFY(p.points[p.points.size() / 2].x() < 1 && p.points.first().x() > 99);
     QCOMPARE(p.commentaire, QString("Importé du fichier big.dat (format Selig, 39 points).\n"
                                     "M=4% P=40%\n"
-                                    "Epaisseur et Courbure calculées à la verticale (extrados moins intrados, et "
-                                    "leur moyenne, aux mêmes abscisses), sur le contour ramené à une corde de 0 à 1."));
+                                    "Epaisseur et Courbure mesurées comme XFoil les mesure, par rapport à la corde du "
+                                    "bord d'attaque au bord de fuite."));
 }
 
 void TestAirfoilExchange::importNewReplaceRenameSkip()
@@ -368,7 +374,8 @@ void TestAirfoilExchange::commandLine()
     QTemporaryDir empty;
     r = cli({"import", "--collection", empty.path(), good});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY(r.err.value(0).startsWith("Fichier introuvable"));
+    QCOMPARE(r.err, QStringList{QString("La collection %1 est introuvable.")
+                                    .arg(QDir::toNativeSeparators(empty.filePath("Profils.mdb")))});
     QVERIFY(!QFile::exists(empty.filePath("Profils.mdb")));
 
     QCOMPARE(cli({"import", "--collection", c.folder()}).exitCode, 2);
@@ -426,6 +433,51 @@ void TestAirfoilExchange::realFilesThroughCommandLine()
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err.size(), 3);
     QVERIFY(r.out.isEmpty());
+}
+
+// Each file's line comes out as soon as the file is stored, while the others are still read.
+void TestAirfoilExchange::commandLineReportsAsItGoes()
+{
+    const QString root = testAirfoils();
+    TestCollection c;
+    const QStringList good = datFiles(root + "/selig") + datFiles(root + "/lednicer");
+    QProcess p;
+    p.start(QStringLiteral(PROFILS_CLI), QStringList{"import", "--collection", c.folder()} + good);
+    QVERIFY(p.waitForReadyRead(30000));
+    const QString first = QString::fromUtf8(p.readLine()).trimmed();
+    const bool running = p.state() == QProcess::Running;
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(first, QString("Fichier %1 : Profil %2 Importé")
+                        .arg(QFileInfo(good.first()).fileName(), AirfoilFile::read(good.first()).name));
+    QVERIFY2(running, "the first line came out only at the end");
+    QCOMPARE(p.exitCode(), 0);
+}
+
+// An import cut short is run again with --skip-existing: the files already there are said so
+// and not stored twice; a file of a taken name and other points still gets a numbered name.
+void TestAirfoilExchange::skipExistingRunsAgain()
+{
+    TestCollection c;
+    QTemporaryDir dir;
+    const QString a = writeFile(dir, "a.dat", naca("NACA 0012", "0012"));
+    const QString b = writeFile(dir, "b.dat", naca("Éole", "2412"));
+    const QString other = writeFile(dir, "other.dat", naca("NACA 0012", "0015"));
+    Run r = cli({"import", "--collection", c.folder(), a});
+    QCOMPARE(r.exitCode, 0);
+
+    r = cli({"import", "--collection", c.folder(), "--skip-existing", a, b, other, a});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, (QStringList{"Fichier a.dat : Profil NACA 0012 déjà dans la collection, non importé de nouveau.",
+                                 "Fichier b.dat : Profil Éole Importé",
+                                 "Fichier other.dat : Profil NACA 0012 (2) Importé (le nom NACA 0012 existait déjà)",
+                                 "Fichier a.dat : Profil NACA 0012 déjà dans la collection, non importé de nouveau."}));
+    QVERIFY(r.err.isEmpty());
+    r = cli({"import", "--skip-existing", "--collection", c.folder(), other, b});
+    QCOMPARE(r.out, (QStringList{"Fichier other.dat : Profil NACA 0012 (2) déjà dans la collection, non importé de "
+                                 "nouveau.",
+                                 "Fichier b.dat : Profil Éole déjà dans la collection, non importé de nouveau."}));
+    QCOMPARE(c.scalar("SELECT COUNT(*) FROM TYPE_PROFILS").toInt(), 3);
+    QCOMPARE(cli({"import", "--collection", c.folder(), "--skip"}).exitCode, 2);
 }
 
 // XFoil's LOAD reads an exported file and measures the same thickness.

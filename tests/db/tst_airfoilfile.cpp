@@ -1,8 +1,12 @@
 #include "AirfoilFile.h"
 
+#include <QElapsedTimer>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
+using AirfoilFile::BadName;
+using AirfoilFile::Error;
 using AirfoilFile::Format;
 
 namespace {
@@ -25,6 +29,28 @@ const QString Selig = pairs(Loop);
 const QString Upper = QStringLiteral("0 0\n0.1 0.04\n0.25 0.06\n0.5 0.06\n0.75 0.04\n1 0\n");
 const QString Lower = QStringLiteral("0 0\n0.1 -0.03\n0.25 -0.04\n0.5 -0.04\n0.75 -0.02\n1 0\n");
 
+// Bit for bit: QPointF and QCOMPARE on doubles allow a relative 1e-12.
+bool samePoints(const QVector<QPointF>& a, const QVector<QPointF>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype k = 0; k < a.size(); ++k) {
+        if (a[k].x() != b[k].x() || a[k].y() != b[k].y())
+            return false;
+    }
+    return true;
+}
+
+Error parseError(const QString& text, const QString& fileName)
+{
+    try {
+        AirfoilFile::parse(text, fileName);
+    } catch (const Error& e) {
+        return e;
+    }
+    return Error(fileName, -1, QStringLiteral("accepted"));
+}
+
 } // namespace
 
 class TestAirfoilFile : public QObject
@@ -37,10 +63,21 @@ private slots:
     void openTrailingEdgeAndScaleKept();
     void refused_data();
     void refused();
+    void countLine_data();
+    void countLine();
+    void farPoint_data();
+    void farPoint();
+    void refusedName_data();
+    void refusedName();
+    void largeInputReadQuickly_data();
+    void largeInputReadQuickly();
     void readsFromDisk_data();
     void readsFromDisk();
     void unreadableFile();
+    void tooBigFileNotRead();
     void seligTextReadsBackExactly();
+    void roundTrip_data();
+    void roundTrip();
     void seligTextLayout();
     void writeReplacesWholeFile();
 };
@@ -73,7 +110,16 @@ void TestAirfoilFile::parse_data()
         << QStringList{"Designed for gliders", "M=4.0% P=40.0% T=12.0%"} << selig << 0;
     QTest::newRow("count_like_second_line")
         << "MY FOIL\n         11 Data Points\n" + Selig << "MY FOIL" << QStringList{"11 Data Points"} << selig << 0;
+    QTest::newRow("tab_inside_name_line") << "MY\tFOIL\n" + Selig << "MY FOIL" << QStringList() << selig << 0;
     QTest::newRow("number_as_name") << "4412\n" + Selig << "4412" << QStringList() << selig << 0;
+    QTest::newRow("quoted_name_reading_as_numbers")
+        << "\"1 2\"\n" + Selig << "1 2" << QStringList() << selig << 0;
+    QTest::newRow("quoted_name_with_runs_of_blanks")
+        << "  \"MY   FOIL \"  \n" + Selig << "MY   FOIL " << QStringList() << selig << 0;
+    QTest::newRow("quoted_name_kept_with_its_quotes")
+        << "\"MY FOIL\"\n" + Selig << "\"MY FOIL\"" << QStringList() << selig << 0;
+    QTest::newRow("byte_order_mark_in_text")
+        << QString(QChar(0xFEFF)) + "MY FOIL\n" + Selig << "MY FOIL" << QStringList() << selig << 0;
     QTest::newRow("no_header") << Selig << "no_header" << QStringList() << selig << 0;
     QTest::newRow("hash_comments") << "MY FOIL\n# from a wind tunnel\n" + Selig + "# end\n" << "MY FOIL"
                                    << QStringList() << selig << 0;
@@ -83,6 +129,9 @@ void TestAirfoilFile::parse_data()
     QString repeated = "MY FOIL\n" + Selig;
     repeated.replace("0.5 0.06\n", "0.5 0.06\n0.5 0.06\n");
     QTest::newRow("duplicated_consecutive_point") << repeated << "MY FOIL" << QStringList() << selig << 1;
+    QTest::newRow("underflow_reads_as_zero")
+        << "MY FOIL\n" + QString(Selig).replace("\n0 0\n", "\n1e-400 -1D-999\n") << "MY FOIL" << QStringList()
+        << selig << 0;
     QTest::newRow("lednicer_counts") << "MY FOIL\n6.  6.\n\n" + Upper + "\n" + Lower << "MY FOIL" << QStringList()
                                      << lednicer << 0;
     QTest::newRow("lednicer_counts_decimal_no_blank_lines")
@@ -143,7 +192,41 @@ void TestAirfoilFile::refused_data()
     QTest::newRow("word_for_a_value") << word << 4 << "Fichier word_for_a_value.dat, ligne 4 : « abc » n'est pas un nombre.";
     QString nan = "MY FOIL\n" + Selig;
     nan.replace("0.1 0.04", "0.1 nan");
-    QTest::newRow("nan") << nan << 6 << "Fichier nan.dat, ligne 6 : « nan » n'est pas un nombre.";
+    QTest::newRow("nan") << nan << 6 << "Fichier nan.dat, ligne 6 : « nan » n'est pas un nombre fini.";
+    QString inf = "MY FOIL\n" + Selig;
+    inf.replace("0.25 0.06", "-INF inf");
+    QTest::newRow("infinite") << inf << 5
+                              << "Fichier infinite.dat, ligne 5 : « -INF » n'est pas un nombre fini.";
+    QString overflow = "MY FOIL\n" + Selig;
+    overflow.replace("0.5 -0.04", "0.5 1e400");
+    QTest::newRow("overflow") << overflow << 10
+                              << "Fichier overflow.dat, ligne 10 : « 1e400 » n'est pas un nombre fini.";
+    QString printed = "MY FOIL\n" + Selig;
+    printed.replace("0.75 0.04", "-1.#IND00 0.04");
+    QTest::newRow("old_c_library_nan")
+        << printed << 3 << "Fichier old_c_library_nan.dat, ligne 3 : « -1.#IND00 » n'est pas un nombre fini.";
+    QTest::newRow("nan_before_outline")
+        << "MY FOIL\nnan nan\n" + Selig << 2
+        << "Fichier nan_before_outline.dat, ligne 2 : « nan » n'est pas un nombre fini.";
+    QTest::newRow("stray_point_before_outline") << "MY FOIL\n1e9 1e9\n" + Selig << 2
+                                                << "Fichier stray_point_before_outline.dat, ligne 2 : le "
+                                                   "point « 1e9 1e9 » est à plus de 5 cordes des autres "
+                                                   "points du contour.";
+    QTest::newRow("stray_point_inside_outline")
+        << "MY FOIL\n" + QString(Selig).replace("0.5 -0.04", "0.5 -0.04\n-40 0") << 11
+        << "Fichier stray_point_inside_outline.dat, ligne 11 : le point « -40 0 » est à plus de 5 cordes des "
+           "autres "
+           "points du contour.";
+    // Read twice, the stray point is part of the box the other copy is measured against; the
+    // outline passes it once.
+    QTest::newRow("stray_point_twice")
+        << "MY FOIL\n-100 0\n" + Upper.mid(4) + "-100 0\n-100 0\n" + Lower.mid(4) << 2
+        << "Fichier stray_point_twice.dat, ligne 2 : le point « -100 0 » est à plus de 5 cordes des autres "
+           "points du contour.";
+    QTest::newRow("count_line_disagreeing") << "MY FOIL\n61. 61.\n" + Selig << 2
+                                            << "Fichier count_line_disagreeing.dat, ligne 2 : « 61. 61. » "
+                                               "ressemble à une ligne de décompte Lednicer, mais "
+                                               "11 points la suivent, et non 61 + 61.";
     QString comma = "MY FOIL\n" + Selig;
     comma.replace("0.75 -0.02", "0,75 -0,02");
     QTest::newRow("decimal_comma") << comma << 11 << "Fichier decimal_comma.dat, ligne 11 : « 0,75 » n'est pas un nombre.";
@@ -192,7 +275,138 @@ void TestAirfoilFile::refused()
         QCOMPARE(e.line(), line);
         QCOMPARE(e.file(), QString(QTest::currentDataTag()) + ".dat");
         QCOMPARE(e.message(), message);
+        QCOMPARE(e.kind(), Error::Kind::Content);
     }
+}
+
+// A first line of two whole numbers is a Lednicer count line only when the points after it add
+// up to it, whichever order the two counts come in.
+void TestAirfoilFile::countLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<int>("points");
+
+    // Starts at the leading edge once the first line is set aside, as in a Lednicer file.
+    const QString rest = pairs({{0, 0},
+                                {1, 1},
+                                {3, 1.5},
+                                {6, 1},
+                                {10, 0},
+                                {1, -0.5},
+                                {3, -0.8},
+                                {6, -0.5},
+                                {8, -0.2},
+                                {9, -0.1},
+                                {10, -0.01}});
+    QTest::newRow("counts_agree") << "FOIL\n9 2\n" + rest << Format::Lednicer << 11;
+    QTest::newRow("counts_disagree") << "FOIL\n8 2\n" + rest << Format::Selig << 12;
+    QFile e850(PROFILS_TEST_DATA "/lednicer/e850_uiuc2020_counts_mismatch.dat");
+    QVERIFY(e850.open(QIODevice::ReadOnly));
+    QTest::newRow("counts_in_the_wrong_order")
+        << QString::fromLatin1(e850.readAll()) << Format::Lednicer << 35 + 33 - 1;
+}
+
+void TestAirfoilFile::countLine()
+{
+    QFETCH(QString, text);
+    QFETCH(Format, format);
+    QFETCH(int, points);
+    const AirfoilFile::Airfoil a = AirfoilFile::parse(text, "counts.dat");
+    QCOMPARE(a.format, format);
+    QCOMPARE(a.points.size(), points);
+}
+
+// A point is a stray one when it lies more than five chords (the larger side of the box of all
+// the other points) outside that box; the outline here has a chord of 1.
+void TestAirfoilFile::farPoint_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("five_chords_behind") << "6 0" << false;
+    QTest::newRow("beyond_five_chords_behind") << "6.000001 0" << true;
+    QTest::newRow("five_chords_below") << "1 -5.04" << false;
+    QTest::newRow("beyond_five_chords_below") << "1 -5.040001" << true;
+}
+
+void TestAirfoilFile::farPoint()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, refused);
+    const Error e = parseError("MY FOIL\n" + first + "\n" + Selig, "far.dat");
+    QCOMPARE(e.line(), refused ? 2 : -1);
+}
+
+void TestAirfoilFile::refusedName_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("long") << QString(300, 'N') + "\n" + Selig << 1
+                          << "Le nom a 300 caractères, 255 au plus sont permis.";
+    QTest::newRow("nul") << "MY" + QString(QChar(0)) + "FOIL\n" + Selig << 1
+                         << "Le nom contient un caractère nul.";
+    QTest::newRow("control_character_after_blank_lines")
+        << "\n  \nMY \x1b[1mFOIL\n" + Selig << 3 << "Le nom contient un caractère de contrôle (U+001B).";
+    QTest::newRow("quoted_tab") << "\"MY\tFOIL\"\n" + Selig << 1 << "Le nom contient une tabulation.";
+}
+
+// Refused on its own, with its line; read under the file's name when the caller wants it so.
+void TestAirfoilFile::refusedName()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(QString, reason);
+    const Error e = parseError(text, "bad  name.dat");
+    QCOMPARE(e.kind(), Error::Kind::Name);
+    QCOMPARE(e.line(), line);
+    QCOMPARE(e.message(),
+             QString("Fichier bad  name.dat, ligne %1 : nom de profil refusé. %2").arg(line).arg(reason));
+
+    // Its blanks folded as in a name line.
+    const AirfoilFile::Airfoil a = AirfoilFile::parse(text, "bad  name.dat", BadName::UseFileName);
+    QCOMPARE(a.name, QString("bad name"));
+    QCOMPARE(a.refusedNameLine, line);
+    QCOMPARE(a.refusedNameReason, reason);
+    QCOMPARE(a.otherHeader, QStringList());
+    QCOMPARE(a.points, Loop);
+}
+
+// Work in proportion to the size of the text, and none at all past a name line too long.
+void TestAirfoilFile::largeInputReadQuickly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty when the text is read
+
+    QTest::newRow("ten_megabyte_name_line") << QString(10 * 1024 * 1024, 'N') + "\n" + Selig
+                                            << "Fichier big.dat, ligne 1 : nom de profil refusé. Le nom a "
+                                               "10485760 caractères, 255 au plus sont permis.";
+    // 100 001 points: hours in quadratic time.
+    constexpr int half = 50000;
+    QString many = QStringLiteral("MANY\n");
+    for (int k = -half; k <= half; ++k) {
+        const double x = double(std::abs(k)) / half;
+        many += QString::number(x, 'f', 8) + QLatin1Char(' ') +
+                QString::number((k < 0 ? 0.1 : -0.1) * x * (1 - x), 'f', 8) + QLatin1Char('\n');
+    }
+    QTest::newRow("hundred_thousand_points") << many << QString();
+    // Long runs of digits a number pattern could split in many ways before failing.
+    QTest::newRow("long_runs_of_digits")
+        << "DIGITS\n0 0\n" + (QString(998, '1') + "x\n").repeated(8000)
+        << "Fichier big.dat, ligne 2 : seulement 1 point(s), il en faut au moins 10.";
+}
+
+void TestAirfoilFile::largeInputReadQuickly()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QElapsedTimer timer;
+    timer.start();
+    const Error e = parseError(text, "big.dat");
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(e.line() < 0 ? QString() : e.message(), message);
 }
 
 void TestAirfoilFile::readsFromDisk_data()
@@ -204,6 +418,16 @@ void TestAirfoilFile::readsFromDisk_data()
     QTest::newRow("utf8_bom") << QByteArray("\xEF\xBB\xBF") + QString("Profil épais\n" + Selig).toUtf8()
                               << "Profil épais";
     QTest::newRow("latin1") << QString("Profil épais\n" + Selig).toLatin1() << "Profil épais";
+    const QString text = "Profil épais\n" + Selig;
+    const auto utf16 = [&](QStringConverter::Encoding encoding, bool bom) {
+        return QByteArray(
+            QStringEncoder(encoding, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default)
+                .encode(text));
+    };
+    QTest::newRow("utf16le_bom") << utf16(QStringConverter::Utf16LE, true) << "Profil épais";
+    QTest::newRow("utf16be_bom") << utf16(QStringConverter::Utf16BE, true) << "Profil épais";
+    QTest::newRow("utf16le") << utf16(QStringConverter::Utf16LE, false) << "Profil épais";
+    QTest::newRow("utf16be") << utf16(QStringConverter::Utf16BE, false) << "Profil épais";
 }
 
 void TestAirfoilFile::readsFromDisk()
@@ -234,6 +458,22 @@ void TestAirfoilFile::unreadableFile()
     }
 }
 
+void TestAirfoilFile::tooBigFileNotRead()
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("big.dat"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.resize(AirfoilFile::LargestFile + 1));
+    f.close();
+    try {
+        AirfoilFile::read(f.fileName());
+        QFAIL("a file over the limit was read");
+    } catch (const AirfoilFile::Error& e) {
+        QCOMPARE(e.message(),
+                 QString("Fichier big.dat : trop gros pour un fichier de profil (plus de 16 Mo)."));
+    }
+}
+
 void TestAirfoilFile::seligTextReadsBackExactly()
 {
     const QVector<QPointF> awkward = {{1.0000001, 0.00126},     {0.7, 0.1 + 0.2},  {0.3, 1e-7},
@@ -243,7 +483,51 @@ void TestAirfoilFile::seligTextReadsBackExactly()
     const QString text = AirfoilFile::seligText("L'AILE É", awkward);
     const AirfoilFile::Airfoil back = AirfoilFile::parse(text, "back.dat");
     QCOMPARE(back.name, QString("L'AILE É"));
-    QCOMPARE(back.points, awkward);
+    QVERIFY(samePoints(back.points, awkward));
+}
+
+// Every name the collection can hold and every outline the reader gives come back from an
+// exported file as they were.
+void TestAirfoilFile::roundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVector<QPointF>>("points");
+    QTest::addColumn<QString>("head"); // how the text starts
+
+    QTest::newRow("name_reads_as_numbers") << "1 2" << Loop << "\"1 2\"\n   1.00000    0.00000\n";
+    QTest::newRow("name_reads_as_decimals") << "9.0 2.0" << Loop << "\"9.0 2.0\"\n";
+    QTest::newRow("name_reads_as_broken_coordinates") << "1.0 ......" << Loop << "\"1.0 ......\"\n";
+    QTest::newRow("name_starts_with_hash") << "# 5" << Loop << "\"# 5\"\n";
+    QTest::newRow("name_in_quotes_reading_as_numbers") << "\"1 2\"" << Loop << "\"\"1 2\"\"\n";
+    QTest::newRow("name_in_quotes") << "\"Clark Y\"" << Loop << "\"Clark Y\"\n";
+    QTest::newRow("name_with_runs_of_blanks") << "MY   FOIL" << Loop << "\"MY   FOIL\"\n";
+    QTest::newRow("name_with_blanks_around") << " MY FOIL " << Loop << "\" MY FOIL \"\n";
+    QTest::newRow("name_starting_with_byte_order_mark")
+        << QChar(0xFEFF) + QString("MY FOIL") << Loop << QString("\"") + QChar(0xFEFF) + "MY FOIL\"\n";
+    QTest::newRow("lone_number_name") << "4412" << Loop << "4412\n";
+    // Two whole numbers above 1 that add up to the points after them, which start at the
+    // leading edge: a Lednicer count line, were it not signed.
+    const QVector<QPointF> wholeFirst = {{9, 2},    {0, 0},    {1, 1},    {3, 1.5},  {6, 1},    {10, 0},
+                                         {1, -0.5}, {3, -0.8}, {6, -0.5}, {8, -0.2}, {9, -0.1}, {10, -0.01}};
+    QTest::newRow("first_point_two_whole_numbers")
+        << "MY FOIL" << wholeFirst << "MY FOIL\n  +9.00000    2.00000\n";
+}
+
+void TestAirfoilFile::roundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(QVector<QPointF>, points);
+    QFETCH(QString, head);
+    QVERIFY2(AirfoilFile::seligText(name, points).startsWith(head),
+             qPrintable(AirfoilFile::seligText(name, points)));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("export.dat");
+    AirfoilFile::writeSelig(path, name, points);
+    const AirfoilFile::Airfoil back = AirfoilFile::read(path);
+    QCOMPARE(back.name, name);
+    QCOMPARE(back.format, Format::Selig);
+    QVERIFY(samePoints(back.points, points));
 }
 
 void TestAirfoilFile::seligTextLayout()

@@ -32,12 +32,6 @@ QStringList names(const TestCollection& c, const QString& table)
     return out;
 }
 
-void makeFail(const TestCollection& c, const QString& trigger)
-{
-    QSqlQuery q(c.db());
-    QVERIFY2(q.exec(trigger), qPrintable(trigger));
-}
-
 } // namespace
 
 class TestProfileStore : public QObject
@@ -61,7 +55,11 @@ private slots:
     void copyWithoutCharacteristicsGetsRow();
     void copyRefused();
     void storeNewAndReplace();
+    void freeName_data();
     void freeName();
+    void storeSkipsStored_data();
+    void storeSkipsStored();
+    void lookupsIgnoreAccentedCapitals();
 };
 
 void TestProfileStore::statementTexts_data()
@@ -76,7 +74,7 @@ void TestProfileStore::statementTexts_data()
         << "UPDATE TYPE_PROFILS SET TYPE_PROFILS.Nom = 'L''AILE' WHERE (((TYPE_PROFILS.Nom)='D''ABORD'));";
     QTest::newRow("rename_characteristics_sqlite")
         << Statements::toSqlite(Statements::renameCharacteristics("NEW", "OLD"))
-        << "UPDATE TYPE_PROFILS SET Nom = 'NEW' WHERE (((TYPE_PROFILS.Nom)='OLD'));";
+        << "UPDATE TYPE_PROFILS SET Nom = 'NEW', NomPlie = 'new' WHERE (((TYPE_PROFILS.NomPlie) = 'old'));";
 }
 
 void TestProfileStore::statementTexts()
@@ -129,12 +127,12 @@ void TestProfileStore::removeFailingLeavesEverything()
 {
     TestCollection c;
     c.addProfile("ALPHA", diamond(), {{"Epaisseur", 10.0}});
-    makeFail(c, "CREATE TRIGGER no_delete BEFORE DELETE ON TYPE_PROFILS BEGIN SELECT RAISE(ABORT, 'verrouillé'); END");
+    c.refuse("DELETE", "TYPE_PROFILS");
     try {
         ProfileStore::remove(c.db(), "ALPHA");
         QFAIL("the deletion went through");
     } catch (const DbError& e) {
-        QVERIFY2(e.message().contains("verrouillé"), qPrintable(e.message()));
+        QVERIFY2(e.message().contains("TYPE_PROFILS"), qPrintable(e.message()));
     }
     QCOMPARE(storedPoints(c, "ALPHA"), diamond());
     QCOMPARE(rows(c, "TYPE_PROFILS", "ALPHA"), 1);
@@ -213,7 +211,7 @@ void TestProfileStore::renameFailingLeavesEverything()
 {
     TestCollection c;
     c.addProfile("ALPHA", diamond());
-    makeFail(c, "CREATE TRIGGER no_update BEFORE UPDATE ON TYPE_PROFILS BEGIN SELECT RAISE(ABORT, 'verrouillé'); END");
+    c.refuse("UPDATE", "TYPE_PROFILS");
     QVERIFY_THROWS_EXCEPTION(DbError, ProfileStore::rename(c.db(), "ALPHA", "OMEGA"));
     QCOMPARE(names(c, "PROFILES"), QStringList{"ALPHA"});
     QCOMPARE(names(c, "TYPE_PROFILS"), QStringList{"ALPHA"});
@@ -293,10 +291,10 @@ void TestProfileStore::storeNewAndReplace()
     c.addProfile("ALPHA", diamond(0.1), {{"Cm0", -0.1}});
     ProfileStore::NewProfile p{"alpha", diamond(0.3), 30, 1.5, "importé"};
 
-    QVERIFY_THROWS_EXCEPTION(DbError, ProfileStore::store(c.db(), p, false));
+    QVERIFY_THROWS_EXCEPTION(ProfileStore::NameTaken, ProfileStore::store(c.db(), p, ProfileStore::IfTaken::Refuse));
     QCOMPARE(storedPoints(c, "ALPHA"), diamond(0.1));
 
-    ProfileStore::store(c.db(), p, true);
+    QCOMPARE(ProfileStore::store(c.db(), p, ProfileStore::IfTaken::Replace).name, QString("alpha"));
     QCOMPARE(names(c, "PROFILES"), QStringList{"alpha"});
     QCOMPARE(storedPoints(c, "alpha"), diamond(0.3));
     QSqlQuery q(c.db());
@@ -309,17 +307,84 @@ void TestProfileStore::storeNewAndReplace()
     QVERIFY(q.value(4).isNull());
     QVERIFY(!q.next());
 
-    ProfileStore::store(c.db(), {"NEW", diamond(0.2), 20, 0, "x"}, false);
+    ProfileStore::store(c.db(), {"NEW", diamond(0.2), 20, 0, "x"}, ProfileStore::IfTaken::Refuse);
     QCOMPARE(names(c, "PROFILES"), (QStringList{"alpha", "NEW"}));
+}
+
+void TestProfileStore::freeName_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("free");
+    QTest::newRow("numbered taken") << QStringList{"CLARK Y", "clark y (2)"} << "CLARK Y" << "CLARK Y (3)";
+    QTest::newRow("free") << QStringList{"CLARK Y"} << "E205" << "E205";
+    QTest::newRow("placeholders kept") << QStringList{"Test %1 %2"} << "Test %1 %2" << "Test %1 %2 (2)";
+    QTest::newRow("accented capitals") << QStringList{"éole"} << "ÉOLE" << "ÉOLE (2)";
 }
 
 void TestProfileStore::freeName()
 {
+    QFETCH(QStringList, stored);
+    QFETCH(QString, name);
+    QFETCH(QString, free);
     TestCollection c;
-    c.addPoints("CLARK Y", diamond());
-    c.addCharacteristics("clark y (2)");
-    QCOMPARE(ProfileStore::freeName(c.db(), "CLARK Y"), QString("CLARK Y (3)"));
-    QCOMPARE(ProfileStore::freeName(c.db(), "E205"), QString("E205"));
+    for (const QString& n : stored)
+        c.addProfile(n, diamond());
+    QCOMPARE(ProfileStore::freeName(c.db(), name), free);
+    // Stored under a free name chosen in the same transaction.
+    const auto s = ProfileStore::store(c.db(), {name, diamond(0.3), 30, 0, {}}, ProfileStore::IfTaken::FreeName);
+    QCOMPARE(s.name, free);
+    QVERIFY(!s.already);
+    QCOMPARE(storedPoints(c, free), diamond(0.3));
+}
+
+// With skipStored, the same name and points, under the name or a numbered one, are not stored
+// again; other points under a taken name are.
+void TestProfileStore::storeSkipsStored_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("thickness");
+    QTest::addColumn<bool>("already");
+    QTest::addColumn<QString>("storedAs");
+    QTest::newRow("same name") << "NACA 0012" << "NACA 0012" << 0.12 << true << "NACA 0012";
+    QTest::newRow("other capitals") << "Éole" << "ÉOLE" << 0.12 << true << "Éole";
+    QTest::newRow("numbered name") << "NACA 0012 (2)" << "NACA 0012" << 0.12 << true << "NACA 0012 (2)";
+    QTest::newRow("other points") << "NACA 0012" << "NACA 0012" << 0.2 << false << "NACA 0012 (2)";
+    QTest::newRow("longer name is not numbered") << "NACA 0012 B" << "NACA 0012" << 0.12 << false << "NACA 0012";
+}
+
+void TestProfileStore::storeSkipsStored()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, name);
+    QFETCH(double, thickness);
+    QFETCH(bool, already);
+    QFETCH(QString, storedAs);
+    TestCollection c;
+    c.addProfile(stored, diamond(0.12));
+    const int before = c.scalar("SELECT count(*) FROM PROFILES").toInt();
+    const auto s = ProfileStore::store(c.db(), {name, diamond(thickness), 0, 0, {}}, ProfileStore::IfTaken::FreeName, true);
+    QCOMPARE(s.already, already);
+    QCOMPARE(s.name, storedAs);
+    QCOMPARE(c.scalar("SELECT count(*) FROM PROFILES").toInt(), before + (already ? 0 : diamond().size()));
+}
+
+void TestProfileStore::lookupsIgnoreAccentedCapitals()
+{
+    TestCollection c;
+    c.addProfile("Éole", diamond(0.1));
+    QVERIFY(ProfileStore::exists(c.db(), "ÉOLE"));
+    QVERIFY(ProfileStore::taken(c.db(), " éole "));
+    QCOMPARE(ProfileStore::points(c.db(), "éOLE"), diamond(0.1));
+    ProfileStore::rename(c.db(), "ÉOLE", "ÂNE");
+    QCOMPARE(names(c, "PROFILES"), QStringList{"ÂNE"});
+    QCOMPARE(c.column("SELECT DISTINCT NomPlie FROM PROFILES"), QVariantList{"âne"});
+    QCOMPARE(c.column("SELECT NomPlie FROM TYPE_PROFILS"), QVariantList{"âne"});
+    ProfileStore::copy(c.db(), "âne", "Ça");
+    QCOMPARE(c.column("SELECT NomPlie FROM TYPE_PROFILS ORDER BY rowid"), (QVariantList{"âne", "ça"}));
+    ProfileStore::remove(c.db(), "ÂnE");
+    QCOMPARE(names(c, "PROFILES"), QStringList{"Ça"});
 }
 
 QTEST_GUILESS_MAIN(TestProfileStore)

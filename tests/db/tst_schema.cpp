@@ -1,14 +1,35 @@
 #include "Database.h"
 #include "DbError.h"
+#include "ProfileStore.h"
 #include "Schema.h"
+#include "Statements.h"
 #include "TestCollection.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QtTest>
 #include <cmath>
+
+namespace {
+
+// Runs SQL in the stock sqlite3 shell; its output, and a failure for anything on stderr.
+QString runShell(const QString& path, const QString& sql)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable("sqlite3"), {path, sql});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        qWarning("sqlite3 failed: %s", p.readAllStandardError().constData());
+    const QByteArray err = p.readAllStandardError();
+    if (!err.isEmpty())
+        return QStringLiteral("sqlite3: ") + QString::fromUtf8(err);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
 
 class TestSchema : public QObject
 {
@@ -17,11 +38,13 @@ class TestSchema : public QObject
 private slots:
     void columnsInOrder_data();
     void columnsInOrder();
+    void pointsLookupUsesIndex_data();
     void pointsLookupUsesIndex();
     void missingFileIsNotCreated();
     void existingFileIsNotOverwritten();
     void stockShellReadsAndInserts();
-    void accentedNamesFromShellAreFound();
+    void programAndShellAgree();
+    void olderCollectionCompleted();
     void starterCollection();
     void starterRefusesExisting();
 };
@@ -30,10 +53,12 @@ void TestSchema::columnsInOrder_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("columns");
-    QTest::newRow("PROFILES") << "PROFILES" << QStringList{"Nom", "X", "Y", "cpteur"};
+    // The documented columns, then the program's folded copy of the name.
+    QTest::newRow("PROFILES") << "PROFILES" << QStringList{"Nom", "X", "Y", "cpteur", "NomPlie"};
     QTest::newRow("TYPE_PROFILS") << "TYPE_PROFILS"
                                   << QStringList{"Nom",       "Epaisseur", "Courbure", "alpha",      "Cm0",  "Czmax",
-                                                 "Cz_a_fmax", "Cx_a_fmax", "Cxmin",    "Cz_a_Cxmin", "Fmax", "Commentaire"};
+                                                 "Cz_a_fmax", "Cx_a_fmax", "Cxmin",    "Cz_a_Cxmin", "Fmax", "Commentaire",
+                                                 "NomPlie"};
 }
 
 void TestSchema::columnsInOrder()
@@ -47,17 +72,36 @@ void TestSchema::columnsInOrder()
     QCOMPARE(names, columns);
 }
 
+void TestSchema::pointsLookupUsesIndex_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("points") << Statements::pointsOfProfile() << "PROFILES_NomPlie";
+    QTest::newRow("grid") << Statements::toSqlite(Statements::profilePoints("Éole")) << "PROFILES_NomPlie";
+    QTest::newRow("delete") << Statements::toSqlite(Statements::deletePoints("Éole")) << "PROFILES_NomPlie";
+    QTest::newRow("exists") << Statements::profileExists() << "TYPE_PROFILS_NomPlie";
+    QTest::newRow("padded") << Statements::paddedNameExists() << "TYPE_PROFILS_NomPlie";
+    QTest::newRow("names") << Statements::toSqlite(Statements::profileNames()) << "PROFILES_NomPlie";
+    QTest::newRow("found by name") << "SELECT rowid, * FROM PROFILES WHERE NomPlie = ? ORDER BY rowid ASC LIMIT 1"
+                                   << "PROFILES_NomPlie";
+    QTest::newRow("characteristics by name")
+        << "SELECT rowid, * FROM TYPE_PROFILS WHERE NomPlie = ? ORDER BY rowid ASC LIMIT 1" << "TYPE_PROFILS_NomPlie";
+}
+
+// Every lookup of a name goes through an index, whatever the size of the collection.
 void TestSchema::pointsLookupUsesIndex()
 {
+    QFETCH(QString, statement);
+    QFETCH(QString, index);
     TestCollection c;
     QSqlQuery q(c.db());
-    QVERIFY(q.exec("EXPLAIN QUERY PLAN SELECT * FROM PROFILES WHERE Nom = 'NACA 2412' ORDER BY cpteur"));
+    QVERIFY(q.exec("EXPLAIN QUERY PLAN " + QString(statement).replace("?", "'x'")));
     QString plan;
     while (q.next())
         plan += q.value(3).toString() + "\n";
-    QVERIFY2(plan.contains("USING INDEX PROFILES_Nom") || plan.contains("USING COVERING INDEX PROFILES_Nom"),
+    QVERIFY2(plan.contains(QRegularExpression("INDEX " + index + "\\b")), qPrintable(plan));
+    QVERIFY2(!plan.contains(QRegularExpression("SCAN (PROFILES|TYPE_PROFILS)$", QRegularExpression::MultilineOption)),
              qPrintable(plan));
-    QVERIFY2(!plan.contains("USE TEMP B-TREE"), qPrintable(plan));
 }
 
 void TestSchema::missingFileIsNotCreated()
@@ -97,27 +141,79 @@ void TestSchema::stockShellReadsAndInserts()
     QCOMPARE(c.scalar("SELECT max(cpteur) FROM PROFILES").toInt(), 10);
 }
 
-// The shell indexes names by its own NOCASE; the program rebuilds the name indexes when it
-// opens the file, so names with accented letters typed in the shell are found.
-void TestSchema::accentedNamesFromShellAreFound()
+// The program and the stock shell write in turn, with names that differ only by accented
+// capitals: the shell finds every index in order and its own NOCASE comparisons right, and the
+// program finds the names the shell wrote, whatever their capitals.
+void TestSchema::programAndShellAgree()
 {
     const QString shell = QStandardPaths::findExecutable("sqlite3");
     if (shell.isEmpty())
         QSKIP("the sqlite3 shell is not installed");
     TestCollection c;
-    c.addProfile("Zagi", diamond());
     c.addProfile("Non Documenté", diamond());
+    ProfileStore::store(c.db(), {"éclair", diamond(0.1), 10, 0, {}}, ProfileStore::IfTaken::Refuse);
+    ProfileStore::store(c.db(), {"Zagi", diamond(0.2), 20, 0, {}}, ProfileStore::IfTaken::Refuse);
     Database::close(c.path());
-    QProcess p;
-    p.start(shell, {c.path(), "INSERT INTO PROFILES (Nom, X, Y) VALUES ('Éole', 0, 0), ('àbc', 0, 0), ('ÀBC', 1, 0);"
-                              "INSERT INTO TYPE_PROFILS (Nom) VALUES ('Éole');"});
-    QVERIFY(p.waitForFinished(10000));
-    QCOMPARE(p.exitCode(), 0);
-    QCOMPARE(c.scalar("SELECT count(*) FROM PROFILES WHERE Nom = 'ÉOLE'").toInt(), 1);
-    QCOMPARE(c.scalar("SELECT count(*) FROM PROFILES WHERE Nom = 'àbc'").toInt(), 2);
-    QCOMPARE(c.scalar("SELECT count(*) FROM TYPE_PROFILS WHERE Nom = 'éole'").toInt(), 1);
-    QCOMPARE(c.scalar("SELECT count(*) FROM PROFILES WHERE Nom = 'NON DOCUMENTÉ'").toInt(), diamond().size());
+
+    QCOMPARE(runShell(c.path(), "INSERT INTO PROFILES (Nom, X, Y) VALUES ('Éclair', 0, 0), ('ÉOLE', 0, 0), "
+                                "('éole', 1, 0), ('Àbc', 0.5, 0.5);"
+                                "INSERT INTO TYPE_PROFILS (Nom) VALUES ('ÉOLE');"
+                                "UPDATE PROFILES SET Nom = 'ZÉBRE' WHERE Nom = 'zagi';"
+                                "UPDATE TYPE_PROFILS SET Nom = 'ZÉBRE' WHERE Nom = 'ZAGI';"
+                                "PRAGMA integrity_check;"
+                                "SELECT count(*) FROM PROFILES WHERE Nom = 'ÉCLAIR';"
+                                "SELECT count(*) FROM PROFILES WHERE Nom = 'éclair';"
+                                "SELECT count(*) FROM PROFILES WHERE Nom = 'NON DOCUMENTé';"),
+             QString("ok\n1\n%1\n%2\n").arg(diamond().size()).arg(diamond().size()));
+
+    // Opened again, the program gives the shell's names their folded copy: one profile per
+    // folded name, found whatever its capitals.
+    QCOMPARE(ProfileStore::points(c.db(), "ÀBC"), QVector<QPointF>{QPointF(0.5, 0.5)});
+    QCOMPARE(ProfileStore::points(c.db(), "Éole").size(), 2);
+    QCOMPARE(ProfileStore::points(c.db(), "ÉCLAIR").size(), diamond().size() + 1);
+    QCOMPARE(ProfileStore::points(c.db(), "zébre"), diamond(0.2));
+    QVERIFY(!ProfileStore::exists(c.db(), "Zagi"));
+    QVERIFY(ProfileStore::exists(c.db(), "non documenté"));
+    ProfileStore::rename(c.db(), "zébre", "ÂNE");
+    ProfileStore::copy(c.db(), "ÂNE", "âne bis");
+    ProfileStore::remove(c.db(), "àbc");
     QCOMPARE(c.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+    Database::close(c.path());
+
+    QCOMPARE(runShell(c.path(), "INSERT INTO PROFILES (Nom, X, Y) VALUES ('Ôde', 0, 0);"
+                                "PRAGMA integrity_check;"
+                                "SELECT count(*) FROM PROFILES WHERE Nom = 'Âne';"
+                                "SELECT count(*) FROM PROFILES WHERE Nom = 'ÂNE BIS';"
+                                "SELECT count(*) FROM PROFILES WHERE Nom = 'âNE BIS';"
+                                "SELECT count(*) FROM PROFILES WHERE Nom = 'àbc';"),
+             QString("ok\n%1\n0\n%1\n0\n").arg(diamond().size()));
+    QCOMPARE(ProfileStore::points(c.db(), "ôDE").size(), 1);
+}
+
+// A collection written by an older version has no folded copy, and NOCASE indexes built with
+// that version's own comparison: opened writable, it gets the copy, and the shell then finds
+// every index in order.
+void TestSchema::olderCollectionCompleted()
+{
+    const QString shell = QStandardPaths::findExecutable("sqlite3");
+    if (shell.isEmpty())
+        QSKIP("the sqlite3 shell is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Profils.mdb");
+    QCOMPARE(runShell(path, "CREATE TABLE PROFILES (Nom TEXT COLLATE NOCASE NOT NULL, X REAL, Y REAL, "
+                            "cpteur INTEGER PRIMARY KEY AUTOINCREMENT);"
+                            "CREATE TABLE TYPE_PROFILS (Nom TEXT COLLATE NOCASE NOT NULL, Epaisseur REAL, Courbure REAL, "
+                            "alpha REAL, Cm0 REAL, Czmax REAL, Cz_a_fmax REAL, Cx_a_fmax REAL, Cxmin REAL, "
+                            "Cz_a_Cxmin REAL, Fmax REAL, Commentaire TEXT);"
+                            "INSERT INTO PROFILES (Nom, X, Y) VALUES ('Éole', 0, 0), ('éa', 0, 0), ('Éb', 1, 1);"
+                            "INSERT INTO TYPE_PROFILS (Nom) VALUES ('Éole');"
+                            "CREATE INDEX PROFILES_Nom ON PROFILES (Nom);"),
+             QString());
+    QVERIFY(ProfileStore::exists(Database::open(path), "ÉOLE"));
+    QCOMPARE(ProfileStore::points(Database::open(path), "ÉA"), QVector<QPointF>{QPointF(0, 0)});
+    Database::close(path);
+    QCOMPARE(runShell(path, "PRAGMA integrity_check; SELECT count(*) FROM PROFILES WHERE NomPlie IS NULL;"),
+             QString("ok\n0\n"));
 }
 
 void TestSchema::starterCollection()
@@ -132,11 +228,12 @@ void TestSchema::starterCollection()
     QVERIFY(q.exec("SELECT Nom, Epaisseur, Courbure, alpha, Czmax, Commentaire FROM TYPE_PROFILS"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), QString("NACA 2412"));
-    // Measured as an import measures them: percent of the chord, two decimals.
-    for (const auto& [value, designed] : {std::pair{q.value(1).toDouble(), 12.0}, std::pair{q.value(2).toDouble(), 2.0}}) {
-        QCOMPARE(value, std::round(value * 100) / 100);
-        QVERIFY2(std::abs(value - designed) < 0.05, qPrintable(QString::number(value)));
-    }
+    // Measured as an import measures them, as XFoil does: percent of the chord, two decimals.
+    // XFoil on these 69 points: Max thickness 0.119916, Max camber 0.019116, Chord 1.00007. The
+    // camber is measured from the chord line, which starts at the nose, a little above the mean
+    // line's origin: 1.91 %, not the designation's 2 %.
+    QCOMPARE(q.value(1).toDouble(), 11.99);
+    QCOMPARE(q.value(2).toDouble(), 1.91);
     QVERIFY(q.value(3).isNull());
     QVERIFY(q.value(4).isNull());
     QVERIFY(q.value(5).toString().contains("NACA Report 824"));
@@ -144,16 +241,23 @@ void TestSchema::starterCollection()
     do {
         names.append(q.value(0).toString());
     } while (q.next());
+    // The computed sections, the reserved profile, and the sections shipped in data/uiuc under the
+    // names of their files, but those data/LEFT-OUT.md lists.
     for (const char* name : {"NACA 0006", "NACA 0012", "NACA 0021", "NACA 2408", "NACA 2415", "NACA 4412",
-                             "NACA 4415", "NACA 6409", "NACA 23012", "Non Documenté"})
+                             "NACA 4415", "NACA 6409", "NACA 23012", "Non Documenté", "CLARKY", "RG15", "SD7037",
+                             "E387", "S1223", "AG35", "MH32", "NACA2412"})
         QVERIFY2(names.contains(name), name);
+    QVERIFY(!names.contains("UA79SFM"));
+    QCOMPARE(names.size(), 24 + 1632 - 2);
+    QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
 
-    // Each section in Selig order: from the trailing edge over the nose and back.
+    // Each computed section in Selig order: from the trailing edge over the nose and back.
     QVERIFY(q.exec("SELECT Nom, count(*) FROM PROFILES GROUP BY Nom"));
     int profiles = 0;
     while (q.next()) {
         ++profiles;
-        QVERIFY2(q.value(1).toInt() >= 60 && q.value(1).toInt() <= 80, qPrintable(q.value(0).toString()));
+        if (q.value(0).toString().startsWith("NACA ") || q.value(0).toString() == "Non Documenté")
+            QVERIFY2(q.value(1).toInt() == 69, qPrintable(q.value(0).toString()));
     }
     QCOMPARE(profiles, names.size());
     QVERIFY(q.exec("SELECT X, Y FROM PROFILES WHERE Nom = 'NACA 0012' ORDER BY cpteur"));

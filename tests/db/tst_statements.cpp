@@ -67,17 +67,27 @@ void TestStatements::toSqlite_data()
     QTest::addColumn<QString>("sqlite");
 
     QTest::newRow("delete star") << "Delete * From PROFILES WHERE (((PROFILES.Nom)='A'));"
-                                 << "DELETE FROM PROFILES WHERE (((PROFILES.Nom)='A'));";
+                                 << "DELETE FROM PROFILES WHERE (((PROFILES.NomPlie) = 'a'));";
     QTest::newRow("not null") << "From TYPE_PROFILS  WHERE TYPE_PROFILS.Czmax<>NULL  AND x"
                               << "From TYPE_PROFILS  WHERE TYPE_PROFILS.Czmax IS NOT NULL  AND x";
     QTest::newRow("qualified set") << "UPDATE PROFILES SET PROFILES.Nom = 'B' WHERE (((PROFILES.Nom)='A'));"
-                                   << "UPDATE PROFILES SET Nom = 'B' WHERE (((PROFILES.Nom)='A'));";
+                                   << "UPDATE PROFILES SET Nom = 'B', NomPlie = 'b' WHERE (((PROFILES.NomPlie) = 'a'));";
+    QTest::newRow("accented capitals folded")
+        << "SELECT PROFILES.Nom,PROFILES.X, PROFILES.Y From PROFILES Where (((PROFILES.Nom) = 'ÉOLE Ñ')) ORDER BY PROFILES.cpteur;"
+        << "SELECT PROFILES.Nom,PROFILES.X, PROFILES.Y From PROFILES Where (((PROFILES.NomPlie) = 'éole ñ')) ORDER BY PROFILES.cpteur;";
     QTest::newRow("quoted text untouched")
-        << "Delete * From PROFILES WHERE (((PROFILES.Nom)='Delete * From X<>NULL SET T.c ='));"
-        << "DELETE FROM PROFILES WHERE (((PROFILES.Nom)='Delete * From X<>NULL SET T.c ='));";
+        << "Delete * From PROFILES WHERE (((PROFILES.Nom)='delete * from x<>null set t.c ='));"
+        << "DELETE FROM PROFILES WHERE (((PROFILES.NomPlie) = 'delete * from x<>null set t.c ='));";
     QTest::newRow("doubled quote stays inside")
         << "Delete * From PROFILES WHERE (((PROFILES.Nom)='L''A<>NULL'));"
-        << "DELETE FROM PROFILES WHERE (((PROFILES.Nom)='L''A<>NULL'));";
+        << "DELETE FROM PROFILES WHERE (((PROFILES.NomPlie) = 'l''a<>null'));";
+    QTest::newRow("comparison inside a name")
+        << "Delete * From PROFILES WHERE (((PROFILES.Nom)='X'')) OR ((PROFILES.Nom)=''Y'));"
+        << "DELETE FROM PROFILES WHERE (((PROFILES.NomPlie) = 'x'')) or ((profiles.nom)=''y'));";
+    QTest::newRow("names grouped folded") << "SELECT PROFILES.Nom From PROFILES GROUP BY PROFILES.Nom;"
+                                          << "SELECT PROFILES.Nom From PROFILES GROUP BY PROFILES.NomPlie;";
+    QTest::newRow("names ordered folded") << "From TYPE_PROFILS ORDER BY TYPE_PROFILS.Nom;"
+                                          << "From TYPE_PROFILS ORDER BY TYPE_PROFILS.NomPlie;";
     QTest::newRow("plain select") << "SELECT * from PROFILES ;" << "SELECT * from PROFILES ;";
 }
 

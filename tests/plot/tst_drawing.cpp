@@ -1,3 +1,4 @@
+#include "AirfoilGeometry.h"
 #include "Colours.h"
 #include "ImageSurface.h"
 #include "ProfileDrawing.h"
@@ -115,6 +116,8 @@ private slots:
     void outlineDrawnInGreen();
     void penLift_data();
     void penLift();
+    void realSectionsUnbroken_data();
+    void realSectionsUnbroken();
     void otherProfileEndsOutline();
     void namesMatchIgnoringCapitalsAndBlanks();
     void gridAndCentreLine_data();
@@ -166,30 +169,93 @@ void TestDrawing::outlineDrawnInGreen()
 
 void TestDrawing::penLift_data()
 {
-    QTest::addColumn<double>("from");
-    QTest::addColumn<double>("to");
+    QTest::addColumn<QVector<QPointF>>("outline");
+    QTest::addColumn<QPointF>("probe"); // the middle of the step looked at, in fractions of the chord
     QTest::addColumn<bool>("drawn");
-    // X values; the step between them is drawn unless it crosses 5 % of the chord forwards.
-    QTest::newRow("0.06 to 0.04 lifted") << 0.06 << 0.04 << false;
-    QTest::newRow("0.06 to 0.05 drawn") << 0.06 << 0.05 << true;
-    QTest::newRow("0.04 to 0.03 drawn") << 0.04 << 0.03 << true;
-    QTest::newRow("0.03 to 0.06 drawn") << 0.03 << 0.06 << true;
-    QTest::newRow("trailing edge back near the nose lifted") << 1.0 << 0.02 << false;
+    // The pen lifts only on the jump from the end of one run back to the start of the next.
+    const QVector<QPointF> selig = {{1, 0},        {0.6, 0.06}, {0.4, 0.065}, {0.06, 0.03},
+                                    {0.04, 0.025}, {0, 0},      {0.5, -0.04}, {1, 0}};
+    QTest::newRow("one run, 5 % of the chord crossed") << selig << QPointF(0.05, 0.0275) << true;
+    QTest::newRow("one run, mid-chord crossed") << selig << QPointF(0.5, 0.0625) << true;
+    const QVector<QPointF> twoRuns = {{0, 0}, {0.3, 0.06}, {1, 0.02}, {0, 0}, {0.3, -0.04}, {1, 0.02}};
+    QTest::newRow("two runs, the jump back lifted") << twoRuns << QPointF(0.5, 0.01) << false;
+    QTest::newRow("two runs, the second run drawn") << twoRuns << QPointF(0.65, -0.01) << true;
+    const QVector<QPointF> backwards = {{1, 0}, {0.5, 0.06}, {0, 0}, {1, -0.02}, {0.5, -0.04}, {0, 0}};
+    QTest::newRow("two runs from the trailing edge, the jump lifted")
+        << backwards << QPointF(0.5, -0.01) << false;
+    const QVector<QPointF> coarse = {{1, 0}, {0.3, 0.06}, {0, 0}, {0.3, -0.04}, {1, 0}};
+    QTest::newRow("coarse, long first step drawn") << coarse << QPointF(0.65, 0.03) << true;
+    QTest::newRow("coarse, long last step drawn") << coarse << QPointF(0.65, -0.02) << true;
+    const QVector<QPointF> loop = {{0, 0}, {0.3, 0.05}, {1, 0}, {0.2, -0.03}, {0, 0}};
+    QTest::newRow("loop from the nose, long step on drawn") << loop << QPointF(0.6, -0.015) << true;
+    QTest::newRow("two points, 0.06 to 0.04")
+        << QVector<QPointF>{{0.06, 0.05}, {0.04, 0.05}} << QPointF(0.05, 0.05) << true;
+    QTest::newRow("two points, trailing edge to the nose")
+        << QVector<QPointF>{{1, 0.05}, {0.02, 0.05}} << QPointF(0.51, 0.05) << true;
 }
 
 void TestDrawing::penLift()
 {
-    QFETCH(double, from);
-    QFETCH(double, to);
+    QFETCH(QVector<QPointF>, outline);
+    QFETCH(QPointF, probe);
     QFETCH(bool, drawn);
     ImageSurface s({10 * Unit, 8 * Unit});
-    ListPoints points({{"A", from, 0.05}, {"A", to, 0.05}});
+    QVector<Row> rows;
+    for (const QPointF& p : outline)
+        rows.append({"A", p.x(), p.y()});
+    ListPoints points(rows);
     int print = 0;
     drawProfile(s, points, settingsFor("A"), print, nullptr);
-    const double middle = 10 * (from + to) / 2;
-    QCOMPARE(near(s, middle, 5.35, Colours::Green), drawn);
-    // Both points are drawn, even after a lift: each leaves at least a dot.
-    QVERIFY(near(s, 10 * to, 5.35, Colours::Green));
+    const QPointF at = PlotFrame::place(probe.x(), probe.y(), PlotFrame::thicknessFactor(20));
+    QCOMPARE(near(s, at.x(), at.y(), Colours::Green), drawn);
+    // Every point is drawn, even after a lift.
+    for (const QPointF& p : outline) {
+        const QPointF placed = PlotFrame::place(p.x(), p.y(), PlotFrame::thicknessFactor(20));
+        QVERIFY(near(s, placed.x(), placed.y(), Colours::Green));
+    }
+}
+
+// Real sections, stored as one run (Selig) and as two runs from the leading edge: every line of
+// the outline is on the screen, and nothing joins the trailing edge back to the nose.
+void TestDrawing::realSectionsUnbroken_data()
+{
+    QTest::addColumn<QVector<QPointF>>("outline");
+    QTest::addColumn<int>("jump"); // the step not drawn, -1 for none
+    const QVector<QPointF> selig = AirfoilGeometry::naca(QStringLiteral("2412"));
+    const int nose = AirfoilGeometry::leadingEdge(selig);
+    QVector<QPointF> twoRuns;
+    for (int i = nose; i >= 0; --i)
+        twoRuns.append(selig[i]);
+    for (int i = nose; i < selig.size(); ++i)
+        twoRuns.append(selig[i]);
+    QTest::newRow("NACA 2412, one run") << selig << -1;
+    QTest::newRow("NACA 2412, two runs") << twoRuns << nose;
+}
+
+void TestDrawing::realSectionsUnbroken()
+{
+    QFETCH(QVector<QPointF>, outline);
+    QFETCH(int, jump);
+    ImageSurface s({10 * Unit, 8 * Unit});
+    QVector<Row> rows;
+    for (const QPointF& p : outline)
+        rows.append({"NACA 2412", p.x(), p.y()});
+    ListPoints points(rows);
+    int print = 0;
+    drawProfile(s, points, settingsFor("NACA 2412"), print, nullptr);
+    const double K = PlotFrame::thicknessFactor(20);
+    for (int i = 0; i + 1 < outline.size(); ++i) {
+        const QPointF middle = PlotFrame::place((outline[i].x() + outline[i + 1].x()) / 2,
+                                                (outline[i].y() + outline[i + 1].y()) / 2, K);
+        QVERIFY2(near(s, middle.x(), middle.y(), Colours::Green) == (i != jump),
+                 qPrintable(QStringLiteral("step %1").arg(i)));
+    }
+    // Mid-chord on the chord line is the centre line's, not the outline's.
+    QCOMPARE(colourAt(s, 5, 4), Colours::DarkRed);
+    const QByteArray pictures = qgetenv("PROFILS_PICTURES");
+    if (!pictures.isEmpty())
+        s.image().save(QString::fromLocal8Bit(pictures) +
+                       QStringLiteral("/screen-%1.png").arg(jump < 0 ? "selig" : "two-runs"));
 }
 
 void TestDrawing::otherProfileEndsOutline()

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -97,6 +98,13 @@ private slots:
     void userNumberFormat();
     void databaseFailureKeepsWindowUsable();
     void quitUnloads();
+    void enterInNameBox_data();
+    void enterInNameBox();
+    void chosenProfile_data();
+    void chosenProfile();
+    void emptyRankingSaysWhy_data();
+    void emptyRankingSaysWhy();
+    void headersExplained();
 };
 
 void TestSeekFoil::layout()
@@ -141,7 +149,7 @@ void TestSeekFoil::layout()
     QCOMPARE(w.MinLeft(), 2760.f);
     QCOMPARE(w.MaxLeft(), 10995.f);
 
-    QCOMPARE(control<QTableView>(w, "DBGrid1")->geometry(), QRect(6, 103, 778, 436));
+    QCOMPARE(control<QTableView>(w, "DBGrid1")->geometry(), QRect(6, 103, 778, 404));
     QCOMPARE(control<QTableView>(w, "DBGrid1")->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xc0));
     QCOMPARE(control<QTableView>(w, "DBGrid1")->editTriggers(), QAbstractItemView::NoEditTriggers);
     QVERIFY(!(control<QTableView>(w, "DBGrid1")->model()->flags(control<QTableView>(w, "DBGrid1")->model()->index(0, 1)) & Qt::ItemIsEditable));
@@ -448,6 +456,102 @@ void TestSeekFoil::quitUnloads()
     QCOMPARE(unloaded.size(), 1);
     // Nothing was written.
     QCOMPARE(f.collection.scalar("SELECT COUNT(*) FROM TYPE_PROFILS").toInt(), 6);
+}
+
+// Enter in the name box looks the name up whatever its capitals, as a pick in the list does.
+void TestSeekFoil::enterInNameBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("row");
+    QTest::newRow("as listed") << "Delta" << 3;
+    QTest::newRow("other capitals") << "dELTA" << 3;
+    QTest::newRow("accented capitals") << "ÉCHO" << 5;
+}
+
+void TestSeekFoil::enterInNameBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, row);
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    QComboBox* box = control<QComboBox>(w, "DBCombo1");
+    box->lineEdit()->setText(typed);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QCOMPARE(control<DataSource>(w, "Data_Temp")->currentIndex(), row);
+    QCOMPARE(control<QTableView>(w, "DBGrid1")->currentIndex().row(), row);
+    QCOMPARE(box->currentText(), f.cell(row, 0));
+}
+
+// A double-click on a row, or the button Afficher, hands the profile over and closes the window.
+void TestSeekFoil::chosenProfile_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("double-click") << true;
+    QTest::newRow("Afficher") << false;
+}
+
+void TestSeekFoil::chosenProfile()
+{
+    QFETCH(bool, doubleClick);
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    QSignalSpy chosen(&w, &SEEK_FOIL::profileChosen);
+    QSignalSpy unloaded(&w, &SEEK_FOIL::unloaded);
+    f.option(2)->click();
+    f.selectRow(2);
+    if (doubleClick) {
+        QTableView* view = control<QTableView>(w, "DBGrid1");
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(f.grid()->index(2, 1)).center());
+    } else {
+        control<QPushButton>(w, "CommandShow")->click();
+    }
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.first().first().toString(), f.cell(2, 0));
+    QCOMPARE(unloaded.size(), 1);
+    QVERIFY(!w.isVisible());
+}
+
+void TestSeekFoil::emptyRankingSaysWhy_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("cleared");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("Cz max") << 2 << "Czmax"
+                            << "Aucun profil n'a de valeur pour Cz max : calculez les caractéristiques (menu Analyse)";
+    QTest::newRow("Cx min") << 4 << "Cxmin"
+                            << "Aucun profil n'a de valeur pour Cx min : calculez les caractéristiques (menu Analyse)";
+    QTest::newRow("Epaisseur") << 1 << "Epaisseur" << "Aucun profil n'a de valeur pour Epaisseur.";
+    QTest::newRow("a ranking that lists") << 3 << "Czmax" << "";
+}
+
+void TestSeekFoil::emptyRankingSaysWhy()
+{
+    QFETCH(int, index);
+    QFETCH(QString, cleared);
+    QFETCH(QString, why);
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    QSqlQuery q(f.collection.db());
+    QVERIFY(q.exec(QStringLiteral("UPDATE TYPE_PROFILS SET %1 = NULL").arg(cleared)));
+    f.option(index)->click();
+    QCOMPARE(control<QLabel>(w, "LabelEmpty")->text(), why);
+    QCOMPARE(control<QPushButton>(w, "CommandShow")->isEnabled(), why.isEmpty());
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+// The headers keep the field names and explain them with the main window's captions; the name
+// column is as wide as its names.
+void TestSeekFoil::headersExplained()
+{
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    f.option(4)->click();
+    QCOMPARE(f.headers().mid(0, 3), (QStringList{"Nom", "Cxmin", "Epaisseur"}));
+    QCOMPARE(f.grid()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("10000 Cxmin"));
+    QCOMPARE(f.grid()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Nom du profil"));
+    QTableView* view = control<QTableView>(w, "DBGrid1");
+    const int needed = view->fontMetrics().horizontalAdvance(QStringLiteral("Foxtrot"));
+    QVERIFY2(view->columnWidth(0) >= needed, qPrintable(QString::number(view->columnWidth(0))));
 }
 
 QTEST_MAIN(TestSeekFoil)

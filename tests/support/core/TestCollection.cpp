@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QtTest>
+#include <sqlite3.h>
 
 TestCollection::TestCollection()
 {
@@ -34,11 +36,12 @@ QSqlDatabase TestCollection::db() const
 void TestCollection::addPoints(const QString& name, const QVector<QPointF>& points)
 {
     QSqlQuery q(db());
-    q.prepare(QStringLiteral("INSERT INTO PROFILES (Nom, X, Y) VALUES (?, ?, ?)"));
+    q.prepare(QStringLiteral("INSERT INTO PROFILES (Nom, X, Y, NomPlie) VALUES (?, ?, ?, ?)"));
     for (const QPointF& p : points) {
         q.addBindValue(name);
         q.addBindValue(p.x());
         q.addBindValue(p.y());
+        q.addBindValue(Database::foldName(name));
         if (!q.exec())
             qFatal("insert point: %s", qPrintable(q.lastError().text()));
     }
@@ -46,8 +49,8 @@ void TestCollection::addPoints(const QString& name, const QVector<QPointF>& poin
 
 void TestCollection::addCharacteristics(const QString& name, const QVariantMap& fields)
 {
-    QStringList columns{QStringLiteral("Nom")};
-    QStringList marks{QStringLiteral("?")};
+    QStringList columns{QStringLiteral("Nom"), QStringLiteral("NomPlie")};
+    QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
         columns.append(it.key());
         marks.append(QStringLiteral("?"));
@@ -55,6 +58,7 @@ void TestCollection::addCharacteristics(const QString& name, const QVariantMap& 
     QSqlQuery q(db());
     q.prepare(QStringLiteral("INSERT INTO TYPE_PROFILS (%1) VALUES (%2)").arg(columns.join(", "), marks.join(", ")));
     q.addBindValue(name);
+    q.addBindValue(Database::foldName(name));
     for (auto it = fields.cbegin(); it != fields.cend(); ++it)
         q.addBindValue(it.value());
     if (!q.exec())
@@ -82,6 +86,28 @@ QVariant TestCollection::scalar(const QString& sql) const
 {
     const QVariantList values = column(sql);
     return values.isEmpty() ? QVariant() : values.first();
+}
+
+namespace {
+
+int authorize(void* data, int action, const char* table, const char*, const char*, const char*)
+{
+    const auto* refusals = static_cast<const QList<TestCollection::Refusal>*>(data);
+    for (const TestCollection::Refusal& r : *refusals) {
+        if (r.action == action && table && r.table.compare(table, Qt::CaseInsensitive) == 0)
+            return SQLITE_DENY;
+    }
+    return SQLITE_OK;
+}
+
+} // namespace
+
+void TestCollection::refuse(const QString& change, const QString& table)
+{
+    m_refusals.append({change == QLatin1String("DELETE") ? SQLITE_DELETE : SQLITE_UPDATE, table.toUtf8()});
+    const QVariant handle = db().driver()->handle();
+    sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3_set_authorizer(h, authorize, &m_refusals);
 }
 
 void TestCollection::enter()

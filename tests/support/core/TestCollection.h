@@ -8,7 +8,7 @@
 #include <QVector>
 
 // A collection file in a temporary folder, made by the project's own schema code, with
-// helpers to fill it and read it back.
+// helpers to fill it (names with their folded copy, as the program writes them) and read it back.
 class TestCollection
 {
 public:
@@ -32,9 +32,20 @@ public:
     // Makes the collection's folder the working folder while this object lives.
     void enter();
 
+    // From now on, on the program's connection, statements that delete rows of table, or
+    // update them, fail as a disk failure would in the middle of a change ("DELETE" or "UPDATE").
+    void refuse(const QString& change, const QString& table);
+
+    struct Refusal
+    {
+        int action = 0;
+        QByteArray table;
+    };
+
 private:
     QTemporaryDir m_dir;
     QString m_previousDir;
+    QList<Refusal> m_refusals;
 };
 
 // A small symmetric outline in Selig order: trailing edge, upper surface, nose, lower surface.

@@ -15,17 +15,18 @@ class ScriptedDialogs : public UserDialogs
 public:
     struct Shown
     {
-        QString kind; // "message", "question" or "input"
+        QString kind; // "message", "question", "choice" or "input"
         QString text;
         QString title;
         Icon icon = Icon::None;
         bool defaultYes = false;
-        QString proposed;
+        QString proposed; // an input's proposed text; a choice's buttons, joined by '|'
     };
 
     QList<Shown> shown;
     QQueue<bool> yesNoAnswers;                     // empty: the default button
     QQueue<std::optional<QString>> inputAnswers;   // empty: cancelled
+    QQueue<int> choiceAnswers;                     // empty: the default button
     QQueue<QStringList> openAnswers;
     QQueue<QString> saveAnswers;
     int endedWith = -1;                            // exit code once the program was ended
@@ -48,6 +49,12 @@ public:
     {
         shown.append({QStringLiteral("question"), text, title, icon, defaultYes, {}});
         return yesNoAnswers.isEmpty() ? defaultYes : yesNoAnswers.dequeue();
+    }
+    int choose(const QString& text, const QString& title, Icon icon, const QStringList& buttons,
+               int defaultButton) override
+    {
+        shown.append({QStringLiteral("choice"), text, title, icon, false, buttons.join(QLatin1Char('|'))});
+        return choiceAnswers.isEmpty() ? defaultButton : choiceAnswers.dequeue();
     }
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& proposed) override
     {

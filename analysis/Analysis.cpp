@@ -1,0 +1,194 @@
+#include "Analysis.h"
+
+#include "DbError.h"
+#include "ProfileStore.h"
+#include "Statements.h"
+
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+// A figure of the reports, in the system's number format, without trailing zeros.
+QString figure(double v, int decimals)
+{
+    QString text = QLocale::system().toString(v, 'f', decimals);
+    const QChar point = QLocale::system().decimalPoint().front();
+    if (text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(point))
+            text.chop(1);
+    }
+    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+}
+
+// 200000 as "200 000": the Reynolds numbers builders read.
+QString grouped(double v)
+{
+    QString digits = QString::number(std::llround(v));
+    for (qsizetype i = digits.size() - 3; i > 0 && digits[i - 1].isDigit(); i -= 3)
+        digits.insert(i, QLatin1Char(' '));
+    return digits;
+}
+
+QString characteristicsText(const PolarStore::Values& v, const PolarStore::StoredPolar& polar)
+{
+    QStringList parts;
+    if (v.czmax) {
+        QString czmax = QStringLiteral("Czmax ") + figure(*v.czmax, 3);
+        if (polar.czmaxAtSweepEnd)
+            czmax += QStringLiteral(" (au moins : Cz croît encore à %1°)").arg(figure(polar.points.last().alpha, 2));
+        parts << czmax;
+    }
+    if (v.fmax)
+        parts << QStringLiteral("fmax %1 à Cz %2").arg(figure(*v.fmax, 1), figure(*v.czAtFmax, 3));
+    if (v.cxmin)
+        parts << QStringLiteral("10000 Cxmin %1 à Cz %2").arg(figure(*v.cxmin, 1), figure(*v.czAtCxmin, 3));
+    if (v.alpha)
+        parts << QStringLiteral("alpha %1°").arg(figure(*v.alpha, 2));
+    if (v.cm0)
+        parts << QStringLiteral("Cm0 %1").arg(figure(*v.cm0, 4));
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+namespace Analysis {
+
+QString xfoilMissing()
+{
+    if (!QStandardPaths::findExecutable(QStringLiteral("xfoil")).isEmpty())
+        return {};
+    return QStringLiteral("XFoil est introuvable : installez le paquet Debian xfoil.");
+}
+
+QStringList profileNames(const QSqlDatabase& db, Selection selection)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(Statements::toSqlite(Statements::profileNames())))
+        throw DbError(q.lastError().text());
+    QStringList names;
+    while (q.next())
+        names.append(q.value(0).toString());
+    q.finish();
+    if (selection == Selection::WithoutCharacteristics)
+        names.removeIf([&db](const QString& name) { return !PolarStore::characteristics(db, name).isEmpty(); });
+    return names;
+}
+
+QList<XfoilJob> jobs(const QSqlDatabase& db, const QStringList& names)
+{
+    QList<XfoilJob> out;
+    for (const QString& name : names)
+        out.append({name, ProfileStore::points(db, name)});
+    return out;
+}
+
+QStringList withTypedValues(const QSqlDatabase& db, const QStringList& names)
+{
+    QStringList typed;
+    for (const QString& name : names)
+        if (!PolarStore::typedFields(db, name).isEmpty())
+            typed.append(name);
+    return typed;
+}
+
+PolarStore::StoredPolar toStored(const XfoilResult& result)
+{
+    const Polar& p = result.polar;
+    const Characteristics& c = result.characteristics;
+    PolarStore::StoredPolar s;
+    s.name = result.name;
+    s.reynolds = p.conditions.reynolds;
+    s.ncrit = p.conditions.ncrit;
+    s.mach = p.conditions.mach;
+    s.alphaFrom = p.conditions.alphaFrom;
+    s.alphaTo = p.conditions.alphaTo;
+    s.alphaStep = p.conditions.alphaStep;
+    s.iterations = p.conditions.iterations;
+    s.xfoilVersion = p.xfoilVersion;
+    s.date = p.date.toUTC();
+    s.date.setTime(QTime(s.date.time().hour(), s.date.time().minute(), s.date.time().second()));
+    s.requestedPoints = p.requestedPoints;
+    for (const PolarPoint& pt : p.points)
+        s.points.append({pt.alpha, pt.cz, pt.cx, pt.cxp, pt.cm, pt.xtrTop, pt.xtrBottom});
+    s.values = {c.alpha, c.cm0, c.czmax, c.czAtFmax, c.cxAtFmax, c.cxmin, c.czAtCxmin, c.fmax};
+    s.czmaxAtSweepEnd = c.czmaxAtSweepEnd;
+    return s;
+}
+
+Polar toPolar(const PolarStore::StoredPolar& s)
+{
+    Polar p;
+    p.conditions.reynolds = s.reynolds;
+    p.conditions.ncrit = s.ncrit;
+    p.conditions.mach = s.mach;
+    p.conditions.alphaFrom = s.alphaFrom;
+    p.conditions.alphaTo = s.alphaTo;
+    p.conditions.alphaStep = s.alphaStep;
+    p.conditions.iterations = s.iterations;
+    p.xfoilVersion = s.xfoilVersion;
+    p.date = s.date;
+    p.requestedPoints = s.requestedPoints;
+    for (const PolarStore::Point& pt : s.points)
+        p.points.append({pt.alpha, pt.cz, pt.cx, pt.cdp, pt.cm, pt.xtrTop, pt.xtrBottom});
+    return p;
+}
+
+Report store(QSqlDatabase db, const XfoilResult& result, bool replaceTyped)
+{
+    Report r;
+    r.name = result.name;
+    if (!result.ok()) {
+        r.line = result.error + QStringLiteral(" Rien n'a été enregistré.");
+        return r;
+    }
+    const PolarStore::StoredPolar polar = toStored(result);
+    try {
+        r.outcome = PolarStore::store(db, polar, replaceTyped);
+    } catch (const DbError& e) {
+        r.line = QStringLiteral("Profil « %1 » : la polaire n'a pas été enregistrée : %2").arg(result.name, e.message());
+        return r;
+    }
+    r.ok = true;
+    r.line = QStringLiteral("%1 : %2 ; %3/%4 incidences")
+                 .arg(result.name, characteristicsText(polar.values, polar))
+                 .arg(polar.points.size())
+                 .arg(polar.requestedPoints);
+    if (!r.outcome.keptFields.isEmpty())
+        r.line += QStringLiteral(" ; valeurs saisies gardées (%1), polaire enregistrée")
+                      .arg(r.outcome.keptFields.join(QStringLiteral(", ")));
+    return r;
+}
+
+QString conditionsText(const PolarStore::StoredPolar& p)
+{
+    QString text = QStringLiteral("Re %1, Ncrit %2, Mach %3, α %4° à %5° par %6°")
+                       .arg(grouped(p.reynolds), figure(p.ncrit, 2), figure(p.mach, 3), figure(p.alphaFrom, 2),
+                            figure(p.alphaTo, 2), figure(p.alphaStep, 3));
+    if (!p.xfoilVersion.isEmpty())
+        text += QStringLiteral(", XFoil ") + p.xfoilVersion;
+    if (p.date.isValid())
+        text += QStringLiteral(", ") + p.date.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    text += QStringLiteral(", %1/%2 incidences").arg(p.points.size()).arg(p.requestedPoints);
+    return text;
+}
+
+QString timeLeft(qint64 elapsedMs, int done, int total)
+{
+    if (done <= 0 || total <= done)
+        return {};
+    const qint64 seconds = (elapsedMs * (total - done) / done + 999) / 1000;
+    if (seconds < 60)
+        return QStringLiteral("%1 s").arg(seconds);
+    return QStringLiteral("%1 min %2 s").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace Analysis

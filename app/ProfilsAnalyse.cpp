@@ -1,0 +1,170 @@
+// The menu "Analyse": the characteristics computed with XFoil, and the window "Polaire".
+
+#include "Profils.h"
+
+#include "Analysis.h"
+#include "AnalysisDialog.h"
+#include "AnalysisRun.h"
+#include "DataSource.h"
+#include "Database.h"
+#include "DbError.h"
+#include "PolarStore.h"
+#include "PolarWindow.h"
+#include "Statements.h"
+#include "UserDialogs.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// The question asked once per run when profiles hold values the user typed.
+QString typedQuestion(const QSqlDatabase& db, const QStringList& names, const QStringList& typed)
+{
+    if (names.size() == 1)
+        return QStringLiteral("Le profil %1 a des valeurs saisies (%2).\n"
+                              "Remplacer les valeurs déjà saisies par celles du calcul ?")
+            .arg(typed.first(), PolarStore::typedFields(db, typed.first()).join(QStringLiteral(", ")));
+    QStringList shown = typed.mid(0, 8);
+    if (typed.size() > shown.size())
+        shown.append(QStringLiteral("…"));
+    return QStringLiteral("%1 profil(s) sur %2 ont des valeurs saisies (%3).\n"
+                          "Remplacer les valeurs déjà saisies par celles du calcul ?")
+        .arg(typed.size())
+        .arg(names.size())
+        .arg(shown.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+void Profils::buildAnalysisMenu()
+{
+    IM_ANALYSE = menuBar()->addMenu(QStringLiteral("&Analyse"));
+    IM_ANALYSE->setObjectName(QStringLiteral("IM_ANALYSE"));
+    IM_CALCUL = IM_ANALYSE->addAction(QStringLiteral("&Calculer les caractéristiques…"));
+    IM_CALCUL->setObjectName(QStringLiteral("IM_CALCUL"));
+    IM_CALCUL_TOUT = IM_ANALYSE->addAction(QStringLiteral("Calculer pour &toute la collection…"));
+    IM_CALCUL_TOUT->setObjectName(QStringLiteral("IM_CALCUL_TOUT"));
+    IM_ANALYSE->addSeparator();
+    IM_POLAIRE = IM_ANALYSE->addAction(QStringLiteral("&Polaire"));
+    IM_POLAIRE->setObjectName(QStringLiteral("IM_POLAIRE"));
+    connect(IM_CALCUL, &QAction::triggered, this, [this] { IM_CALCUL_Click(); });
+    connect(IM_CALCUL_TOUT, &QAction::triggered, this, [this] { IM_CALCUL_TOUT_Click(); });
+    connect(IM_POLAIRE, &QAction::triggered, this, [this] { IM_POLAIRE_Click(); });
+}
+
+void Profils::IM_CALCUL_Click()
+{
+    if (!refusedWithoutProfile(QStringLiteral("Analyse")))
+        AnalyseProfiles(false);
+}
+
+void Profils::IM_CALCUL_TOUT_Click()
+{
+    if (!refusedWithoutProfile(QStringLiteral("Analyse")))
+        AnalyseProfiles(true);
+}
+
+void Profils::IM_POLAIRE_Click()
+{
+    if (refusedWithoutProfile(QStringLiteral("Polaire")))
+        return;
+    if (!m_polarWindow) {
+        auto* window = new PolarWindow(this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        m_polarWindow = window;
+        // The window follows the current profile.
+        connect(this, &Profils::profileDrawn, window, [this, window] {
+            window->showProfile(Data_Profils->database(), DBCombo1->currentText().trimmed());
+        });
+    }
+    auto* window = static_cast<PolarWindow*>(m_polarWindow.data());
+    window->showProfile(Data_Profils->database(), DBCombo1->currentText().trimmed());
+    window->show();
+    window->raise();
+}
+
+// The dialog and the run do not block the window: the dialog is opened, not executed, and the
+// run goes on from the event loop while the progress box tells how far it is.
+void Profils::AnalyseProfiles(bool wholeCollection)
+{
+    if (m_analysisRun || m_analysisDialog) {
+        m_dialogs.message(QStringLiteral("Un calcul est déjà en cours."), QStringLiteral("Analyse"),
+                          UserDialogs::Icon::Information);
+        return;
+    }
+    // Said once, before anything is asked, rather than once a profile.
+    if (const QString missing = Analysis::xfoilMissing(); !missing.isEmpty()) {
+        m_dialogs.message(missing, QStringLiteral("Analyse"), UserDialogs::Icon::Warning);
+        return;
+    }
+    if (!storeTypedValues())
+        return;
+    const QString current = DBCombo1->currentText().trimmed();
+    auto* dialog = new AnalysisDialog(wholeCollection, wholeCollection ? QStringLiteral("toute la collection") : current,
+                                      this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    m_analysisDialog = dialog;
+    connect(dialog, &QDialog::accepted, this, [this, dialog, wholeCollection, current] {
+        const QSqlDatabase db = Data_Profils->database();
+        QList<XfoilJob> jobs;
+        bool replace = false;
+        try {
+            const QStringList names =
+                wholeCollection ? Analysis::profileNames(db, dialog->selection()) : QStringList{current};
+            if (names.isEmpty()) {
+                m_dialogs.message(QStringLiteral("Aucun profil à calculer : tous ont déjà des caractéristiques."),
+                                  QStringLiteral("Analyse"), UserDialogs::Icon::Information);
+                return;
+            }
+            const QStringList typed = Analysis::withTypedValues(db, names);
+            if (!typed.isEmpty()) {
+                const int choice = m_dialogs.choose(
+                    typedQuestion(db, names, typed), QStringLiteral("Analyse"), UserDialogs::Icon::Question,
+                    {QStringLiteral("Remplacer les valeurs saisies"), QStringLiteral("Garder les valeurs saisies"),
+                     QStringLiteral("Annuler le calcul")},
+                    1);
+                if (choice != 0 && choice != 1)
+                    return;
+                replace = choice == 0;
+            }
+            jobs = Analysis::jobs(db, names);
+        } catch (const DbError& e) {
+            m_dialogs.message(e.message(), QStringLiteral("Analyse"), UserDialogs::Icon::Warning);
+            return;
+        }
+        XfoilSettings settings;
+        settings.jobs = dialog->jobs();
+        auto* run = new AnalysisRun(m_dialogs, db, jobs, dialog->conditions(), settings, replace, this);
+        m_analysisRun = run;
+        connect(run, &AnalysisRun::profileStored, this, [this](const QString& name) {
+            if (Database::compareNames(name, DBCombo1->currentText().trimmed()) == 0)
+                ShowAnalysedProfile();
+        });
+        connect(run, &AnalysisRun::finished, this, [this, run] {
+            run->deleteLater();
+            m_analysisRun = nullptr;
+            ShowAnalysedProfile();
+        });
+        run->start();
+    });
+    dialog->open();
+}
+
+void Profils::ShowAnalysedProfile()
+{
+    try {
+        Data_TypeProfil->refresh();
+        const QString current = DBCombo1->currentText();
+        if (!current.isEmpty())
+            Data_TypeProfil->findFirst(Statements::activationCriterion(current));
+    } catch (const DbError& e) {
+        if (!e.alreadyReported())
+            m_dialogs.message(e.message(), QStringLiteral("Analyse"), UserDialogs::Icon::Warning);
+        return;
+    }
+    // Drawing again moves the boxes to the profile's row and the polar window to its polar.
+    DBCombo1_Click();
+}

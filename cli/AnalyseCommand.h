@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// profils-cli analyse [--collection DIR] [--re N] [--ncrit N] [--alpha FROM TO STEP] [--jobs N]
+//                     [--replace] (--all | NAME...)
+// Computes the profiles' polars with XFoil and stores them with their characteristics. Returns
+// the exit status: 0 when every profile was computed, 1 when one failed, 2 for a wrong command.
+int analyseProfiles(const QStringList& args, QTextStream& out, QTextStream& err);
+
+// The usage lines of the command.
+QString analyseUsage();

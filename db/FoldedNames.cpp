@@ -1,0 +1,178 @@
+#include "FoldedNames.h"
+
+#include "Database.h"
+#include "DbError.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <sqlite3.h>
+
+namespace {
+
+const char* const Tables[] = {"PROFILES", "TYPE_PROFILS"};
+
+bool isAscii(const unsigned char* s, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (s[i] & 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Names are nearly always ASCII: those are folded without building strings, with the same
+// result as Database::foldName.
+void plie(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (!text) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    if (isAscii(text, n)) {
+        QByteArray folded(reinterpret_cast<const char*>(text), n);
+        for (char& c : folded) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c + 32);
+        }
+        sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    const QByteArray folded =
+        Database::foldName(QString::fromUtf8(reinterpret_cast<const char*>(text), n)).toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+QString indexName(const char* table)
+{
+    return QLatin1String(table) + QStringLiteral("_NomPlie");
+}
+
+bool hasColumn(const QSqlDatabase& db, const char* table)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT 1 FROM pragma_table_info('%1') WHERE name = 'NomPlie' COLLATE NOCASE")
+                    .arg(QLatin1String(table))))
+        throw DbError(q.lastError().text());
+    return q.next();
+}
+
+bool hasIndex(const QSqlDatabase& db, const char* table)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"));
+    q.addBindValue(indexName(table));
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    return q.next();
+}
+
+bool any(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+    return q.next();
+}
+
+// A row without a copy; found through the index.
+bool lacksCopies(const QSqlDatabase& db, const char* table)
+{
+    return any(db, QStringLiteral("SELECT 1 FROM %1 WHERE NomPlie IS NULL LIMIT 1").arg(QLatin1String(table)));
+}
+
+// A name changed by another program keeps its old copy on all its rows: the first row of each
+// folded name tells. The names are visited through the index, one seek each, so that a large
+// collection is not read whole.
+bool keepsOldCopies(const QSqlDatabase& db, const char* table)
+{
+    const QString t = QLatin1String(table);
+    return any(db, QStringLiteral("WITH RECURSIVE k(f) AS ("
+                                  "SELECT (SELECT min(NomPlie) FROM %1) "
+                                  "UNION ALL SELECT (SELECT NomPlie FROM %1 WHERE NomPlie > k.f ORDER BY NomPlie LIMIT 1) "
+                                  "FROM k WHERE k.f IS NOT NULL) "
+                                  "SELECT 1 FROM k WHERE k.f IS NOT NULL AND "
+                                  "(SELECT profils_plie(Nom) FROM %1 WHERE NomPlie = k.f LIMIT 1) IS NOT k.f LIMIT 1")
+                       .arg(t));
+}
+
+void run(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+}
+
+} // namespace
+
+namespace FoldedNames {
+
+QString indexDefinition(const char* table)
+{
+    const QString t = QLatin1String(table);
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(indexName(table), t,
+             t == QLatin1String("PROFILES") ? QStringLiteral("NomPlie, Nom COLLATE BINARY") : QStringLiteral("NomPlie"));
+}
+
+bool keptBy(const QString& table)
+{
+    for (const char* t : Tables) {
+        if (table.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void registerFunction(sqlite3* handle)
+{
+    // Direct only: no trigger or view of a file can call it.
+    sqlite3_create_function_v2(handle, "profils_plie", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                               nullptr, plie, nullptr, nullptr, nullptr);
+}
+
+bool complete(const QSqlDatabase& db)
+{
+    for (const char* table : Tables) {
+        if (!hasColumn(db, table) || !hasIndex(db, table) || lacksCopies(db, table) || keepsOldCopies(db, table))
+            return false;
+    }
+    return true;
+}
+
+void completeNow(const QSqlDatabase& db)
+{
+    bool added = false;
+    for (const char* table : Tables) {
+        const QString t = QLatin1String(table);
+        if (!hasColumn(db, table)) {
+            run(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN NomPlie TEXT").arg(t));
+            added = true;
+        }
+        if (!hasIndex(db, table))
+            run(db, indexDefinition(table));
+        run(db, QStringLiteral("UPDATE %1 SET NomPlie = profils_plie(Nom) WHERE NomPlie IS NULL").arg(t));
+        if (keepsOldCopies(db, table))
+            run(db, QStringLiteral("UPDATE %1 SET NomPlie = profils_plie(Nom) WHERE NomPlie IS NOT profils_plie(Nom)")
+                        .arg(t));
+    }
+    // Files of older versions of the program indexed Nom by NOCASE, with a comparison of their
+    // own that the shell's integrity_check finds out of order: those indexes are dropped, and
+    // any other index of NOCASE is rebuilt with SQLite's.
+    if (added) {
+        run(db, QStringLiteral("DROP INDEX IF EXISTS PROFILES_Nom"));
+        run(db, QStringLiteral("DROP INDEX IF EXISTS TYPE_PROFILS_Nom"));
+        run(db, QStringLiteral("REINDEX NOCASE"));
+    }
+}
+
+} // namespace FoldedNames

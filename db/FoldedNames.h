@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+struct sqlite3;
+
+// The folded copy of every name. Nom keeps SQLite's own NOCASE, which folds ASCII letters only,
+// so that the stock sqlite3 shell and the program agree on every index of the file. Each table
+// also has a column of the program's own, NomPlie: the name folded for every letter, accented
+// ones included (Database::foldName), filled by the program on every write and indexed. The
+// program finds names through it: "Éole", "ÉOLE" and "éole" are one profile.
+//
+// Rows written by another program (the sqlite3 shell) may lack it, or keep the copy of a name
+// the shell changed since; opening the collection completes them.
+namespace FoldedNames {
+
+inline constexpr auto Column = "NomPlie";
+
+// True for the two tables that keep a folded copy of Nom.
+bool keptBy(const QString& table);
+
+// The index of a table's folded names. No index of the file depends on NOCASE, so that no
+// program, whatever its NOCASE, can find one out of order. The index of PROFILES also holds
+// the name as it is written, so that the list of distinct names is read from it alone.
+QString indexDefinition(const char* table);
+
+// Registers profils_plie(text), the folding as an SQL function, on a connection of the
+// program (never used by the schema, so the file stays readable by any other program).
+void registerFunction(sqlite3* handle);
+
+// True when both tables have the column and its index, and no name lacks its copy or keeps an
+// old one. Cheap: rows without a copy are found through the index, and one row per folded name
+// is checked.
+bool complete(const QSqlDatabase& db);
+
+// Adds what complete() found missing: the column and its index (and then the name indexes of
+// NOCASE, which older files built with a comparison of their own, are rebuilt with SQLite's),
+// the missing copies, the old ones. Runs inside the caller's write transaction; throws DbError.
+void completeNow(const QSqlDatabase& db);
+
+} // namespace FoldedNames

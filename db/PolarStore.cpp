@@ -1,0 +1,339 @@
+#include "PolarStore.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "ProfileStore.h"
+#include "WriteTransaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+using Database::foldName;
+
+QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+    return q;
+}
+
+QVariant value(const std::optional<double>& v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+std::optional<double> optional(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+QVariantList values(const PolarStore::Values& v)
+{
+    return {value(v.alpha),    value(v.cm0),   value(v.czmax),     value(v.czAtFmax),
+            value(v.cxAtFmax), value(v.cxmin), value(v.czAtCxmin), value(v.fmax)};
+}
+
+PolarStore::Values valuesFrom(const QSqlQuery& q, int first)
+{
+    PolarStore::Values v;
+    std::optional<double>* fields[] = {&v.alpha,    &v.cm0,   &v.czmax,     &v.czAtFmax,
+                                       &v.cxAtFmax, &v.cxmin, &v.czAtCxmin, &v.fmax};
+    for (int i = 0; i < 8; ++i)
+        *fields[i] = optional(q.value(first + i));
+    return v;
+}
+
+QString fieldList(const QString& prefix = {})
+{
+    QStringList fields = PolarStore::valueFields();
+    for (QString& f : fields)
+        f.prepend(prefix);
+    return fields.join(QStringLiteral(", "));
+}
+
+const QString PolarColumns = QStringLiteral(
+    "Numero, Nom, Reynolds, Ncrit, Mach, AlphaDebut, AlphaFin, AlphaPas, Iterations, VersionXfoil, DateCalcul, "
+    "PointsDemandes, CzmaxEnFinDeBalayage, ValeursGardees");
+
+QList<PolarStore::Point> pointsOf(const QSqlDatabase& db, qint64 id)
+{
+    QSqlQuery q = prepared(db,
+                           QStringLiteral("SELECT alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas FROM POLAIRE_POINTS "
+                                          "WHERE Polaire = ? ORDER BY alpha"),
+                           {id});
+    QList<PolarStore::Point> points;
+    while (q.next())
+        points.append({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
+                       q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble()});
+    return points;
+}
+
+void insertPoints(const QSqlDatabase& db, qint64 id, const QList<PolarStore::Point>& points)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("INSERT INTO POLAIRE_POINTS (Polaire, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
+        throw DbError(q.lastError().text());
+    for (const PolarStore::Point& p : points) {
+        for (const double v : {double(id), p.alpha, p.cz, p.cx, p.cdp, p.cm, p.xtrTop, p.xtrBottom})
+            q.addBindValue(v);
+        if (!q.exec())
+            throw DbError(q.lastError().text());
+    }
+}
+
+void removePolar(const QSqlDatabase& db, qint64 id)
+{
+    prepared(db, QStringLiteral("DELETE FROM POLAIRE_POINTS WHERE Polaire = ?"), {id});
+    prepared(db, QStringLiteral("DELETE FROM POLAIRES WHERE Numero = ?"), {id});
+}
+
+} // namespace
+
+namespace PolarStore {
+
+QStringList valueFields()
+{
+    return {"alpha", "Cm0", "Czmax", "Cz_a_fmax", "Cx_a_fmax", "Cxmin", "Cz_a_Cxmin", "Fmax"};
+}
+
+void createTables(const QSqlDatabase& db)
+{
+    // The characteristics a polar gave keep TYPE_PROFILS's names, so that what it wrote there
+    // can be told from what the user typed.
+    const QStringList statements = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS POLAIRES (Numero INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "Nom TEXT COLLATE NOCASE NOT NULL, Reynolds REAL NOT NULL, Ncrit REAL NOT NULL, "
+                       "Mach REAL NOT NULL, AlphaDebut REAL, AlphaFin REAL, AlphaPas REAL, Iterations INTEGER, "
+                       "VersionXfoil TEXT, DateCalcul TEXT, PointsConverges INTEGER, PointsDemandes INTEGER, "
+                       "alpha REAL, Cm0 REAL, Czmax REAL, Cz_a_fmax REAL, Cx_a_fmax REAL, Cxmin REAL, "
+                       "Cz_a_Cxmin REAL, Fmax REAL, CzmaxEnFinDeBalayage INTEGER, ValeursGardees TEXT, "
+                       "NomPlie TEXT)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS POLAIRES_NomPlie ON POLAIRES (NomPlie)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS POLAIRE_POINTS (Polaire INTEGER NOT NULL, alpha REAL, Cz REAL, "
+                       "Cx REAL, Cdp REAL, Cm REAL, XtrHaut REAL, XtrBas REAL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS POLAIRE_POINTS_Polaire ON POLAIRE_POINTS (Polaire, alpha)"),
+    };
+    for (const QString& s : statements)
+        prepared(db, s);
+}
+
+bool hasTables(const QSqlDatabase& db)
+{
+    QSqlQuery q = prepared(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                              "name IN ('POLAIRES', 'POLAIRE_POINTS')"));
+    return q.next() && q.value(0).toInt() == 2;
+}
+
+Values characteristics(const QSqlDatabase& db, const QString& name)
+{
+    QSqlQuery q = prepared(db,
+                           QStringLiteral("SELECT %1 FROM TYPE_PROFILS WHERE NomPlie = ? ORDER BY rowid LIMIT 1")
+                               .arg(fieldList()),
+                           {foldName(name)});
+    return q.next() ? valuesFrom(q, 0) : Values{};
+}
+
+QStringList typedFields(const QSqlDatabase& db, const QString& name)
+{
+    const Values held = characteristics(db, name);
+    if (held.isEmpty())
+        return {};
+    QVariantList given(8);
+    if (hasTables(db)) {
+        QSqlQuery q = prepared(db,
+                               QStringLiteral("SELECT %1 FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero DESC LIMIT 1")
+                                   .arg(fieldList()),
+                               {foldName(name)});
+        if (q.next())
+            given = values(valuesFrom(q, 0));
+    }
+    const QVariantList v = values(held);
+    const QStringList fields = valueFields();
+    QStringList typed;
+    for (int i = 0; i < fields.size(); ++i)
+        if (!v[i].isNull() && (given[i].isNull() || given[i].toDouble() != v[i].toDouble()))
+            typed.append(fields[i]);
+    return typed;
+}
+
+Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped)
+{
+    WriteTransaction t(db);
+    if (!ProfileStore::exists(db, polar.name))
+        throw ProfileStore::Refusal(
+            QStringLiteral("Le profil « %1 » n'existe plus dans la collection.").arg(polar.name));
+    createTables(db);
+    const QString folded = foldName(polar.name);
+
+    Outcome outcome;
+    if (!replaceTyped)
+        outcome.keptFields = typedFields(db, polar.name);
+
+    QSqlQuery same = prepared(db,
+                              QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? AND Reynolds = ? "
+                                             "AND Ncrit = ? AND Mach = ?"),
+                              {folded, polar.reynolds, polar.ncrit, polar.mach});
+    QList<qint64> earlier;
+    while (same.next())
+        earlier.append(same.value(0).toLongLong());
+    same.finish();
+    for (const qint64 id : std::as_const(earlier))
+        removePolar(db, id);
+
+    QVariantList row = {polar.name,
+                        polar.reynolds,
+                        polar.ncrit,
+                        polar.mach,
+                        polar.alphaFrom,
+                        polar.alphaTo,
+                        polar.alphaStep,
+                        polar.iterations,
+                        polar.xfoilVersion,
+                        polar.date.toUTC().toString(Qt::ISODate),
+                        int(polar.points.size()),
+                        polar.requestedPoints};
+    row += values(polar.values);
+    row += QVariantList{polar.czmaxAtSweepEnd ? 1 : 0, outcome.keptFields.join(QLatin1Char(',')), folded};
+    QSqlQuery insert = prepared(
+        db,
+        QStringLiteral("INSERT INTO POLAIRES (Nom, Reynolds, Ncrit, Mach, AlphaDebut, AlphaFin, AlphaPas, "
+                       "Iterations, VersionXfoil, DateCalcul, PointsConverges, PointsDemandes, %1, "
+                       "CzmaxEnFinDeBalayage, ValeursGardees, NomPlie) VALUES (%2)")
+            .arg(fieldList(), QStringLiteral("?, ").repeated(22) + QStringLiteral("?")),
+        row);
+    outcome.id = insert.lastInsertId().toLongLong();
+    insert.finish();
+    insertPoints(db, outcome.id, polar.points);
+
+    QStringList sets;
+    QVariantList bound;
+    const QStringList fields = valueFields();
+    const QVariantList given = values(polar.values);
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!outcome.keptFields.contains(fields[i])) {
+            sets.append(fields[i] + QStringLiteral(" = ?"));
+            bound.append(given[i]);
+        }
+    }
+    if (!sets.isEmpty()) {
+        bound.append(folded);
+        QSqlQuery update = prepared(
+            db, QStringLiteral("UPDATE TYPE_PROFILS SET %1 WHERE NomPlie = ?").arg(sets.join(QStringLiteral(", "))),
+            bound);
+        // A profile without a characteristics row gets one, so that the search finds it.
+        if (update.numRowsAffected() == 0) {
+            QVariantList inserted = {polar.name, folded};
+            inserted += values(polar.values);
+            prepared(db,
+                     QStringLiteral("INSERT INTO TYPE_PROFILS (Nom, NomPlie, %1) VALUES (?, ?, %2)")
+                         .arg(fieldList(), QStringLiteral("?, ").repeated(7) + QStringLiteral("?")),
+                     inserted);
+        }
+    }
+    t.commit();
+    return outcome;
+}
+
+QList<StoredPolar> polars(const QSqlDatabase& db, const QString& name)
+{
+    QList<StoredPolar> out;
+    if (!hasTables(db))
+        return out;
+    QSqlQuery q = prepared(db,
+                           QStringLiteral("SELECT %1, %2 FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero DESC")
+                               .arg(PolarColumns, fieldList()),
+                           {foldName(name)});
+    while (q.next()) {
+        StoredPolar p;
+        p.id = q.value(0).toLongLong();
+        p.name = q.value(1).toString();
+        p.reynolds = q.value(2).toDouble();
+        p.ncrit = q.value(3).toDouble();
+        p.mach = q.value(4).toDouble();
+        p.alphaFrom = q.value(5).toDouble();
+        p.alphaTo = q.value(6).toDouble();
+        p.alphaStep = q.value(7).toDouble();
+        p.iterations = q.value(8).toInt();
+        p.xfoilVersion = q.value(9).toString();
+        p.date = QDateTime::fromString(q.value(10).toString(), Qt::ISODate);
+        p.requestedPoints = q.value(11).toInt();
+        p.czmaxAtSweepEnd = q.value(12).toInt() != 0;
+        p.keptFields = q.value(13).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        p.values = valuesFrom(q, 14);
+        out.append(p);
+    }
+    for (StoredPolar& p : out)
+        p.points = pointsOf(db, p.id);
+    return out;
+}
+
+std::optional<StoredPolar> latest(const QSqlDatabase& db, const QString& name)
+{
+    const QList<StoredPolar> all = polars(db, name);
+    if (all.isEmpty())
+        return std::nullopt;
+    return all.first();
+}
+
+void removeOf(const QSqlDatabase& db, const QString& name)
+{
+    if (!hasTables(db))
+        return;
+    prepared(db,
+             QStringLiteral("DELETE FROM POLAIRE_POINTS WHERE Polaire IN (SELECT Numero FROM POLAIRES WHERE "
+                            "NomPlie = ?)"),
+             {foldName(name)});
+    prepared(db, QStringLiteral("DELETE FROM POLAIRES WHERE NomPlie = ?"), {foldName(name)});
+}
+
+void renameOf(const QSqlDatabase& db, const QString& oldName, const QString& newName)
+{
+    if (!hasTables(db))
+        return;
+    prepared(db, QStringLiteral("UPDATE POLAIRES SET Nom = ?, NomPlie = ? WHERE NomPlie = ?"),
+             {newName, foldName(newName), foldName(oldName)});
+}
+
+void copyOf(const QSqlDatabase& db, const QString& from, const QString& to)
+{
+    if (!hasTables(db))
+        return;
+    QSqlQuery q = prepared(db, QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero"),
+                           {foldName(from)});
+    QList<qint64> ids;
+    while (q.next())
+        ids.append(q.value(0).toLongLong());
+    q.finish();
+    const QString columns =
+        QStringLiteral("Reynolds, Ncrit, Mach, AlphaDebut, AlphaFin, AlphaPas, Iterations, VersionXfoil, DateCalcul, "
+                       "PointsConverges, PointsDemandes, %1, CzmaxEnFinDeBalayage, ValeursGardees")
+            .arg(fieldList());
+    for (const qint64 id : std::as_const(ids)) {
+        QSqlQuery copy = prepared(db,
+                                  QStringLiteral("INSERT INTO POLAIRES (Nom, NomPlie, %1) SELECT ?, ?, %1 FROM "
+                                                 "POLAIRES WHERE Numero = ?")
+                                      .arg(columns),
+                                  {to, foldName(to), id});
+        const qint64 copied = copy.lastInsertId().toLongLong();
+        copy.finish();
+        prepared(db,
+                 QStringLiteral("INSERT INTO POLAIRE_POINTS (Polaire, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas) "
+                                "SELECT ?, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas FROM POLAIRE_POINTS "
+                                "WHERE Polaire = ? ORDER BY rowid"),
+                 {copied, id});
+    }
+}
+
+} // namespace PolarStore

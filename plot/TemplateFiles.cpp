@@ -1,0 +1,241 @@
+#include "TemplateFiles.h"
+
+#include "TemplateCanvas.h"
+#include "TemplateLayout.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <cmath>
+
+namespace TemplateFiles {
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+namespace {
+
+constexpr int PdfDotsPerInch = 1200;
+constexpr double SvgMarginMm = 5;
+
+QPageSize pageSize(const TemplateLayout& layout)
+{
+    switch (layout.paper()) {
+    case Paper::A3:
+        return QPageSize(QPageSize::A3);
+    case Paper::Letter:
+        return QPageSize(QPageSize::Letter);
+    case Paper::A4:
+        break;
+    }
+    return QPageSize(QPageSize::A4);
+}
+
+// The path of the outline closes with "Z": cutting software then takes it as one closed shape.
+QString closedPathData(const QString& data)
+{
+    const QStringList parts = data.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() < 3 || !parts.first().startsWith(QLatin1Char('M')) ||
+        parts.last().mid(1) != parts.first().mid(1))
+        return data;
+    return QStringList(parts.mid(0, parts.size() - 1)).join(QLatin1Char(' ')) + QStringLiteral(" Z");
+}
+
+// Copies what an SVG generator drew inside its root element, leaving out its title,
+// description and definitions.
+void copyDrawing(const QByteArray& svg, QXmlStreamWriter& out, bool outline)
+{
+    QXmlStreamReader in(svg);
+    int depth = 0;
+    int skipped = 0;
+    while (!in.atEnd()) {
+        const QXmlStreamReader::TokenType token = in.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (skipped ||
+                (depth == 2 && (in.name() == QLatin1String("title") || in.name() == QLatin1String("desc") ||
+                                in.name() == QLatin1String("defs")))) {
+                ++skipped;
+                continue;
+            }
+            if (depth < 2)
+                continue;
+            if (outline && in.name() == QLatin1String("path")) {
+                out.writeStartElement(in.name().toString());
+                for (const QXmlStreamAttribute& a : in.attributes()) {
+                    const QString value = a.name() == QLatin1String("d")
+                                              ? closedPathData(a.value().toString())
+                                              : a.value().toString();
+                    out.writeAttribute(a.qualifiedName().toString(), value);
+                }
+                continue;
+            }
+            out.writeCurrentToken(in);
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+            if (skipped) {
+                --skipped;
+                continue;
+            }
+            if (depth >= 1)
+                out.writeEndElement();
+        } else if (token == QXmlStreamReader::Characters && depth >= 2 && !skipped && !in.isWhitespace()) {
+            out.writeCurrentToken(in);
+        }
+    }
+}
+
+} // namespace
+
+void cannotWrite(const QString& path, const QString& why)
+{
+    throw TemplateError(QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(shown(path), why));
+}
+
+void save(const QString& path, const QByteArray& bytes)
+{
+    // The whole file or nothing: it is written beside its place and takes it at the end.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        cannotWrite(path, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        cannotWrite(path, file.errorString());
+}
+
+std::optional<Format> formatNamed(const QString& name)
+{
+    const QString n = name.toLower();
+    if (n == QLatin1String("pdf"))
+        return Format::Pdf;
+    if (n == QLatin1String("svg"))
+        return Format::Svg;
+    if (n == QLatin1String("dxf"))
+        return Format::Dxf;
+    return std::nullopt;
+}
+
+std::optional<Format> formatOfPath(const QString& path)
+{
+    return formatNamed(QFileInfo(path).suffix());
+}
+
+void paintPdf(const TemplateLayout& layout, QPdfWriter& writer, QPainter& painter)
+{
+    for (int page = 0; page < layout.pageCount(); ++page) {
+        if (page > 0 && !writer.newPage())
+            throw TemplateError(
+                QStringLiteral("La page %1 du gabarit n'a pas pu être commencée.").arg(page + 1));
+        layout.paintPage(painter, page, writer.resolution() / 25.4);
+    }
+}
+
+void writePdf(const TemplateLayout& layout, const QString& path)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(PdfDotsPerInch);
+        writer.setPageLayout(QPageLayout(pageSize(layout),
+                                         layout.upright() ? QPageLayout::Portrait : QPageLayout::Landscape,
+                                         QMarginsF(0, 0, 0, 0)));
+        writer.setTitle(layout.rib().name);
+        writer.setCreator(QStringLiteral("Profils"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            cannotWrite(path, QStringLiteral("la page PDF n'a pas pu être commencée"));
+        paintPdf(layout, writer, painter);
+        painter.end();
+    }
+    save(path, buffer.data());
+}
+
+void writeSvg(const TemplateLayout& layout, const QString& path)
+{
+    // The view box in millimetres, its size rounded up to a tenth: at 254 dots to the inch a
+    // size in tenths of a millimetre is written as the same length in millimetres.
+    const QRectF extent = layout.wholeExtent();
+    const QSize tenths(int(std::ceil((extent.width() + 2 * SvgMarginMm) * 10 - 1e-6)),
+                       int(std::ceil((extent.height() + 2 * SvgMarginMm) * 10 - 1e-6)));
+    const QPointF origin = extent.topLeft() - QPointF(SvgMarginMm, SvgMarginMm);
+
+    // One generator a layer, each drawing the whole template with only its layer shown.
+    const std::pair<TemplateCanvas::Layer, QString> layers[] = {
+        {TemplateCanvas::Layer::Outline, QStringLiteral("CONTOUR")},
+        {TemplateCanvas::Layer::Marks, QStringLiteral("REPERES")},
+        {TemplateCanvas::Layer::Text, QStringLiteral("TEXTE")},
+    };
+    QByteArray drawn[3];
+    for (int i = 0; i < 3; ++i) {
+        QBuffer buffer(&drawn[i]);
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setResolution(254);
+        generator.setSize(tenths);
+        generator.setViewBox(QRectF(0, 0, tenths.width() / 10.0, tenths.height() / 10.0));
+        QPainter painter;
+        if (!painter.begin(&generator))
+            cannotWrite(path, QStringLiteral("le dessin SVG n'a pas pu être commencé"));
+        PainterCanvas canvas(painter, 1, origin);
+        canvas.setOnly(layers[i].first);
+        layout.drawWhole(canvas);
+        painter.end();
+    }
+
+    QByteArray bytes;
+    QXmlStreamWriter out(&bytes);
+    out.setAutoFormatting(true);
+    out.writeStartDocument();
+    out.writeStartElement(QStringLiteral("svg"));
+    out.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
+    out.writeAttribute(QStringLiteral("version"), QStringLiteral("1.2"));
+    out.writeAttribute(QStringLiteral("baseProfile"), QStringLiteral("tiny"));
+    out.writeAttribute(QStringLiteral("width"),
+                       QString::number(tenths.width() / 10.0) + QStringLiteral("mm"));
+    out.writeAttribute(QStringLiteral("height"),
+                       QString::number(tenths.height() / 10.0) + QStringLiteral("mm"));
+    out.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2")
+                                                      .arg(QString::number(tenths.width() / 10.0),
+                                                           QString::number(tenths.height() / 10.0)));
+    out.writeTextElement(QStringLiteral("title"), layout.rib().name);
+    for (int i = 0; i < 3; ++i) {
+        out.writeStartElement(QStringLiteral("g"));
+        out.writeAttribute(QStringLiteral("id"), layers[i].second);
+        copyDrawing(drawn[i], out, layers[i].first == TemplateCanvas::Layer::Outline);
+        out.writeEndElement();
+    }
+    out.writeEndElement();
+    out.writeEndDocument();
+    save(path, bytes);
+}
+
+QString write(const TemplateLayout& layout, Format format, const QString& path)
+{
+    switch (format) {
+    case Format::Svg:
+        writeSvg(layout, path);
+        return QStringLiteral("Gabarit écrit : %1").arg(shown(path));
+    case Format::Dxf:
+        writeDxf(layout, path);
+        return QStringLiteral("Gabarit écrit : %1").arg(shown(path));
+    case Format::Pdf:
+        break;
+    }
+    writePdf(layout, path);
+    const int pages = layout.pageCount();
+    return QStringLiteral("Gabarit écrit : %1 (%2)")
+        .arg(shown(path), pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages));
+}
+
+} // namespace TemplateFiles
