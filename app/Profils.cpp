@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QTimer>
+#include <QUndoStack>
 #include <QToolButton>
 
 using Twips::named;
@@ -71,6 +72,9 @@ Profils::Profils(UserDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m
 
 Profils::~Profils()
 {
+    // The history empties itself as it goes; the actions it would update go first.
+    if (m_pointHistory)
+        m_pointHistory->disconnect(this);
     // The controls and their bindings go before the data sources they are bound to.
     delete takeCentralWidget();
 }
@@ -317,6 +321,7 @@ void Profils::buildMenus()
     IM_RECORD = named(IM_EDITION->addAction(QStringLiteral("&Enregistrer sous")), QStringLiteral("IM_RECORD"));
     IM_DELETE = named(IM_EDITION->addAction(QStringLiteral("&Supprimer")), QStringLiteral("IM_DELETE"));
     IM_RENAME = named(IM_EDITION->addAction(QStringLiteral("&Renommer")), QStringLiteral("IM_RENAME"));
+    buildPointMenu();
     IM_MODIFY = named(IM_EDITION->addAction(QStringLiteral("&Modifier le profil…")), QStringLiteral("IM_MODIFY"));
 
     buildAnalysisMenu();
@@ -375,6 +380,7 @@ void Profils::connectHandlers()
     connect(m_gridModel, &BoundGridModel::cellStored, this, [this] { DBGrid1_AfterColUpdate(); });
     connect(m_gridModel, &BoundGridModel::addingRow, this, [this] { DBGrid1_OnAddNew(); });
     connect(m_gridModel, &BoundGridModel::cellStored, this, [this] { ListNewProfile(); });
+    connect(m_gridModel, &BoundGridModel::cellStored, this, [this] { RecordPointChange(); });
 }
 
 void Profils::showEvent(QShowEvent* event)

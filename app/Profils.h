@@ -2,7 +2,9 @@
 
 #include <QMainWindow>
 #include <QList>
+#include <QPointF>
 #include <QPointer>
+#include <QVector>
 #include <QRect>
 #include <memory>
 #include <optional>
@@ -15,6 +17,7 @@ class PlotWidget;
 class PrintJob;
 class Printers;
 class QAction;
+class QUndoStack;
 class QButtonGroup;
 class QComboBox;
 class QFrame;
@@ -128,6 +131,10 @@ private:
     QAction* IM_RENAME = nullptr;
     QAction* IM_MODIFY = nullptr; // "Modifier le profil…": a modified copy of the current profile
     QAction* IM_PRINT = nullptr;
+    QAction* IM_INSERT_POINT = nullptr; // "Insérer un point" after the current one (editing mode)
+    QAction* IM_DELETE_POINT = nullptr; // "Supprimer le point" (editing mode)
+    QAction* IM_UNDO = nullptr;         // "Annuler" the last point change (Ctrl+Z)
+    QAction* IM_REDO = nullptr;         // "Rétablir" it (Ctrl+Y)
     QMenu* IM_ANALYSE = nullptr;
     QAction* IM_CALCUL = nullptr;      // "Calculer les caractéristiques…" of the current profile, with XFoil
     QAction* IM_CALCUL_TOUT = nullptr; // "Calculer pour toute la collection…"
@@ -186,6 +193,16 @@ public:
     void StepEditPoint(int direction);
     void RedrawAfterEdit();
 
+    // Point editing commands of the editing mode, each stored in one transaction with the
+    // profile's Epaisseur and Courbure measured again; every change of the session can be
+    // undone and redone.
+    void InsertPoint();
+    void DeletePoint();
+    void UndoPointChange();
+    void RedoPointChange();
+    // After a point was typed into the grid: the change joins the history.
+    void RecordPointChange();
+
     // Commands that change the collection (menus "&Edition" and "&Fichiers")
     void IM_DELETE_Click();
     void IM_RENAME_Click();
@@ -243,6 +260,11 @@ protected:
 private:
     void buildLayout();
     void relayout();
+    void buildPointMenu();
+    void updatePointActions();
+    // Stores the current profile's outline and shows it with the point at row current.
+    void applyOutline(const QVector<QPointF>& points, int current);
+    QVector<QPointF> storedOutline() const;
     void buildMenus();
     void buildAnalysisMenu();
     // Shows what a run stored for the current profile, in the boxes and the polar window.
@@ -277,6 +299,9 @@ private:
     };
     QList<StretchRule> m_stretch;
     QWidget* m_client = nullptr;
+    QUndoStack* m_pointHistory = nullptr;
+    QString m_historyName; // the folded name of the profile the history is about
+    QVector<QPointF> m_outline; // the outline as last stored, for the history
     bool m_redrawQueued = false;
     bool m_ended = false;
     bool m_closing = false;

@@ -22,7 +22,9 @@ void Profils::Command8_Click()
 
 void Profils::ToggleEditMode()
 {
-    if (!PointEditor::toggle(Frame9, DBGrid1))
+    const bool editing = PointEditor::toggle(Frame9, DBGrid1);
+    updatePointActions();
+    if (!editing)
         return;
     try {
         LoadProfilePoints();

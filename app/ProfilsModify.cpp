@@ -15,7 +15,8 @@ void Profils::IM_MODIFY_Click()
 {
     if (refusedWithoutProfile(QStringLiteral("Modifier le profil")) || !storeTypedValues())
         return;
-    auto* window = new ModifyProfileWindow(m_dialogs, Data_Profils->database(), DBCombo1->currentText(), this);
+    auto* window =
+        new ModifyProfileWindow(m_dialogs, Data_Profils->database(), DBCombo1->currentText(), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
     connect(window, &ModifyProfileWindow::profileStored, this, [this](const QString& name) {

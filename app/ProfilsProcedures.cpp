@@ -4,6 +4,7 @@
 
 #include "Conversions.h"
 #include "DataSource.h"
+#include "Database.h"
 #include "DataSourcePoints.h"
 #include "DbError.h"
 #include "PlotWidget.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <QUndoStack>
 
 void Profils::Form_Load()
 {
@@ -115,6 +117,13 @@ void Profils::setThicknessFromCharacteristics(const QString& fallback)
 
 void Profils::LoadProfilePoints()
 {
+    // The history of point changes belongs to one profile.
+    const QString name = Database::foldName(DBCombo1->currentText().trimmed());
+    if (name != m_historyName) {
+        m_historyName = name;
+        m_pointHistory->clear();
+        m_outline = storedOutline();
+    }
     Data_Edit->setRecordSource(Statements::profilePoints(DBCombo1->currentText()));
     Data_Edit->refresh();
     DBGrid1->setColumnWidth(0, 0);

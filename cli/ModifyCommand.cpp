@@ -83,7 +83,8 @@ int modifyProfile(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     // The same rules as the window: the reserved profile may be a source, never a target.
     if (ProfileNames::isReserved(newName, ProfileNames::Match::IgnoringCapitals)) {
-        err << "Refusé : « " << newName << " » est le nom du profil réservé, qui ne peut pas être remplacé.\n";
+        err << "Refusé : « " << newName
+            << " » est le nom du profil réservé, qui ne peut pas être remplacé.\n";
         return 1;
     }
     if (const QString why = NameRules::whyRefused(newName); !why.isEmpty()) {
@@ -106,7 +107,8 @@ int modifyProfile(const QStringList& args, QTextStream& out, QTextStream& err)
             ProfileStore::IfTaken::Refuse);
         const ProfileStore::NewProfile measured = AirfoilExchange::measured(stored.name, result, {});
         out << "Profil « " << stored.name << " » enregistré : " << result.size() << " points, Epaisseur "
-            << percentText(measured.epaisseur) << " %, Courbure " << percentText(measured.courbure) << " %.\n";
+            << percentText(measured.epaisseur) << " %, Courbure " << percentText(measured.courbure)
+            << " %.\n";
         return 0;
     } catch (const Geom::GeometryError& e) {
         err << e.message() << ". Rien n'a été enregistré.\n";

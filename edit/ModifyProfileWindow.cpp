@@ -33,8 +33,7 @@ namespace {
 
 const QString Title = QStringLiteral("Modifier le profil");
 
-template <typename T>
-T* named(T* widget, const char* name)
+template <typename T> T* named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -124,7 +123,7 @@ ModifyProfileWindow::ModifyProfileWindow(UserDialogs& dialogs, const QSqlDatabas
     UpdatePreview();
     if (!problem.isEmpty()) {
         // Nothing can be done with a profile that cannot be read as a section.
-        findChild<QGroupBox*>(QStringLiteral("Frame1"))->setEnabled(false);
+        findChild<QGroupBox*>(QStringLiteral("FrameChanges"))->setEnabled(false);
         CommandSave->setEnabled(false);
         refuse(problem);
     }
@@ -132,7 +131,8 @@ ModifyProfileWindow::ModifyProfileWindow(UserDialogs& dialogs, const QSqlDatabas
 
 void ModifyProfileWindow::buildLayout()
 {
-    auto* changes = named(new QGroupBox(QStringLiteral("Modifications, appliquées dans cet ordre")), "Frame1");
+    auto* changes =
+        named(new QGroupBox(QStringLiteral("Modifications, appliquées dans cet ordre")), "FrameChanges");
     auto* grid = new QGridLayout(changes);
     int row = 0;
     // One line per change: its box, then caption and field pairs; a field is used only ticked.
@@ -252,8 +252,8 @@ SectionEdits::Edits ModifyProfileWindow::typedEdits() const
     if (CheckBlend->isChecked()) {
         if (ComboBlend->currentText().trimmed().isEmpty())
             throw GeometryError(QStringLiteral("Mélange : choisissez l'autre profil"));
-        e.blend = SectionEdits::Blend{ComboBlend->currentText(),
-                                      typed(TextBlendFraction, QStringLiteral("Proportion du mélange")), {}};
+        e.blend = SectionEdits::Blend{
+            ComboBlend->currentText(), typed(TextBlendFraction, QStringLiteral("Proportion du mélange")), {}};
     }
     if (CheckThickness->isChecked()) {
         e.thickness = SectionEdits::Thickness{
@@ -261,8 +261,9 @@ SectionEdits::Edits ModifyProfileWindow::typedEdits() const
             typedOrNone(TextThicknessX, QStringLiteral("Position de l'épaisseur maximale"))};
     }
     if (CheckCamber->isChecked()) {
-        e.camber = SectionEdits::Camber{typed(TextCamber, QStringLiteral("Cambrure")),
-                                        typedOrNone(TextCamberX, QStringLiteral("Position de la cambrure maximale"))};
+        e.camber = SectionEdits::Camber{
+            typed(TextCamber, QStringLiteral("Cambrure")),
+            typedOrNone(TextCamberX, QStringLiteral("Position de la cambrure maximale"))};
     }
     if (CheckGap->isChecked()) {
         e.gap = SectionEdits::Gap{typed(TextGap, QStringLiteral("Épaisseur de bord de fuite")),
@@ -276,7 +277,8 @@ SectionEdits::Edits ModifyProfileWindow::typedEdits() const
     if (CheckPoints->isChecked()) {
         const double count = typed(TextPoints, QStringLiteral("Nombre de points"));
         if (count != std::round(count) || std::abs(count) > 1e6)
-            throw GeometryError(QStringLiteral("Nombre de points « %1 » : doit être un nombre entier").arg(TextPoints->text()));
+            throw GeometryError(QStringLiteral("Nombre de points « %1 » : doit être un nombre entier")
+                                    .arg(TextPoints->text()));
         e.points = int(count);
     }
     return e;
@@ -311,10 +313,12 @@ void ModifyProfileWindow::UpdatePreview()
         if (!m_result.isEmpty()) {
             LabelModified->setText(QStringLiteral("Modifié : ") + measuresText(m_result));
             const ProfileStore::NewProfile stored = AirfoilExchange::measured(m_source, m_result, {});
-            LabelStored->setText(QStringLiteral("Enregistré avec Epaisseur %1 % et Courbure %2 % (mesurées comme à "
-                                                "l'import)")
-                                     .arg(shown(stored.epaisseur), shown(stored.courbure)));
-            LabelName->setText(QStringLiteral("Nom proposé : ") + SectionEdits::proposedName(m_source, m_edits));
+            LabelStored->setText(
+                QStringLiteral("Enregistré avec Epaisseur %1 % et Courbure %2 % (mesurées comme à "
+                               "l'import)")
+                    .arg(shown(stored.epaisseur), shown(stored.courbure)));
+            LabelName->setText(QStringLiteral("Nom proposé : ") +
+                               SectionEdits::proposedName(m_source, m_edits));
         }
     } catch (const GeometryError& e) {
         refuse(e.message());
@@ -322,6 +326,8 @@ void ModifyProfileWindow::UpdatePreview()
     }
     if (!m_result.isEmpty() && m_edits.isEmpty())
         LabelMessage->setText(QStringLiteral("Cochez les modifications à appliquer."));
+    else if (!m_result.isEmpty() && m_readOnly)
+        LabelMessage->setText(CollectionCheck::readOnlyReason());
     CommandSave->setEnabled(!m_result.isEmpty() && !m_edits.isEmpty() && !m_readOnly);
 }
 
@@ -340,13 +346,15 @@ void ModifyProfileWindow::CommandSave_Click()
         return;
     try {
         const QString proposed = ProfileStore::freeName(m_db, SectionEdits::proposedName(m_source, m_edits));
-        const std::optional<QString> answer = m_dialogs.input(QStringLiteral("Nom du nouveau profil"), Title, proposed);
+        const std::optional<QString> answer =
+            m_dialogs.input(QStringLiteral("Nom du nouveau profil"), Title, proposed);
         if (!answer || answer->trimmed().isEmpty())
             return;
         const QString name = answer->trimmed();
         if (ProfileNames::isReserved(name, ProfileNames::Match::IgnoringCapitals)) {
-            refuse(QStringLiteral("« %1 » est le nom du profil réservé, qui ne peut pas être remplacé : rien n'a été "
-                                  "enregistré.")
+            refuse(QStringLiteral(
+                       "« %1 » est le nom du profil réservé, qui ne peut pas être remplacé : rien n'a été "
+                       "enregistré.")
                        .arg(name));
             return;
         }

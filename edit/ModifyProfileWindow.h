@@ -60,30 +60,30 @@ private:
 
     // The controls; each has its name as objectName.
     QCheckBox* CheckBlend = nullptr;
-    QComboBox* ComboBlend = nullptr;           // the other profile, from the collection's names
-    QLineEdit* TextBlendFraction = nullptr;    // 0: the original, 1: the other profile
+    QComboBox* ComboBlend = nullptr;        // the other profile, from the collection's names
+    QLineEdit* TextBlendFraction = nullptr; // 0: the original, 1: the other profile
     QCheckBox* CheckThickness = nullptr;
-    QLineEdit* TextThickness = nullptr;        // percent of chord
-    QLineEdit* TextThicknessX = nullptr;       // where the largest thickness goes (x/c); empty: stays
+    QLineEdit* TextThickness = nullptr;  // percent of chord
+    QLineEdit* TextThicknessX = nullptr; // where the largest thickness goes (x/c); empty: stays
     QCheckBox* CheckCamber = nullptr;
-    QLineEdit* TextCamber = nullptr;           // percent of chord; 0: symmetric
-    QLineEdit* TextCamberX = nullptr;          // where the largest camber goes (x/c); empty: stays
+    QLineEdit* TextCamber = nullptr;  // percent of chord; 0: symmetric
+    QLineEdit* TextCamberX = nullptr; // where the largest camber goes (x/c); empty: stays
     QCheckBox* CheckGap = nullptr;
-    QLineEdit* TextGap = nullptr;              // trailing-edge gap, percent of chord
-    QLineEdit* TextGapBlend = nullptr;         // blended over this share of the chord (x/c)
+    QLineEdit* TextGap = nullptr;      // trailing-edge gap, percent of chord
+    QLineEdit* TextGapBlend = nullptr; // blended over this share of the chord (x/c)
     QCheckBox* CheckFlap = nullptr;
-    QLineEdit* TextFlapDegrees = nullptr;      // positive: trailing edge down
-    QLineEdit* TextFlapX = nullptr;            // hinge x/c
-    QLineEdit* TextFlapY = nullptr;            // hinge height y/t (0: lower surface, 1: upper)
+    QLineEdit* TextFlapDegrees = nullptr; // positive: trailing edge down
+    QLineEdit* TextFlapX = nullptr;       // hinge x/c
+    QLineEdit* TextFlapY = nullptr;       // hinge height y/t (0: lower surface, 1: upper)
     QCheckBox* CheckPoints = nullptr;
-    QLineEdit* TextPoints = nullptr;           // repanel to this count
+    QLineEdit* TextPoints = nullptr; // repanel to this count
 
     SectionPreview* Preview = nullptr;
-    QLabel* LabelOriginal = nullptr;  // the original's thickness and camber
-    QLabel* LabelModified = nullptr;  // the result's
-    QLabel* LabelStored = nullptr;    // Epaisseur and Courbure as they will be stored
-    QLabel* LabelName = nullptr;      // the name proposed
-    QLabel* LabelMessage = nullptr;   // why the changes are refused, or what was stored
+    QLabel* LabelOriginal = nullptr; // the original's thickness and camber
+    QLabel* LabelModified = nullptr; // the result's
+    QLabel* LabelStored = nullptr;   // Epaisseur and Courbure as they will be stored
+    QLabel* LabelName = nullptr;     // the name proposed
+    QLabel* LabelMessage = nullptr;  // why the changes are refused, or what was stored
     QPushButton* CommandSave = nullptr;
     QPushButton* CommandClose = nullptr;
 };

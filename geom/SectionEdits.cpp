@@ -21,12 +21,9 @@ struct Syntax
 
 // In the order the changes are applied.
 constexpr Syntax Syntaxes[] = {
-    {"--blend", "AUTRE,FRACTION", "E387,0.3"},
-    {"--thickness", "PCT[@X]", "8 ou 8@0.3"},
-    {"--camber", "PCT[@X]", "1.5 ou 1.5@0.4"},
-    {"--te-gap", "PCT[,LONGUEUR]", "0.5 ou 0.5,0.2"},
-    {"--flap", "X,Y,DEG", "0.75,0.5,5"},
-    {"--points", "N", "160"},
+    {"--blend", "AUTRE,FRACTION", "E387,0.3"}, {"--thickness", "PCT[@X]", "8 ou 8@0.3"},
+    {"--camber", "PCT[@X]", "1.5 ou 1.5@0.4"}, {"--te-gap", "PCT[,LONGUEUR]", "0.5 ou 0.5,0.2"},
+    {"--flap", "X,Y,DEG", "0.75,0.5,5"},       {"--points", "N", "160"},
 };
 
 const Syntax* syntaxOf(const QString& option)
@@ -40,10 +37,11 @@ const Syntax* syntaxOf(const QString& option)
 
 [[noreturn]] void unreadable(const Syntax& s, const QString& value)
 {
-    throw GeometryError(QString("Option %1 : « %2 » ne se lit pas comme %3 (nombres écrits avec un point, par "
-                                "exemple %4)")
-                            .arg(QString::fromLatin1(s.option), value, QString::fromUtf8(s.form),
-                                 QString::fromUtf8(s.example)));
+    throw GeometryError(
+        QString("Option %1 : « %2 » ne se lit pas comme %3 (nombres écrits avec un point, par "
+                "exemple %4)")
+            .arg(QString::fromLatin1(s.option), value, QString::fromUtf8(s.form),
+                 QString::fromUtf8(s.example)));
 }
 
 // A finite number written with a point; the C locale's reading, whatever the system's.
@@ -73,12 +71,12 @@ std::optional<std::pair<double, std::optional<double>>> numberWithOption(const Q
     return std::pair{*first, second};
 }
 
-template <typename T>
-void setOnce(std::optional<T>& slot, T value, const Syntax& s)
+template <typename T> void setOnce(std::optional<T>& slot, T value, const Syntax& s)
 {
     if (slot) {
-        throw GeometryError(QString("Option %1 donnée deux fois : chaque modification ne s'applique qu'une fois")
-                                .arg(QString::fromLatin1(s.option)));
+        throw GeometryError(
+            QString("Option %1 donnée deux fois : chaque modification ne s'applique qu'une fois")
+                .arg(QString::fromLatin1(s.option)));
     }
     slot = std::move(value);
 }
@@ -158,7 +156,8 @@ QVector<QPointF> apply(const QVector<QPointF>& section, const Edits& edits)
     QVector<QPointF> out = section;
     if (edits.blend) {
         if (edits.blend->points.isEmpty())
-            throw GeometryError(QString("Mélange avec %1 : ce profil n'a pas de points").arg(edits.blend->other));
+            throw GeometryError(
+                QString("Mélange avec %1 : ce profil n'a pas de points").arg(edits.blend->other));
         out = Geom::blend(out, edits.blend->points, edits.blend->fraction);
     }
     if (edits.thickness)
@@ -181,7 +180,8 @@ QString proposedName(const QString& original, const Edits& edits)
         return x ? mark + QLatin1Char('@') + nameNumber(*x) : mark;
     };
     if (edits.blend)
-        marks.append(QStringLiteral("m%1 %2").arg(nameNumber(edits.blend->fraction), edits.blend->other.trimmed()));
+        marks.append(
+            QStringLiteral("m%1 %2").arg(nameNumber(edits.blend->fraction), edits.blend->other.trimmed()));
     if (edits.thickness)
         marks.append(withX(QStringLiteral("e") + nameNumber(edits.thickness->percent), edits.thickness->x));
     if (edits.camber)
@@ -189,7 +189,8 @@ QString proposedName(const QString& original, const Edits& edits)
     if (edits.gap)
         marks.append(QStringLiteral("bf") + nameNumber(edits.gap->percent));
     if (edits.flap)
-        marks.append(QStringLiteral("v%1@%2").arg(nameNumber(edits.flap->degrees), nameNumber(edits.flap->x)));
+        marks.append(
+            QStringLiteral("v%1@%2").arg(nameNumber(edits.flap->degrees), nameNumber(edits.flap->x)));
     if (edits.points)
         marks.append(QStringLiteral("n%1").arg(*edits.points));
     return marks.join(QLatin1Char(' '));

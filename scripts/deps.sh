@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl1-mesa-dev
   libsqlite3-dev sqlite3 libbenchmark-dev libcups2-dev
   fonts-liberation qt6-translations-l10n
-  qt6-svg-dev libdxflib-dev qt6-charts-dev libqt6opengl6-dev
+  qt6-svg-dev libdxflib-dev qt6-charts-dev libqt6opengl6-dev libpolyclipping-dev xfoil
   "$@"
 )
 

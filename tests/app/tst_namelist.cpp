@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -53,11 +54,15 @@ void TestNameList::completesTypedText()
     QComboBox* names = f.nameList();
     names->setFocus();
     names->lineEdit()->selectAll();
-    QTest::keyClicks(names, typed);
-    QCOMPARE(names->currentText(), completed);
-    // The part completed is selected, so that typing on replaces it.
+    // The keys go where the keyboard sends them: to the widget that has the focus.
+    QWidget* keyboard = QApplication::focusWidget();
+    QVERIFY(keyboard);
+    QTest::keyClicks(keyboard, typed);
+    // The letters typed stay as typed; the rest of the name is added and selected, so that typing
+    // on replaces it.
+    QCOMPARE(names->currentText(), typed + completed.mid(typed.size()));
     QCOMPARE(names->lineEdit()->selectedText(), completed.mid(typed.size()));
-    QTest::keyClick(names, Qt::Key_Return);
+    QTest::keyClick(keyboard, Qt::Key_Return);
     QCOMPARE(names->currentText(), completed);
     QCOMPARE(control<QLineEdit>(f.w(), "Text9")->text(), thickness);
 }

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "Conversions.h"
 #include "Bindings.h"
 #include "Colours.h"
 #include "DataSource.h"
@@ -111,6 +112,8 @@ private slots:
     void newRowStoredUnderCurrentNameAndDrawnLast();
     void halfRowNeverStored();
     void rowsCannotBeDeleted();
+    void insertDeleteUndoRedo();
+    void typedPointJoinsHistory();
 };
 
 void TestProfilsEditing::editButtonGuard_data()
@@ -369,6 +372,90 @@ void TestProfilsEditing::rowsCannotBeDeleted()
     QTest::keyClick(control<QTableView>(f.w(), "DBGrid1"), Qt::Key_Backspace);
     QCOMPARE(f.storedPoints(), AlphaPoints.size() + diamond().size());
     QCOMPARE(f.grid()->rowCount(), AlphaPoints.size() + 1);
+}
+
+namespace {
+
+QVector<QPointF> storedPoints(const TestCollection& c, const QString& name)
+{
+    QVector<QPointF> points;
+    const QVariantList xs = c.column(QStringLiteral("SELECT X FROM PROFILES WHERE Nom = '%1' ORDER BY cpteur").arg(name));
+    const QVariantList ys = c.column(QStringLiteral("SELECT Y FROM PROFILES WHERE Nom = '%1' ORDER BY cpteur").arg(name));
+    for (int i = 0; i < xs.size(); ++i)
+        points.append({xs[i].toDouble(), ys[i].toDouble()});
+    return points;
+}
+
+} // namespace
+
+// A point inserted after the current one, and the current point deleted, land in PROFILES in
+// the outline's order with the figures measured again; each change can be undone and redone.
+void TestProfilsEditing::insertDeleteUndoRedo()
+{
+    Fixture f;
+    Profils& w = f.w();
+    QAction* insert = control<QAction>(w, "IM_INSERT_POINT");
+    QAction* remove = control<QAction>(w, "IM_DELETE_POINT");
+    QAction* undo = control<QAction>(w, "IM_UNDO");
+    QAction* redo = control<QAction>(w, "IM_REDO");
+    QVERIFY(!insert->isEnabled());
+    w.Command8_Click();
+    QVERIFY(f.editing());
+    QVERIFY(insert->isEnabled() && remove->isEnabled() && !undo->isEnabled());
+    DataSource* edit = control<DataSource>(w, "Data_Edit");
+    edit->moveTo(1);
+    insert->trigger();
+    QVector<QPointF> expected = AlphaPoints;
+    expected.insert(2, (AlphaPoints[1] + AlphaPoints[2]) / 2);
+    QCOMPARE(storedPoints(f.collection, "Alpha"), expected);
+    QCOMPARE(edit->currentIndex(), 2);
+    QCOMPARE(f.grid()->rowCount(), expected.size() + 1); // and the new-row line
+    // Thickness and camber measured again: no longer the 20 typed at first.
+    const double thickness = f.collection.scalar("SELECT Epaisseur FROM TYPE_PROFILS WHERE Nom = 'Alpha'").toDouble();
+    QVERIFY2(std::abs(thickness - 9) < 0.5, qPrintable(QString::number(thickness)));
+    QCOMPARE(control<QLineEdit>(w, "Text9")->text(), NumberText(thickness));
+
+    // Six points are too few to lose one.
+    edit->moveTo(0);
+    while (storedPoints(f.collection, "Alpha").size() < 11)
+        insert->trigger();
+    const QVector<QPointF> eleven = storedPoints(f.collection, "Alpha");
+    edit->moveTo(3);
+    remove->trigger();
+    QVector<QPointF> ten = eleven;
+    ten.remove(3);
+    QCOMPARE(storedPoints(f.collection, "Alpha"), ten);
+    remove->trigger();
+    QCOMPARE(f.dialogs.messages(), QStringList{"Le point n'a pas été supprimé : un contour garde au moins 10 points."});
+    QCOMPARE(storedPoints(f.collection, "Alpha"), ten);
+
+    QVERIFY(undo->isEnabled());
+    undo->trigger();
+    QCOMPARE(storedPoints(f.collection, "Alpha"), eleven);
+    QVERIFY(redo->isEnabled());
+    redo->trigger();
+    QCOMPARE(storedPoints(f.collection, "Alpha"), ten);
+    while (undo->isEnabled())
+        undo->trigger();
+    QCOMPARE(storedPoints(f.collection, "Alpha"), AlphaPoints);
+    QCOMPARE(f.collection.scalar("SELECT count(*) FROM PROFILES WHERE Nom = 'Alpha'").toInt(), AlphaPoints.size());
+    // Another profile starts a history of its own.
+    f.pick("Non Documenté");
+    QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+}
+
+// A point typed into the grid is part of the history too, with the figures measured again.
+void TestProfilsEditing::typedPointJoinsHistory()
+{
+    Fixture f;
+    Profils& w = f.w();
+    w.Command8_Click();
+    f.typeInCell(1, 2, "0.08");
+    QCOMPARE(storedPoints(f.collection, "Alpha")[1], QPointF(0.5, 0.08));
+    const double thickness = f.collection.scalar("SELECT Epaisseur FROM TYPE_PROFILS WHERE Nom = 'Alpha'").toDouble();
+    QVERIFY2(std::abs(thickness - 11) < 0.5, qPrintable(QString::number(thickness)));
+    control<QAction>(w, "IM_UNDO")->trigger();
+    QCOMPARE(storedPoints(f.collection, "Alpha"), AlphaPoints);
 }
 
 QTEST_MAIN(TestProfilsEditing)

@@ -1,5 +1,5 @@
-#include "MainWindowFixture.h"
 #include "AirfoilGeometry.h"
+#include "MainWindowFixture.h"
 #include "ModifyProfileWindow.h"
 #include "ProfileStore.h"
 
@@ -26,8 +26,12 @@ struct Fixture : MainWindowFixture
 {
     Fixture()
     {
+        // One transaction: a write of its own for each point would take seconds.
+        QSqlDatabase db = collection.db();
+        db.transaction();
         collection.addProfile("NACA 2412", AirfoilGeometry::naca("2412"), {{"Epaisseur", 12.0}});
         collection.addProfile("Non Documenté", AirfoilGeometry::naca("0012"));
+        db.commit();
         collection.enter();
     }
 };

@@ -55,7 +55,8 @@ struct Fixture
     QString everything() const
     {
         QStringList rows;
-        for (const QVariant& v : collection.column("SELECT Nom || ' ' || X || ' ' || Y FROM PROFILES ORDER BY cpteur"))
+        for (const QVariant& v :
+             collection.column("SELECT Nom || ' ' || X || ' ' || Y FROM PROFILES ORDER BY cpteur"))
             rows << v.toString();
         for (const QVariant& v : collection.column("SELECT Nom || ' ' || ifnull(Epaisseur, '') || ' ' || "
                                                    "ifnull(Commentaire, '') FROM TYPE_PROFILS ORDER BY Nom"))
@@ -79,22 +80,23 @@ void TestModifyCommand::stores_data()
     QTest::addColumn<QString>("comment");
 
     const QString from = "Modifié à partir du profil %1, dans cet ordre :\n";
-    const QString thinFlap = from.arg("RG15") +
-                             "1. épaisseur portée à 7,5 % de la corde\n"
-                             "2. volet braqué de 5° vers le bas, charnière à 75 % de la corde et à 50 % de l'épaisseur.";
-    QTest::newRow("thinned with a flap") << "RG15" << QStringList{"--thickness", "7.5", "--flap", "0.75,0.5,5"}
-                                         << "RG15 mince" << thinFlap;
-    QTest::newRow("same in the other order") << "RG15" << QStringList{"--flap", "0.75,0.5,5", "--thickness", "7.5"}
-                                             << "RG15 mince" << thinFlap;
+    const QString thinFlap =
+        from.arg("RG15") +
+        "1. épaisseur portée à 7,5 % de la corde\n"
+        "2. volet braqué de 5° vers le bas, charnière à 75 % de la corde et à 50 % de l'épaisseur.";
+    QTest::newRow("thinned with a flap")
+        << "RG15" << QStringList{"--thickness", "7.5", "--flap", "0.75,0.5,5"} << "RG15 mince" << thinFlap;
+    QTest::newRow("same in the other order")
+        << "RG15" << QStringList{"--flap", "0.75,0.5,5", "--thickness", "7.5"} << "RG15 mince" << thinFlap;
     QTest::newRow("reserved profile as source")
         << ProfileNames::reservedName() << QStringList{"--camber", "2"} << "ND 2"
         << from.arg("Non Documenté") + "1. cambrure portée à 2 % de la corde.";
     QTest::newRow("blend, gap and repanel")
-        << "RG15" << QStringList{"--points", "100", "--te-gap", "0.5,0.2", "--blend", "E387,0.3"} << "RG15-E387"
-        << from.arg("RG15") +
-               "1. mélangé avec E387 à 30 % (0 % : l'original, 100 % : E387)\n"
-               "2. bord de fuite ouvert à 0,5 % de la corde, raccordé sur 20 % de la corde\n"
-               "3. 100 points répartis le long du contour.";
+        << "RG15" << QStringList{"--points", "100", "--te-gap", "0.5,0.2", "--blend", "E387,0.3"}
+        << "RG15-E387"
+        << from.arg("RG15") + "1. mélangé avec E387 à 30 % (0 % : l'original, 100 % : E387)\n"
+                              "2. bord de fuite ouvert à 0,5 % de la corde, raccordé sur 20 % de la corde\n"
+                              "3. 100 points répartis le long du contour.";
 }
 
 void TestModifyCommand::stores()
@@ -139,16 +141,19 @@ void TestModifyCommand::refuses_data()
                                << "Épaisseur 60 % : doit être comprise entre 0 et 50 %." + nothing;
     QTest::newRow("too few points") << QStringList{"RG15", "--points", "10", "--as", "X"} << 1
                                     << "Nombre de points 10 : doit être compris entre 20 et 1000." + nothing;
-    QTest::newRow("hinge outside") << QStringList{"RG15", "--flap", "1.2,0.5,5", "--as", "X"} << 1
-                                   << "Position de la charnière 120 % : doit être comprise entre 0 et 100 % de la "
-                                      "corde, bornes exclues." + nothing;
-    QTest::newRow("gap wider than the section")
-        << QStringList{"RG15", "--te-gap", "12", "--as", "X"} << 1
-        << "Épaisseur de bord de fuite 12 % : dépasse l'épaisseur du profil sur la longueur de raccord (8,93 %)." +
+    QTest::newRow("hinge outside")
+        << QStringList{"RG15", "--flap", "1.2,0.5,5", "--as", "X"} << 1
+        << "Position de la charnière 120 % : doit être comprise entre 0 et 100 % de la "
+           "corde, bornes exclues." +
                nothing;
-    QTest::newRow("comma decimal") << QStringList{"RG15", "--thickness", "7,5", "--as", "X"} << 1
-                                   << "Option --thickness : « 7,5 » ne se lit pas comme PCT[@X] (nombres écrits avec "
-                                      "un point, par exemple 8 ou 8@0.3).\n";
+    QTest::newRow("gap wider than the section") << QStringList{"RG15", "--te-gap", "12", "--as", "X"} << 1
+                                                << "Épaisseur de bord de fuite 12 % : dépasse l'épaisseur du "
+                                                   "profil sur la longueur de raccord (8,93 %)." +
+                                                       nothing;
+    QTest::newRow("comma decimal")
+        << QStringList{"RG15", "--thickness", "7,5", "--as", "X"} << 1
+        << "Option --thickness : « 7,5 » ne se lit pas comme PCT[@X] (nombres écrits avec "
+           "un point, par exemple 8 ou 8@0.3).\n";
     QTest::newRow("no change") << QStringList{"RG15", "--as", "X"} << 1
                                << "Aucune modification demandée : donnez au moins une des options --blend, "
                                   "--thickness, --camber, --te-gap, --flap, --points.\n";
@@ -156,9 +161,10 @@ void TestModifyCommand::refuses_data()
                                      << "Profil introuvable : XYZ\n";
     QTest::newRow("unknown blend") << QStringList{"RG15", "--blend", "ZZZ,0.5", "--as", "X"} << 1
                                    << "Profil introuvable : ZZZ\n";
-    QTest::newRow("reserved target") << QStringList{"RG15", "--camber", "1", "--as", "non documenté"} << 1
-                                     << "Refusé : « non documenté » est le nom du profil réservé, qui ne peut pas "
-                                        "être remplacé.\n";
+    QTest::newRow("reserved target")
+        << QStringList{"RG15", "--camber", "1", "--as", "non documenté"} << 1
+        << "Refusé : « non documenté » est le nom du profil réservé, qui ne peut pas "
+           "être remplacé.\n";
     QTest::newRow("name taken") << QStringList{"RG15", "--camber", "1", "--as", "e387"} << 1
                                 << "Le nom « e387 » est déjà celui d'un profil de la collection." + nothing;
     QTest::newRow("no new name") << QStringList{"RG15", "--camber", "1"} << 2 << QString();
@@ -177,7 +183,8 @@ void TestModifyCommand::refuses()
     if (status == 2) {
         // The usage, with the order the changes are applied in.
         QVERIFY(f.err.startsWith("Usage: profils-cli"));
-        QVERIFY(f.err.contains("1. --blend") && f.err.indexOf("2. --thickness") < f.err.indexOf("6. --points"));
+        QVERIFY(f.err.contains("1. --blend") &&
+                f.err.indexOf("2. --thickness") < f.err.indexOf("6. --points"));
     } else {
         QCOMPARE(f.err, message);
     }

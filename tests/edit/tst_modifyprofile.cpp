@@ -51,7 +51,8 @@ struct Fixture
         // One transaction: a write of its own for each point would take seconds.
         QSqlDatabase db = collection.db();
         db.transaction();
-        collection.addProfile("RG15", dataFile("rg15"), {{"Epaisseur", 8.92}, {"Courbure", 1.76}, {"Commentaire", "RG-15"}});
+        collection.addProfile("RG15", dataFile("rg15"),
+                              {{"Epaisseur", 8.92}, {"Courbure", 1.76}, {"Commentaire", "RG-15"}});
         collection.addProfile("E387", dataFile("e387"), {{"Epaisseur", 9.07}});
         collection.addProfile(ProfileNames::reservedName(), dataFile("n0012"), {{"Commentaire", "réservé"}});
         db.commit();
@@ -89,7 +90,8 @@ struct Fixture
     QString everything() const
     {
         QStringList rows;
-        for (const QVariant& v : collection.column("SELECT Nom || ' ' || X || ' ' || Y FROM PROFILES ORDER BY cpteur"))
+        for (const QVariant& v :
+             collection.column("SELECT Nom || ' ' || X || ' ' || Y FROM PROFILES ORDER BY cpteur"))
             rows << v.toString();
         for (const QVariant& v : collection.column("SELECT Nom || ' ' || ifnull(Epaisseur, '') || ' ' || "
                                                    "ifnull(Courbure, '') || ' ' || ifnull(Commentaire, '') "
@@ -114,7 +116,8 @@ void TestModifyProfile::stores_data()
     const QString from = "Modifié à partir du profil %1, dans cet ordre :\n";
     QTest::newRow("rg15 thinned") << "RG15" << QStringList{"CheckThickness", "TextThickness=7,5"}
                                   << QStringList{"--thickness", "7.5"} << "RG15 e7.5"
-                                  << from.arg("RG15") + "1. épaisseur portée à 7,5 % de la corde." << 62 << 7.5;
+                                  << from.arg("RG15") + "1. épaisseur portée à 7,5 % de la corde." << 62
+                                  << 7.5;
     QTest::newRow("rg15 thinned with a flap")
         << "RG15" << QStringList{"CheckThickness", "TextThickness=7.5", "CheckFlap"}
         << QStringList{"--thickness", "7.5", "--flap", "0.75,0.5,5"} << "RG15 e7.5 v5@0.75"
@@ -128,15 +131,17 @@ void TestModifyProfile::stores_data()
         << from.arg("Non Documenté") + "1. cambrure portée à 2 % de la corde, son maximum à 40 % de la corde."
         << 0 << 0.0;
     QTest::newRow("blend and repanel")
-        << "RG15" << QStringList{"CheckBlend", "ComboBlend=E387", "TextBlendFraction=0,3", "CheckPoints", "TextPoints=100"}
+        << "RG15"
+        << QStringList{"CheckBlend", "ComboBlend=E387", "TextBlendFraction=0,3", "CheckPoints",
+                       "TextPoints=100"}
         << QStringList{"--blend", "E387,0.3", "--points", "100"} << "RG15 m0.3 E387 n100"
-        << from.arg("RG15") +
-               "1. mélangé avec E387 à 30 % (0 % : l'original, 100 % : E387)\n"
-               "2. 100 points répartis le long du contour."
+        << from.arg("RG15") + "1. mélangé avec E387 à 30 % (0 % : l'original, 100 % : E387)\n"
+                              "2. 100 points répartis le long du contour."
         << 100 << 0.0;
     QTest::newRow("trailing edge opened")
-        << "RG15" << QStringList{"CheckGap", "TextGap=0,5", "TextGapBlend=0,2"} << QStringList{"--te-gap", "0.5,0.2"}
-        << "RG15 bf0.5" << from.arg("RG15") + "1. bord de fuite ouvert à 0,5 % de la corde, raccordé sur 20 % de la corde."
+        << "RG15" << QStringList{"CheckGap", "TextGap=0,5", "TextGapBlend=0,2"}
+        << QStringList{"--te-gap", "0.5,0.2"} << "RG15 bf0.5"
+        << from.arg("RG15") + "1. bord de fuite ouvert à 0,5 % de la corde, raccordé sur 20 % de la corde."
         << 62 << 0.0;
 }
 
@@ -186,11 +191,14 @@ void TestModifyProfile::stores()
 
     const ProfileStore::NewProfile measured = AirfoilExchange::measured(name, kept, {});
     const QString row = QString("Nom = '%1'").arg(name);
-    QCOMPARE(f.collection.scalar("SELECT Epaisseur FROM TYPE_PROFILS WHERE " + row).toDouble(), measured.epaisseur);
-    QCOMPARE(f.collection.scalar("SELECT Courbure FROM TYPE_PROFILS WHERE " + row).toDouble(), measured.courbure);
+    QCOMPARE(f.collection.scalar("SELECT Epaisseur FROM TYPE_PROFILS WHERE " + row).toDouble(),
+             measured.epaisseur);
+    QCOMPARE(f.collection.scalar("SELECT Courbure FROM TYPE_PROFILS WHERE " + row).toDouble(),
+             measured.courbure);
     QCOMPARE(f.collection.scalar("SELECT Commentaire FROM TYPE_PROFILS WHERE " + row).toString(), comment);
     if (thickness > 0)
-        QVERIFY2(std::abs(measured.epaisseur - thickness) < 0.05, qPrintable(QString::number(measured.epaisseur)));
+        QVERIFY2(std::abs(measured.epaisseur - thickness) < 0.05,
+                 qPrintable(QString::number(measured.epaisseur)));
 
     // The original as it was: the new profile's rows taken away, the tables are those of before.
     ProfileStore::remove(f.collection.db(), name);
@@ -205,12 +213,13 @@ void TestModifyProfile::refusesChanges_data()
                                << "Épaisseur 60 % : doit être comprise entre 0 et 50 %";
     QTest::newRow("no thickness") << QStringList{"CheckThickness", "TextThickness=0"}
                                   << "Épaisseur 0 % : doit être comprise entre 0 et 50 %";
-    QTest::newRow("hinge outside") << QStringList{"CheckFlap", "TextFlapX=1,2"}
-                                   << "Position de la charnière 120 % : doit être comprise entre 0 et 100 % de la "
-                                      "corde, bornes exclues";
-    QTest::newRow("gap wider than the section")
-        << QStringList{"CheckGap", "TextGap=12"}
-        << "Épaisseur de bord de fuite 12 % : dépasse l'épaisseur du profil sur la longueur de raccord (8,93 %)";
+    QTest::newRow("hinge outside")
+        << QStringList{"CheckFlap", "TextFlapX=1,2"}
+        << "Position de la charnière 120 % : doit être comprise entre 0 et 100 % de la "
+           "corde, bornes exclues";
+    QTest::newRow("gap wider than the section") << QStringList{"CheckGap", "TextGap=12"}
+                                                << "Épaisseur de bord de fuite 12 % : dépasse l'épaisseur du "
+                                                   "profil sur la longueur de raccord (8,93 %)";
     QTest::newRow("too few points") << QStringList{"CheckPoints", "TextPoints=10"}
                                     << "Nombre de points 10 : doit être compris entre 20 et 1000";
     QTest::newRow("points not whole") << QStringList{"CheckPoints", "TextPoints=80,5"}
@@ -241,11 +250,13 @@ void TestModifyProfile::refusesName_data()
 {
     QTest::addColumn<std::optional<QString>>("answer");
     QTest::addColumn<QString>("message");
-    QTest::newRow("reserved") << std::optional<QString>("non documenté")
-                              << "« non documenté » est le nom du profil réservé, qui ne peut pas être remplacé : "
-                                 "rien n'a été enregistré.";
-    QTest::newRow("taken") << std::optional<QString>(" e387 ")
-                           << "Le nom « e387 » est déjà celui d'un profil de la collection. Rien n'a été enregistré.";
+    QTest::newRow("reserved")
+        << std::optional<QString>("non documenté")
+        << "« non documenté » est le nom du profil réservé, qui ne peut pas être remplacé : "
+           "rien n'a été enregistré.";
+    QTest::newRow("taken")
+        << std::optional<QString>(" e387 ")
+        << "Le nom « e387 » est déjà celui d'un profil de la collection. Rien n'a été enregistré.";
     QTest::newRow("tab") << std::optional<QString>("RG15\tmince")
                          << "Le nom contient une tabulation. Rien n'a été enregistré.";
     QTest::newRow("cancelled") << std::optional<QString>() << QString();

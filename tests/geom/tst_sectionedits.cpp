@@ -89,23 +89,29 @@ void TestSectionEdits::refusesOptions_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("message");
-    QTest::newRow("comma decimal") << QStringList{"--thickness", "7,5"}
-                                   << "Option --thickness : « 7,5 » ne se lit pas comme PCT[@X] (nombres écrits avec "
-                                      "un point, par exemple 8 ou 8@0.3)";
-    QTest::newRow("flap missing a value") << QStringList{"--flap", "0.75,5"}
-                                          << "Option --flap : « 0.75,5 » ne se lit pas comme X,Y,DEG (nombres écrits "
-                                             "avec un point, par exemple 0.75,0.5,5)";
-    QTest::newRow("blend without fraction") << QStringList{"--blend", "E387"}
-                                            << "Option --blend : « E387 » ne se lit pas comme AUTRE,FRACTION (nombres "
-                                               "écrits avec un point, par exemple E387,0.3)";
-    QTest::newRow("points not whole") << QStringList{"--points", "12.5"}
-                                      << "Option --points : « 12.5 » ne se lit pas comme N (nombres écrits avec un "
-                                         "point, par exemple 160)";
-    QTest::newRow("not a number") << QStringList{"--te-gap", "nan"}
-                                  << "Option --te-gap : « nan » ne se lit pas comme PCT[,LONGUEUR] (nombres écrits "
-                                     "avec un point, par exemple 0.5 ou 0.5,0.2)";
-    QTest::newRow("twice") << QStringList{"--camber", "1", "--camber", "2"}
-                           << "Option --camber donnée deux fois : chaque modification ne s'applique qu'une fois";
+    QTest::newRow("comma decimal")
+        << QStringList{"--thickness", "7,5"}
+        << "Option --thickness : « 7,5 » ne se lit pas comme PCT[@X] (nombres écrits avec "
+           "un point, par exemple 8 ou 8@0.3)";
+    QTest::newRow("flap missing a value")
+        << QStringList{"--flap", "0.75,5"}
+        << "Option --flap : « 0.75,5 » ne se lit pas comme X,Y,DEG (nombres écrits "
+           "avec un point, par exemple 0.75,0.5,5)";
+    QTest::newRow("blend without fraction")
+        << QStringList{"--blend", "E387"}
+        << "Option --blend : « E387 » ne se lit pas comme AUTRE,FRACTION (nombres "
+           "écrits avec un point, par exemple E387,0.3)";
+    QTest::newRow("points not whole")
+        << QStringList{"--points", "12.5"}
+        << "Option --points : « 12.5 » ne se lit pas comme N (nombres écrits avec un "
+           "point, par exemple 160)";
+    QTest::newRow("not a number")
+        << QStringList{"--te-gap", "nan"}
+        << "Option --te-gap : « nan » ne se lit pas comme PCT[,LONGUEUR] (nombres écrits "
+           "avec un point, par exemple 0.5 ou 0.5,0.2)";
+    QTest::newRow("twice")
+        << QStringList{"--camber", "1", "--camber", "2"}
+        << "Option --camber donnée deux fois : chaque modification ne s'applique qu'une fois";
 }
 
 void TestSectionEdits::refusesOptions()
@@ -156,9 +162,10 @@ void TestSectionEdits::refusalsNameTheValue_data()
                                << "Épaisseur 60 % : doit être comprise entre 0 et 50 %";
     QTest::newRow("no thickness") << QStringList{"--thickness", "0"}
                                   << "Épaisseur 0 % : doit être comprise entre 0 et 50 %";
-    QTest::newRow("hinge outside") << QStringList{"--flap", "1.2,0.5,5"}
-                                   << "Position de la charnière 120 % : doit être comprise entre 0 et 100 % de la "
-                                      "corde, bornes exclues";
+    QTest::newRow("hinge outside")
+        << QStringList{"--flap", "1.2,0.5,5"}
+        << "Position de la charnière 120 % : doit être comprise entre 0 et 100 % de la "
+           "corde, bornes exclues";
     QTest::newRow("too few points") << QStringList{"--points", "10"}
                                     << "Nombre de points 10 : doit être compris entre 20 et 1000";
     QTest::newRow("blend beyond") << QStringList{"--blend", "E387,1.5"}
@@ -184,13 +191,14 @@ void TestSectionEdits::proposedName_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("name");
-    QTest::newRow("thickness and camber") << QStringList{"--camber", "1.5", "--thickness", "8"} << "RG15 e8 c1.5";
+    QTest::newRow("thickness and camber")
+        << QStringList{"--camber", "1.5", "--thickness", "8"} << "RG15 e8 c1.5";
     QTest::newRow("positions") << QStringList{"--thickness", "7.5@0.3", "--camber", "2@0.45"}
                                << "RG15 e7.5@0.3 c2@0.45";
     QTest::newRow("thin with flap") << QStringList{"--thickness", "7.5", "--flap", "0.75,0.5,5"}
                                     << "RG15 e7.5 v5@0.75";
-    QTest::newRow("everything") << QStringList{"--points", "160", "--flap", "0.7,0.3,-8", "--te-gap", "0.5",
-                                               "--blend", "E387,0.3"}
+    QTest::newRow("everything") << QStringList{"--points", "160", "--flap",  "0.7,0.3,-8",
+                                               "--te-gap", "0.5", "--blend", "E387,0.3"}
                                 << "RG15 m0.3 E387 bf0.5 v-8@0.7 n160";
 }
 
@@ -205,14 +213,15 @@ void TestSectionEdits::comment()
 {
     const Edits e = parsed({"--points", "160", "--flap", "0.7,0.3,-8", "--te-gap", "0", "--camber", "0",
                             "--thickness", "7.5@0.3", "--blend", "E387,0.3"});
-    QCOMPARE(SectionEdits::comment("RG15", e),
-             QString("Modifié à partir du profil RG15, dans cet ordre :\n"
-                     "1. mélangé avec E387 à 30 % (0 % : l'original, 100 % : E387)\n"
-                     "2. épaisseur portée à 7,5 % de la corde, son maximum à 30 % de la corde\n"
-                     "3. cambrure annulée (profil symétrique)\n"
-                     "4. bord de fuite fermé, raccordé sur 80 % de la corde\n"
-                     "5. volet braqué de 8° vers le haut, charnière à 70 % de la corde et à 30 % de l'épaisseur\n"
-                     "6. 160 points répartis le long du contour."));
+    QCOMPARE(
+        SectionEdits::comment("RG15", e),
+        QString("Modifié à partir du profil RG15, dans cet ordre :\n"
+                "1. mélangé avec E387 à 30 % (0 % : l'original, 100 % : E387)\n"
+                "2. épaisseur portée à 7,5 % de la corde, son maximum à 30 % de la corde\n"
+                "3. cambrure annulée (profil symétrique)\n"
+                "4. bord de fuite fermé, raccordé sur 80 % de la corde\n"
+                "5. volet braqué de 8° vers le haut, charnière à 70 % de la corde et à 30 % de l'épaisseur\n"
+                "6. 160 points répartis le long du contour."));
     QCOMPARE(SectionEdits::comment("RG15", {}), QString("Modifié à partir du profil RG15."));
 }
 
