@@ -43,7 +43,8 @@ QString characteristicsText(const PolarStore::Values& v, const PolarStore::Store
     if (v.czmax) {
         QString czmax = QStringLiteral("Czmax ") + figure(*v.czmax, 3);
         if (polar.czmaxAtSweepEnd)
-            czmax += QStringLiteral(" (au moins : Cz croît encore à %1°)").arg(figure(polar.points.last().alpha, 2));
+            czmax += QStringLiteral(" (au moins : Cz croît encore à %1°)")
+                         .arg(figure(polar.points.last().alpha, 2));
         parts << czmax;
     }
     if (v.fmax)
@@ -79,7 +80,8 @@ QStringList profileNames(const QSqlDatabase& db, Selection selection)
         names.append(q.value(0).toString());
     q.finish();
     if (selection == Selection::WithoutCharacteristics)
-        names.removeIf([&db](const QString& name) { return !PolarStore::characteristics(db, name).isEmpty(); });
+        names.removeIf(
+            [&db](const QString& name) { return !PolarStore::characteristics(db, name).isEmpty(); });
     return names;
 }
 
@@ -154,7 +156,8 @@ Report store(QSqlDatabase db, const XfoilResult& result, bool replaceTyped)
     try {
         r.outcome = PolarStore::store(db, polar, replaceTyped);
     } catch (const DbError& e) {
-        r.line = QStringLiteral("Profil « %1 » : la polaire n'a pas été enregistrée : %2").arg(result.name, e.message());
+        r.line = QStringLiteral("Profil « %1 » : la polaire n'a pas été enregistrée : %2")
+                     .arg(result.name, e.message());
         return r;
     }
     r.ok = true;
@@ -171,8 +174,8 @@ Report store(QSqlDatabase db, const XfoilResult& result, bool replaceTyped)
 QString conditionsText(const PolarStore::StoredPolar& p)
 {
     QString text = QStringLiteral("Re %1, Ncrit %2, Mach %3, α %4° à %5° par %6°")
-                       .arg(grouped(p.reynolds), figure(p.ncrit, 2), figure(p.mach, 3), figure(p.alphaFrom, 2),
-                            figure(p.alphaTo, 2), figure(p.alphaStep, 3));
+                       .arg(grouped(p.reynolds), figure(p.ncrit, 2), figure(p.mach, 3),
+                            figure(p.alphaFrom, 2), figure(p.alphaTo, 2), figure(p.alphaStep, 3));
     if (!p.xfoilVersion.isEmpty())
         text += QStringLiteral(", XFoil ") + p.xfoilVersion;
     if (p.date.isValid())

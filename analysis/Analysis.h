@@ -35,9 +35,9 @@ Polar toPolar(const PolarStore::StoredPolar& stored);
 struct Report
 {
     QString name;
-    bool ok = false;           // computed and stored
+    bool ok = false; // computed and stored
     PolarStore::Outcome outcome;
-    QString line;              // one line for the user, French
+    QString line; // one line for the user, French
 };
 
 // Stores a successful run (its polar, and its characteristics unless typed values are kept);

@@ -311,7 +311,10 @@ void Profils::buildMenus()
     IM_Fich->setObjectName(QStringLiteral("IM_Fich"));
     IM_IMPORT = named(IM_Fich->addAction(QStringLiteral("&Importer")), QStringLiteral("IM_IMPORT"));
     IM_Export = named(IM_Fich->addAction(QStringLiteral("&Exporter")), QStringLiteral("IM_Export"));
-    IM_GABARIT = named(IM_Fich->addAction(QStringLiteral("Exporter le &gabarit…")), QStringLiteral("IM_GABARIT"));
+    IM_GABARIT =
+        named(IM_Fich->addAction(QStringLiteral("Exporter le &gabarit…")), QStringLiteral("IM_GABARIT"));
+    IM_PREVIEW =
+        named(IM_Fich->addAction(QStringLiteral("Aperçu avant &impression…")), QStringLiteral("IM_PREVIEW"));
     IM_Fich->addSeparator();
     IM_QUIT = named(IM_Fich->addAction(QStringLiteral("&Quitter")), QStringLiteral("IM_QUIT"));
 
@@ -367,6 +370,7 @@ void Profils::connectHandlers()
     connect(IM_GABARIT, &QAction::triggered, this, [this] { IM_GABARIT_Click(); });
     connect(Command2, &QToolButton::clicked, this, [this] { Command2_Click(); });
     connect(IM_PRINT, &QAction::triggered, this, [this] { IM_PRINT_Click(); });
+    connect(IM_PREVIEW, &QAction::triggered, this, [this] { IM_PREVIEW_Click(); });
     connect(Command9, &QToolButton::clicked, this, [this] { Command9_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });

@@ -131,6 +131,7 @@ private:
     QAction* IM_RENAME = nullptr;
     QAction* IM_MODIFY = nullptr; // "Modifier le profil…": a modified copy of the current profile
     QAction* IM_PRINT = nullptr;
+    QAction* IM_PREVIEW = nullptr; // "Aperçu avant impression…"
     QAction* IM_INSERT_POINT = nullptr; // "Insérer un point" after the current one (editing mode)
     QAction* IM_DELETE_POINT = nullptr; // "Supprimer le point" (editing mode)
     QAction* IM_UNDO = nullptr;         // "Annuler" the last point change (Ctrl+Z)
@@ -158,6 +159,8 @@ public:
     // Prints the template of the current profile at the chord typed in Emplanture, once that
     // chord is checked.
     void PrintTemplate();
+    // "Fichiers > Aperçu avant impression…": the pages and the printer, then print or not.
+    void IM_PREVIEW_Click();
     // Opens the search window modally; its closing activates this window again.
     void Command9_Click();
     void Command1_Click();

@@ -102,8 +102,8 @@ void Profils::AnalyseProfiles(bool wholeCollection)
     if (!storeTypedValues())
         return;
     const QString current = DBCombo1->currentText().trimmed();
-    auto* dialog = new AnalysisDialog(wholeCollection, wholeCollection ? QStringLiteral("toute la collection") : current,
-                                      this);
+    auto* dialog = new AnalysisDialog(
+        wholeCollection, wholeCollection ? QStringLiteral("toute la collection") : current, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     m_analysisDialog = dialog;
@@ -115,16 +115,17 @@ void Profils::AnalyseProfiles(bool wholeCollection)
             const QStringList names =
                 wholeCollection ? Analysis::profileNames(db, dialog->selection()) : QStringList{current};
             if (names.isEmpty()) {
-                m_dialogs.message(QStringLiteral("Aucun profil à calculer : tous ont déjà des caractéristiques."),
-                                  QStringLiteral("Analyse"), UserDialogs::Icon::Information);
+                m_dialogs.message(
+                    QStringLiteral("Aucun profil à calculer : tous ont déjà des caractéristiques."),
+                    QStringLiteral("Analyse"), UserDialogs::Icon::Information);
                 return;
             }
             const QStringList typed = Analysis::withTypedValues(db, names);
             if (!typed.isEmpty()) {
                 const int choice = m_dialogs.choose(
                     typedQuestion(db, names, typed), QStringLiteral("Analyse"), UserDialogs::Icon::Question,
-                    {QStringLiteral("Remplacer les valeurs saisies"), QStringLiteral("Garder les valeurs saisies"),
-                     QStringLiteral("Annuler le calcul")},
+                    {QStringLiteral("Remplacer les valeurs saisies"),
+                     QStringLiteral("Garder les valeurs saisies"), QStringLiteral("Annuler le calcul")},
                     1);
                 if (choice != 0 && choice != 1)
                     return;

@@ -3,6 +3,10 @@
 #include "Profils.h"
 
 #include "TemplatePrint.h"
+#include "DbError.h"
+#include "DataSource.h"
+#include "ProfileStore.h"
+#include "TemplatePreview.h"
 #include "UserDialogs.h"
 
 #include "Conversions.h"
@@ -62,9 +66,46 @@ void Profils::PrintTemplate()
         return;
     int print = 1;
     DrawProfile(print);
-    if (print == 1 && m_templatePrint && !m_templatePrint->printerFailed()) {
+    if (print == 1 && m_templatePrint && m_templatePrint->documentSent()) {
         statusBar()->showMessage(QStringLiteral("Gabarit de %1 envoyé à l'imprimante %2 : corde %3 mm.")
                                      .arg(DBCombo1->currentText().trimmed(), m_templatePrint->printerName(),
                                           NumberText(*chord * 10)));
+    }
+}
+
+// The pages as they will print, and the printer to print on; nothing is sent unless the user
+// says "Imprimer" there.
+void Profils::IM_PREVIEW_Click()
+{
+    const QString title = QStringLiteral("Aperçu avant impression");
+    if (refusedWithoutProfile(title) || !storeTypedValues())
+        return;
+    const std::optional<double> chord = templateChord();
+    if (!chord)
+        return;
+    const QString listText = DBCombo1->currentText();
+    try {
+        const TemplateLayout layout = printedTemplate(
+            listText, ProfileStore::points(Data_Profils->database(), listText.trimmed()), *chord, templateOptions());
+        QStringList printers;
+        QString first;
+        if (m_templatePrint) {
+            printers = m_templatePrint->printerNames();
+            first = m_templatePrint->firstAnswering();
+        }
+        auto* preview = new TemplatePreview(layout, printers, first, this);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        connect(preview, &QDialog::accepted, this, [this, preview] {
+            if (!m_templatePrint)
+                return;
+            m_templatePrint->choosePrinter(preview->chosenPrinter());
+            PrintTemplate();
+            m_templatePrint->choosePrinter({});
+        });
+        preview->open();
+    } catch (const TemplateError& e) {
+        m_dialogs.message(e.message(), title, UserDialogs::Icon::Warning);
+    } catch (const DbError& e) {
+        m_dialogs.message(e.message(), title, UserDialogs::Icon::Warning);
     }
 }

@@ -6,12 +6,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Profils"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
+    // The menu entry and the icon installed with the program (packaging/).
+    QApplication::setDesktopFileName(QStringLiteral("profils"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("profils")));
     installFrenchTranslations();
     // The collection opened: the folder given, or the working folder when it holds one, or else
     // (started from the desktop menu) the user's own, written in full on the first start.

@@ -62,8 +62,8 @@ std::optional<Options> parse(const QStringList& args, QTextStream& err)
         const QString& a = args[i];
         if (a == QLatin1String("--collection") && i + 1 < args.size()) {
             o.dir = args[++i];
-        } else if (a == QLatin1String("--re") || a == QLatin1String("--ncrit") || a == QLatin1String("--jobs") ||
-                   a == QLatin1String("--time-limit")) {
+        } else if (a == QLatin1String("--re") || a == QLatin1String("--ncrit") ||
+                   a == QLatin1String("--jobs") || a == QLatin1String("--time-limit")) {
             const auto v = valueOf(i, 1);
             if (!v)
                 return std::nullopt;

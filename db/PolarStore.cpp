@@ -62,28 +62,31 @@ QString fieldList(const QString& prefix = {})
     return fields.join(QStringLiteral(", "));
 }
 
-const QString PolarColumns = QStringLiteral(
-    "Numero, Nom, Reynolds, Ncrit, Mach, AlphaDebut, AlphaFin, AlphaPas, Iterations, VersionXfoil, DateCalcul, "
-    "PointsDemandes, CzmaxEnFinDeBalayage, ValeursGardees");
+const QString PolarColumns = QStringLiteral("Numero, Nom, Reynolds, Ncrit, Mach, AlphaDebut, AlphaFin, "
+                                            "AlphaPas, Iterations, VersionXfoil, DateCalcul, "
+                                            "PointsDemandes, CzmaxEnFinDeBalayage, ValeursGardees");
 
 QList<PolarStore::Point> pointsOf(const QSqlDatabase& db, qint64 id)
 {
-    QSqlQuery q = prepared(db,
-                           QStringLiteral("SELECT alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas FROM POLAIRE_POINTS "
-                                          "WHERE Polaire = ? ORDER BY alpha"),
-                           {id});
+    QSqlQuery q =
+        prepared(db,
+                 QStringLiteral("SELECT alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas FROM POLAIRE_POINTS "
+                                "WHERE Polaire = ? ORDER BY alpha"),
+                 {id});
     QList<PolarStore::Point> points;
     while (q.next())
-        points.append({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
-                       q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble()});
+        points.append({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
+                       q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble(),
+                       q.value(6).toDouble()});
     return points;
 }
 
 void insertPoints(const QSqlDatabase& db, qint64 id, const QList<PolarStore::Point>& points)
 {
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("INSERT INTO POLAIRE_POINTS (Polaire, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
+    if (!q.prepare(
+            QStringLiteral("INSERT INTO POLAIRE_POINTS (Polaire, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
         throw DbError(q.lastError().text());
     for (const PolarStore::Point& p : points) {
         for (const double v : {double(id), p.alpha, p.cz, p.cx, p.cdp, p.cm, p.xtrTop, p.xtrBottom})
@@ -113,17 +116,20 @@ void createTables(const QSqlDatabase& db)
     // The characteristics a polar gave keep TYPE_PROFILS's names, so that what it wrote there
     // can be told from what the user typed.
     const QStringList statements = {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS POLAIRES (Numero INTEGER PRIMARY KEY AUTOINCREMENT, "
-                       "Nom TEXT COLLATE NOCASE NOT NULL, Reynolds REAL NOT NULL, Ncrit REAL NOT NULL, "
-                       "Mach REAL NOT NULL, AlphaDebut REAL, AlphaFin REAL, AlphaPas REAL, Iterations INTEGER, "
-                       "VersionXfoil TEXT, DateCalcul TEXT, PointsConverges INTEGER, PointsDemandes INTEGER, "
-                       "alpha REAL, Cm0 REAL, Czmax REAL, Cz_a_fmax REAL, Cx_a_fmax REAL, Cxmin REAL, "
-                       "Cz_a_Cxmin REAL, Fmax REAL, CzmaxEnFinDeBalayage INTEGER, ValeursGardees TEXT, "
-                       "NomPlie TEXT)"),
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS POLAIRES (Numero INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "Nom TEXT COLLATE NOCASE NOT NULL, Reynolds REAL NOT NULL, Ncrit REAL NOT NULL, "
+            "Mach REAL NOT NULL, AlphaDebut REAL, AlphaFin REAL, AlphaPas REAL, Iterations INTEGER, "
+            "VersionXfoil TEXT, DateCalcul TEXT, PointsConverges INTEGER, PointsDemandes INTEGER, "
+            "alpha REAL, Cm0 REAL, Czmax REAL, Cz_a_fmax REAL, Cx_a_fmax REAL, Cxmin REAL, "
+            "Cz_a_Cxmin REAL, Fmax REAL, CzmaxEnFinDeBalayage INTEGER, ValeursGardees TEXT, "
+            "NomPlie TEXT)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS POLAIRES_NomPlie ON POLAIRES (NomPlie)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS POLAIRE_POINTS (Polaire INTEGER NOT NULL, alpha REAL, Cz REAL, "
-                       "Cx REAL, Cdp REAL, Cm REAL, XtrHaut REAL, XtrBas REAL)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS POLAIRE_POINTS_Polaire ON POLAIRE_POINTS (Polaire, alpha)"),
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS POLAIRE_POINTS (Polaire INTEGER NOT NULL, alpha REAL, Cz REAL, "
+            "Cx REAL, Cdp REAL, Cm REAL, XtrHaut REAL, XtrBas REAL)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS POLAIRE_POINTS_Polaire ON POLAIRE_POINTS (Polaire, alpha)"),
     };
     for (const QString& s : statements)
         prepared(db, s);
@@ -138,10 +144,11 @@ bool hasTables(const QSqlDatabase& db)
 
 Values characteristics(const QSqlDatabase& db, const QString& name)
 {
-    QSqlQuery q = prepared(db,
-                           QStringLiteral("SELECT %1 FROM TYPE_PROFILS WHERE NomPlie = ? ORDER BY rowid LIMIT 1")
-                               .arg(fieldList()),
-                           {foldName(name)});
+    QSqlQuery q =
+        prepared(db,
+                 QStringLiteral("SELECT %1 FROM TYPE_PROFILS WHERE NomPlie = ? ORDER BY rowid LIMIT 1")
+                     .arg(fieldList()),
+                 {foldName(name)});
     return q.next() ? valuesFrom(q, 0) : Values{};
 }
 
@@ -152,10 +159,11 @@ QStringList typedFields(const QSqlDatabase& db, const QString& name)
         return {};
     QVariantList given(8);
     if (hasTables(db)) {
-        QSqlQuery q = prepared(db,
-                               QStringLiteral("SELECT %1 FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero DESC LIMIT 1")
-                                   .arg(fieldList()),
-                               {foldName(name)});
+        QSqlQuery q =
+            prepared(db,
+                     QStringLiteral("SELECT %1 FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero DESC LIMIT 1")
+                         .arg(fieldList()),
+                     {foldName(name)});
         if (q.next())
             given = values(valuesFrom(q, 0));
     }
@@ -229,9 +237,10 @@ Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped)
     }
     if (!sets.isEmpty()) {
         bound.append(folded);
-        QSqlQuery update = prepared(
-            db, QStringLiteral("UPDATE TYPE_PROFILS SET %1 WHERE NomPlie = ?").arg(sets.join(QStringLiteral(", "))),
-            bound);
+        QSqlQuery update = prepared(db,
+                                    QStringLiteral("UPDATE TYPE_PROFILS SET %1 WHERE NomPlie = ?")
+                                        .arg(sets.join(QStringLiteral(", "))),
+                                    bound);
         // A profile without a characteristics row gets one, so that the search finds it.
         if (update.numRowsAffected() == 0) {
             QVariantList inserted = {polar.name, folded};
@@ -251,10 +260,11 @@ QList<StoredPolar> polars(const QSqlDatabase& db, const QString& name)
     QList<StoredPolar> out;
     if (!hasTables(db))
         return out;
-    QSqlQuery q = prepared(db,
-                           QStringLiteral("SELECT %1, %2 FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero DESC")
-                               .arg(PolarColumns, fieldList()),
-                           {foldName(name)});
+    QSqlQuery q =
+        prepared(db,
+                 QStringLiteral("SELECT %1, %2 FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero DESC")
+                     .arg(PolarColumns, fieldList()),
+                 {foldName(name)});
     while (q.next()) {
         StoredPolar p;
         p.id = q.value(0).toLongLong();
@@ -310,29 +320,33 @@ void copyOf(const QSqlDatabase& db, const QString& from, const QString& to)
 {
     if (!hasTables(db))
         return;
-    QSqlQuery q = prepared(db, QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero"),
-                           {foldName(from)});
+    QSqlQuery q =
+        prepared(db, QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero"),
+                 {foldName(from)});
     QList<qint64> ids;
     while (q.next())
         ids.append(q.value(0).toLongLong());
     q.finish();
     const QString columns =
-        QStringLiteral("Reynolds, Ncrit, Mach, AlphaDebut, AlphaFin, AlphaPas, Iterations, VersionXfoil, DateCalcul, "
-                       "PointsConverges, PointsDemandes, %1, CzmaxEnFinDeBalayage, ValeursGardees")
+        QStringLiteral(
+            "Reynolds, Ncrit, Mach, AlphaDebut, AlphaFin, AlphaPas, Iterations, VersionXfoil, DateCalcul, "
+            "PointsConverges, PointsDemandes, %1, CzmaxEnFinDeBalayage, ValeursGardees")
             .arg(fieldList());
     for (const qint64 id : std::as_const(ids)) {
-        QSqlQuery copy = prepared(db,
-                                  QStringLiteral("INSERT INTO POLAIRES (Nom, NomPlie, %1) SELECT ?, ?, %1 FROM "
-                                                 "POLAIRES WHERE Numero = ?")
-                                      .arg(columns),
-                                  {to, foldName(to), id});
+        QSqlQuery copy =
+            prepared(db,
+                     QStringLiteral("INSERT INTO POLAIRES (Nom, NomPlie, %1) SELECT ?, ?, %1 FROM "
+                                    "POLAIRES WHERE Numero = ?")
+                         .arg(columns),
+                     {to, foldName(to), id});
         const qint64 copied = copy.lastInsertId().toLongLong();
         copy.finish();
-        prepared(db,
-                 QStringLiteral("INSERT INTO POLAIRE_POINTS (Polaire, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas) "
-                                "SELECT ?, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas FROM POLAIRE_POINTS "
-                                "WHERE Polaire = ? ORDER BY rowid"),
-                 {copied, id});
+        prepared(
+            db,
+            QStringLiteral("INSERT INTO POLAIRE_POINTS (Polaire, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas) "
+                           "SELECT ?, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas FROM POLAIRE_POINTS "
+                           "WHERE Polaire = ? ORDER BY rowid"),
+            {copied, id});
     }
 }
 

@@ -27,9 +27,9 @@ struct Point
     double alpha = 0; // degrees
     double cz = 0;
     double cx = 0;
-    double cdp = 0;       // pressure drag
-    double cm = 0;        // about the quarter chord
-    double xtrTop = 0;    // transition, fraction of the chord
+    double cdp = 0;    // pressure drag
+    double cm = 0;     // about the quarter chord
+    double xtrTop = 0; // transition, fraction of the chord
     double xtrBottom = 0;
 
     bool operator==(const Point&) const = default;

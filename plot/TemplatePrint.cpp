@@ -30,6 +30,36 @@ TemplatePrint::TemplatePrint(Printers& printers, std::function<TemplateOptions()
 {
 }
 
+QStringList TemplatePrint::printerNames() const
+{
+    try {
+        return m_printers.names();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString TemplatePrint::firstAnswering()
+{
+    QStringList names;
+    try {
+        names = m_printers.names();
+    } catch (const std::exception&) {
+        return {};
+    }
+    for (const QString& name : std::as_const(names)) {
+        try {
+            const int first = m_printers.orientation(name);
+            const int second = m_printers.orientation(name);
+            if (first == 1 || second == 2)
+                return name;
+        } catch (const std::exception&) {
+            return name;
+        }
+    }
+    return {};
+}
+
 void TemplatePrint::drawingBegins()
 {
     m_printerFailed = false;
@@ -80,6 +110,11 @@ bool TemplatePrint::setUp(double chord, double)
 
     QStringList names;
     attempt([&] { names = m_printers.names(); });
+    // A printer the user chose in the preview goes first; the others follow as a fallback.
+    if (!m_chosen.isEmpty() && names.contains(m_chosen)) {
+        names.removeAll(m_chosen);
+        names.prepend(m_chosen);
+    }
     for (const QString& name : names) {
         // A printer whose orientation cannot be read is taken all the same.
         bool answers = true;

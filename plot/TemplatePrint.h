@@ -45,6 +45,12 @@ public:
     bool documentSent() const { return m_sent; }
     // The printer the last set-up found; empty when none.
     QString printerName() const { return m_printerName; }
+    // The printer the next pages go to when it is there (chosen in the preview); empty for the
+    // first printer that answers.
+    void choosePrinter(const QString& name) { m_chosen = name; }
+    // The system's printers, and the first of them that answers, as the print would take it.
+    QStringList printerNames() const;
+    QString firstAnswering();
     // The points passed since the set-up, in fractions of the chord.
     const QVector<QPointF>& points() const { return m_points; }
 
@@ -59,6 +65,7 @@ private:
     bool m_printerFailed = false;
     bool m_sent = false;
     QString m_printerName;
+    QString m_chosen;
     TemplateOptions m_set;
     double m_chord = 0;
     QVector<QPointF> m_points;

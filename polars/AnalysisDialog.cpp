@@ -14,8 +14,7 @@
 
 namespace {
 
-template <typename T>
-T* named(T* widget, const QString& name)
+template <typename T> T* named(T* widget, const QString& name)
 {
     widget->setObjectName(name);
     return widget;
@@ -30,7 +29,8 @@ QLineEdit* numberBox(QWidget* parent, const QString& name, double value)
 
 } // namespace
 
-AnalysisDialog::AnalysisDialog(bool wholeCollection, const QString& subject, QWidget* parent) : QDialog(parent)
+AnalysisDialog::AnalysisDialog(bool wholeCollection, const QString& subject, QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("ANALYSE"));
     setWindowTitle(QStringLiteral("Calculer avec XFoil : ") + subject);
@@ -57,9 +57,11 @@ AnalysisDialog::AnalysisDialog(bool wholeCollection, const QString& subject, QWi
     form->addRow(QStringLiteral("Calculs simultanés"), Taches);
     layout->addLayout(form);
     if (wholeCollection) {
-        TousLesProfils = named(new QRadioButton(QStringLiteral("Tous les profils"), this), QStringLiteral("TousLesProfils"));
-        SansCaracteristiques = named(new QRadioButton(QStringLiteral("Seulement les profils sans caractéristiques"), this),
-                                     QStringLiteral("SansCaracteristiques"));
+        TousLesProfils = named(new QRadioButton(QStringLiteral("Tous les profils"), this),
+                               QStringLiteral("TousLesProfils"));
+        SansCaracteristiques =
+            named(new QRadioButton(QStringLiteral("Seulement les profils sans caractéristiques"), this),
+                  QStringLiteral("SansCaracteristiques"));
         TousLesProfils->setChecked(true);
         layout->addWidget(TousLesProfils);
         layout->addWidget(SansCaracteristiques);
@@ -99,7 +101,8 @@ void AnalysisDialog::Calculer_Click()
     for (const auto& f : fields) {
         const std::optional<double> v = TypedNumber(f.box->text());
         if (!v) {
-            why = QStringLiteral("« %1 » n'est pas un nombre : %2 est refusé.").arg(f.box->text(), QLatin1String(f.what));
+            why = QStringLiteral("« %1 » n'est pas un nombre : %2 est refusé.")
+                      .arg(f.box->text(), QLatin1String(f.what));
             f.box->setFocus();
             break;
         }
@@ -131,6 +134,7 @@ int AnalysisDialog::jobs() const
 
 Analysis::Selection AnalysisDialog::selection() const
 {
-    return SansCaracteristiques && SansCaracteristiques->isChecked() ? Analysis::Selection::WithoutCharacteristics
-                                                                     : Analysis::Selection::All;
+    return SansCaracteristiques && SansCaracteristiques->isChecked()
+               ? Analysis::Selection::WithoutCharacteristics
+               : Analysis::Selection::All;
 }

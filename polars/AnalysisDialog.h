@@ -33,13 +33,13 @@ private:
     // The controls; each has its name as objectName.
     QLineEdit* Reynolds = nullptr;
     QLineEdit* Ncrit = nullptr;
-    QLineEdit* AlphaDebut = nullptr;        // first angle, degrees
-    QLineEdit* AlphaFin = nullptr;          // last angle
-    QLineEdit* AlphaPas = nullptr;          // step between angles
-    QSpinBox* Taches = nullptr;             // XFoil runs at once
-    QRadioButton* TousLesProfils = nullptr; // every profile of the collection
+    QLineEdit* AlphaDebut = nullptr;              // first angle, degrees
+    QLineEdit* AlphaFin = nullptr;                // last angle
+    QLineEdit* AlphaPas = nullptr;                // step between angles
+    QSpinBox* Taches = nullptr;                   // XFoil runs at once
+    QRadioButton* TousLesProfils = nullptr;       // every profile of the collection
     QRadioButton* SansCaracteristiques = nullptr; // only those without computed characteristics
-    QLabel* Erreur = nullptr;               // why the fields are refused
+    QLabel* Erreur = nullptr;                     // why the fields are refused
     QPushButton* Calculer = nullptr;
     QPushButton* Annuler = nullptr;
 

@@ -80,8 +80,9 @@ QString AnalysisRun::summary(bool cancelled) const
         lines.append(r.line);
     }
     const int total = int(m_jobs.size());
-    QString head = cancelled ? QStringLiteral("Calcul arrêté : %1 profil(s) calculé(s) et enregistré(s) sur %2.")
-                             : QStringLiteral("%1 profil(s) calculé(s) et enregistré(s) sur %2.");
+    QString head = cancelled
+                       ? QStringLiteral("Calcul arrêté : %1 profil(s) calculé(s) et enregistré(s) sur %2.")
+                       : QStringLiteral("%1 profil(s) calculé(s) et enregistré(s) sur %2.");
     head = head.arg(stored).arg(total);
     const int failed = int(m_reports.size()) - stored;
     if (failed > 0)

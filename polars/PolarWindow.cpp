@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QScatterSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <functional>
@@ -137,9 +137,10 @@ void PolarWindow::showPolar(const QString& name, const std::optional<PolarStore:
         Conditions->setText(QStringLiteral("%1 : %2").arg(name, conditions));
     } else {
         setWindowTitle(QStringLiteral("Polaire — %1").arg(name));
-        Conditions->setText(QStringLiteral("Aucune polaire n'a été calculée pour le profil %1 : menu Analyse, "
-                                           "« Calculer les caractéristiques… ».")
-                                .arg(name));
+        Conditions->setText(
+            QStringLiteral("Aucune polaire n'a été calculée pour le profil %1 : menu Analyse, "
+                           "« Calculer les caractéristiques… ».")
+                .arg(name));
     }
     const PolarStore::Values v = polar ? polar->values : PolarStore::Values{};
     std::optional<QPointF> czmax, fmax, cxmin;
@@ -151,16 +152,20 @@ void PolarWindow::showPolar(const QString& name, const std::optional<PolarStore:
         if (v.cxmin && 10000 * p.cx == *v.cxmin && !cxmin)
             cxmin = QPointF(p.cx, p.cz);
     }
-    draw(CzAlpha, points, [](const PolarStore::Point& p) { return QPointF(p.alpha, p.cz); },
-         QStringLiteral("α (°)"), QStringLiteral("Cz"), czmax);
-    draw(CzCx, points, [](const PolarStore::Point& p) { return QPointF(p.cx, p.cz); }, QStringLiteral("Cx"),
-         QStringLiteral("Cz"), cxmin);
-    draw(CmAlpha, points, [](const PolarStore::Point& p) { return QPointF(p.alpha, p.cm); },
-         QStringLiteral("α (°)"), QStringLiteral("Cm"));
+    draw(
+        CzAlpha, points, [](const PolarStore::Point& p) { return QPointF(p.alpha, p.cz); },
+        QStringLiteral("α (°)"), QStringLiteral("Cz"), czmax);
+    draw(
+        CzCx, points, [](const PolarStore::Point& p) { return QPointF(p.cx, p.cz); }, QStringLiteral("Cx"),
+        QStringLiteral("Cz"), cxmin);
+    draw(
+        CmAlpha, points, [](const PolarStore::Point& p) { return QPointF(p.alpha, p.cm); },
+        QStringLiteral("α (°)"), QStringLiteral("Cm"));
     QList<PolarStore::Point> finesse;
     for (const PolarStore::Point& p : points)
         if (p.cx > 0)
             finesse.append(p);
-    draw(FinesseAlpha, finesse, [](const PolarStore::Point& p) { return QPointF(p.alpha, p.cz / p.cx); },
-         QStringLiteral("α (°)"), QStringLiteral("Cz/Cx"), fmax);
+    draw(
+        FinesseAlpha, finesse, [](const PolarStore::Point& p) { return QPointF(p.alpha, p.cz / p.cx); },
+        QStringLiteral("α (°)"), QStringLiteral("Cz/Cx"), fmax);
 }

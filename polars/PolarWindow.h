@@ -25,9 +25,9 @@ public:
 
 private:
     // The controls; each has its name as objectName.
-    QLabel* Conditions = nullptr;        // the conditions, or why there is nothing to draw
-    QChartView* CzAlpha = nullptr;       // Cz against α
-    QChartView* CzCx = nullptr;          // Cz against Cx (the polar proper)
-    QChartView* CmAlpha = nullptr;       // Cm against α
-    QChartView* FinesseAlpha = nullptr;  // Cz/Cx against α
+    QLabel* Conditions = nullptr;       // the conditions, or why there is nothing to draw
+    QChartView* CzAlpha = nullptr;      // Cz against α
+    QChartView* CzCx = nullptr;         // Cz against Cx (the polar proper)
+    QChartView* CmAlpha = nullptr;      // Cm against α
+    QChartView* FinesseAlpha = nullptr; // Cz/Cx against α
 };

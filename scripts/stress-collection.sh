@@ -116,7 +116,7 @@ for k in $(seq "$kills"); do
   [ $((k % 2)) = 0 ] && skip=(--skip-existing)
   "$cli" import --collection "$dir" "${skip[@]}" "${order[@]}" >"$dir/out" 2>&1 &
   pid=$!
-  sleep "$(moment "$import_ms")"
+  sleep "$(moment $((import_ms * 4 / 5)))"
   kill -9 "$pid" 2>/dev/null && import_kills=$((import_kills + 1))
   wait "$pid" 2>/dev/null || true
   whole "$dir/Profils.mdb"
@@ -144,7 +144,7 @@ for k in $(seq "$kills"); do
   mkdir -p "$dir"
   "$cli" new "$dir" >/dev/null 2>&1 &
   pid=$!
-  sleep "$(moment "$new_ms")"
+  sleep "$(moment $((new_ms * 4 / 5)))"
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   if [ -e "$dir/Profils.mdb" ]; then

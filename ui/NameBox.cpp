@@ -9,6 +9,9 @@
 NameBoxEnter::NameBoxEnter(QComboBox* box, std::function<void()> picked)
     : QObject(box), m_box(box), m_picked(std::move(picked))
 {
+    // The keyboard's keys go to the box, which holds the focus and hands them to its line edit
+    // without passing them through the line edit's filters.
+    box->installEventFilter(this);
     if (QLineEdit* edit = box->lineEdit())
         edit->installEventFilter(this);
 }

@@ -42,7 +42,8 @@ Run cli(const QStringList& args, const QString& xfoilDir = {}, bool withSystemPa
     p.start(QStringLiteral(PROFILS_CLI), args);
     if (!p.waitForFinished(600000))
         qFatal("profils-cli did not end");
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 QVector<QPointF> readSelig(const QString& path, QString* name = nullptr)
@@ -67,8 +68,9 @@ QByteArray polarByHand(const QString& datPath)
 {
     QTemporaryDir dir;
     QFile::copy(datPath, dir.filePath(QStringLiteral("hand.dat")));
-    const QByteArray script = "PLOP\nG F\n\nLOAD hand.dat\nPANE\nOPER\nVISC 200000\nVPAR\nN 9\n\nMACH 0\nITER 20\n"
-                              "PACC\nhand.pol\n\nASEQ 0 16 0.5\nINIT\nASEQ -0.5 -6 -0.5\nPACC\n\nQUIT\n";
+    const QByteArray script =
+        "PLOP\nG F\n\nLOAD hand.dat\nPANE\nOPER\nVISC 200000\nVPAR\nN 9\n\nMACH 0\nITER 20\n"
+        "PACC\nhand.pol\n\nASEQ 0 16 0.5\nINIT\nASEQ -0.5 -6 -0.5\nPACC\n\nQUIT\n";
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
@@ -137,12 +139,14 @@ void TestAnalyseCommand::failures_data()
     using StandInXfoil::polarText;
     using StandInXfoil::writesPolar;
     QTest::newRow("hangs") << QByteArray("exec sleep 30\n") << "XFoil n'a pas fini en 1 s et a été arrêté.";
-    QTest::newRow("crashes") << QByteArray("kill -SEGV $$\n") << "XFoil s'est arrêté anormalement (signal 11).";
+    QTest::newRow("crashes") << QByteArray("kill -SEGV $$\n")
+                             << "XFoil s'est arrêté anormalement (signal 11).";
     QTest::newRow("prints garbage") << QByteArray("echo '%#@!'\n") << "XFoil n'a pas écrit de polaire.";
     QTest::newRow("writes a garbage polar") << StandInXfoil::FindPolar + "echo '%#@! 1 2 3' > \"$polar\"\n"
                                             << "la polaire écrite par XFoil est illisible.";
-    QTest::newRow("too few points") << writesPolar(polarText(4))
-                                    << "XFoil n'a convergé qu'en 4 incidence(s) sur 45, il en faut au moins 5.";
+    QTest::newRow("too few points")
+        << writesPolar(polarText(4))
+        << "XFoil n'a convergé qu'en 4 incidence(s) sur 45, il en faut au moins 5.";
     QTest::newRow("no xfoil") << QByteArray() << "";
 }
 
@@ -151,7 +155,8 @@ void TestAnalyseCommand::failures()
     QFETCH(QByteArray, standIn);
     QFETCH(QString, reason);
     TestCollection c;
-    c.addProfile(QStringLiteral("NACA 2412"), readSelig(Data + QStringLiteral("naca2412.dat")), {{"Epaisseur", 12.0}});
+    c.addProfile(QStringLiteral("NACA 2412"), readSelig(Data + QStringLiteral("naca2412.dat")),
+                 {{"Epaisseur", 12.0}});
     QTemporaryDir bin;
     if (!standIn.isEmpty())
         StandInXfoil::write(bin.path(), standIn);
@@ -159,11 +164,14 @@ void TestAnalyseCommand::failures()
                       !standIn.isEmpty());
     QCOMPARE(r.status, 1);
     if (standIn.isEmpty()) {
-        QCOMPARE(r.err, QStringLiteral("XFoil est introuvable : installez le paquet Debian xfoil. Aucun profil n'a "
-                                       "été calculé.\n"));
+        QCOMPARE(r.err,
+                 QStringLiteral("XFoil est introuvable : installez le paquet Debian xfoil. Aucun profil n'a "
+                                "été calculé.\n"));
     } else {
-        QCOMPARE(r.err, QStringLiteral("Profil « NACA 2412 » : ") + reason + QStringLiteral(" Rien n'a été enregistré.\n"));
-        QVERIFY2(r.out.startsWith(QStringLiteral("Analyse : 0 profil(s) calculé(s) sur 1, 1 en échec en ")), qPrintable(r.out));
+        QCOMPARE(r.err, QStringLiteral("Profil « NACA 2412 » : ") + reason +
+                            QStringLiteral(" Rien n'a été enregistré.\n"));
+        QVERIFY2(r.out.startsWith(QStringLiteral("Analyse : 0 profil(s) calculé(s) sur 1, 1 en échec en ")),
+                 qPrintable(r.out));
     }
     QCOMPARE(count(c, QStringLiteral("POLAIRES")), 0);
     QCOMPARE(count(c, QStringLiteral("POLAIRE_POINTS")), 0);
@@ -178,14 +186,15 @@ void TestAnalyseCommand::wrongCommands_data()
     QTest::addColumn<QString>("message"); // the first line of the error output
 
     QTest::newRow("no profile") << QStringList{} << 2 << "Donnez --all ou les noms des profils à calculer.";
-    QTest::newRow("both --all and a name") << QStringList{"--all", "E387"} << 2
-                                           << "Donnez --all ou les noms des profils à calculer.";
+    QTest::newRow("both --all and a name")
+        << QStringList{"--all", "E387"} << 2 << "Donnez --all ou les noms des profils à calculer.";
     QTest::newRow("Re not a number") << QStringList{"--re", "beaucoup", "E387"} << 2
                                      << "Option --re : « beaucoup » n'est pas un nombre.";
-    QTest::newRow("alpha missing a value") << QStringList{"--alpha", "-4", "10"} << 2
-                                           << "Option --alpha : valeur manquante.";
-    QTest::newRow("step of zero") << QStringList{"--alpha", "-4", "10", "0", "E387"} << 2
-                                  << "Conditions refusées : la plage d'incidences ou son pas n'est pas utilisable.";
+    QTest::newRow("alpha missing a value")
+        << QStringList{"--alpha", "-4", "10"} << 2 << "Option --alpha : valeur manquante.";
+    QTest::newRow("step of zero")
+        << QStringList{"--alpha", "-4", "10", "0", "E387"} << 2
+        << "Conditions refusées : la plage d'incidences ou son pas n'est pas utilisable.";
     QTest::newRow("unknown option") << QStringList{"--vite", "E387"} << 2 << "Option inconnue : --vite";
     QTest::newRow("unknown profile") << QStringList{"E387", "E388"} << 1 << "Profil introuvable : E388";
 }
@@ -225,8 +234,9 @@ void TestAnalyseCommand::standInStored()
     const Characteristics want = characteristics(expected);
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
-    QVERIFY2(lines.contains(QStringLiteral("NACA 2412 : Czmax 0.824, fmax 36.8 à Cz 0.464, 10000 Cxmin 90 à Cz 0.2, "
-                                           "alpha -1.86°, Cm0 -0.0519 ; 20/45 incidences")),
+    QVERIFY2(lines.contains(
+                 QStringLiteral("NACA 2412 : Czmax 0.824, fmax 36.8 à Cz 0.464, 10000 Cxmin 90 à Cz 0.2, "
+                                "alpha -1.86°, Cm0 -0.0519 ; 20/45 incidences")),
              qPrintable(r.out));
     QVERIFY(lines.last().startsWith(QStringLiteral("Analyse : 2 profil(s) calculé(s) sur 2 en ")));
     for (const QString& name : {QStringLiteral("NACA 2412"), QStringLiteral("CLARK Y")}) {
@@ -268,8 +278,10 @@ void TestAnalyseCommand::typedCzmax()
     QCOMPARE(c.scalar(QStringLiteral("SELECT Czmax FROM TYPE_PROFILS")).toDouble(), replace ? 0.824 : 1.42);
     QCOMPARE(c.scalar(QStringLiteral("SELECT Cxmin FROM TYPE_PROFILS")).toDouble(), 90.0);
     QCOMPARE(count(c, QStringLiteral("POLAIRES")), 1);
-    QCOMPARE(r.out.contains(QStringLiteral(" ; valeurs saisies gardées (Czmax), polaire enregistrée\n")), !replace);
-    QCOMPARE(r.out.contains(QStringLiteral(", 1 dont les valeurs saisies sont gardées (--replace pour les remplacer)")),
+    QCOMPARE(r.out.contains(QStringLiteral(" ; valeurs saisies gardées (Czmax), polaire enregistrée\n")),
+             !replace);
+    QCOMPARE(r.out.contains(
+                 QStringLiteral(", 1 dont les valeurs saisies sont gardées (--replace pour les remplacer)")),
              !replace);
 }
 
@@ -306,12 +318,13 @@ void TestAnalyseCommand::realXfoil()
 
     const Characteristics want = characteristics(handPoints);
     const PolarStore::Values got = PolarStore::characteristics(c.db(), name);
-    QCOMPARE(got, (PolarStore::Values{want.alpha, want.cm0, want.czmax, want.czAtFmax, want.cxAtFmax, want.cxmin,
-                                      want.czAtCxmin, want.fmax}));
+    QCOMPARE(got, (PolarStore::Values{want.alpha, want.cm0, want.czmax, want.czAtFmax, want.cxAtFmax,
+                                      want.cxmin, want.czAtCxmin, want.fmax}));
     QVERIFY(got.czmax && got.cxmin && got.alpha);
     QCOMPARE(polar.czmaxAtSweepEnd, want.czmaxAtSweepEnd);
     QCOMPARE(c.scalar(QStringLiteral("SELECT Epaisseur FROM TYPE_PROFILS")).toDouble(), 11.5);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT Commentaire FROM TYPE_PROFILS")).toString(), QStringLiteral("importé"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT Commentaire FROM TYPE_PROFILS")).toString(),
+             QStringLiteral("importé"));
 }
 
 // The ranking by "Cz max" and the criteria search list the profiles once they are computed.
@@ -323,7 +336,8 @@ void TestAnalyseCommand::searchAfterAnalyse()
     const Run imported = cli({"import", "--collection", c.folder(), Data + "naca2412.dat", Data + "e387.dat",
                               Data + "clarky.dat", Data + "mh32.dat"});
     QCOMPARE(imported.status, 0);
-    const QString czmaxRanking = Statements::searchSelect(2) + Statements::searchFrom(2) + Statements::searchOrderBy(2);
+    const QString czmaxRanking =
+        Statements::searchSelect(2) + Statements::searchFrom(2) + Statements::searchOrderBy(2);
     QVERIFY(names(c, Statements::toSqlite(czmaxRanking)).isEmpty());
 
     QElapsedTimer clock;
@@ -334,9 +348,9 @@ void TestAnalyseCommand::searchAfterAnalyse()
 
     const QStringList ranked = names(c, Statements::toSqlite(czmaxRanking));
     QCOMPARE(ranked.size(), 4);
-    const QVariantList czmax =
-        c.column(QStringLiteral("SELECT Czmax FROM TYPE_PROFILS ORDER BY Czmax"));
-    QCOMPARE(ranked.first(), c.scalar(QStringLiteral("SELECT Nom FROM TYPE_PROFILS ORDER BY Czmax LIMIT 1")).toString());
+    const QVariantList czmax = c.column(QStringLiteral("SELECT Czmax FROM TYPE_PROFILS ORDER BY Czmax"));
+    QCOMPARE(ranked.first(),
+             c.scalar(QStringLiteral("SELECT Nom FROM TYPE_PROFILS ORDER BY Czmax LIMIT 1")).toString());
     QVERIFY(czmax.first().toDouble() <= czmax.last().toDouble());
 
     // The criteria of the search window's example, with a drag bound this Reynolds number reaches.
@@ -345,10 +359,12 @@ void TestAnalyseCommand::searchAfterAnalyse()
     criteria.liftAbove = 1.2;
     criteria.dragBelow = 120;
     const QString select = Statements::searchSelect(2) + Statements::searchFrom(2);
-    const QStringList filtered = names(
-        c, Statements::toSqlite(select + Statements::criteriaClauses(select, criteria) + Statements::searchOrderBy(2)));
-    const QStringList expected = names(c, QStringLiteral("SELECT Nom FROM TYPE_PROFILS WHERE Epaisseur > 10 AND "
-                                                         "Epaisseur < 14 AND Czmax > 1.2 AND Cxmin < 120 ORDER BY Czmax"));
+    const QStringList filtered =
+        names(c, Statements::toSqlite(select + Statements::criteriaClauses(select, criteria) +
+                                      Statements::searchOrderBy(2)));
+    const QStringList expected =
+        names(c, QStringLiteral("SELECT Nom FROM TYPE_PROFILS WHERE Epaisseur > 10 AND "
+                                "Epaisseur < 14 AND Czmax > 1.2 AND Cxmin < 120 ORDER BY Czmax"));
     QVERIFY(!expected.isEmpty());
     QCOMPARE(filtered, expected);
 }

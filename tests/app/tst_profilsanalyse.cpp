@@ -1,7 +1,7 @@
-#include "MainWindowFixture.h"
 #include "AirfoilGeometry.h"
 #include "Analysis.h"
 #include "Conversions.h"
+#include "MainWindowFixture.h"
 #include "PolarStore.h"
 #include "StandInXfoil.h"
 
@@ -38,7 +38,10 @@ struct Fixture : MainWindowFixture
     }
     ~Fixture() { qputenv("PATH", path); }
 
-    QAction* action(const QString& name) { return control<QMenu>(*window, "IM_ANALYSE")->findChild<QAction*>(name); }
+    QAction* action(const QString& name)
+    {
+        return control<QMenu>(*window, "IM_ANALYSE")->findChild<QAction*>(name);
+    }
     QDialog* dialog() { return qobject_cast<QDialog*>(window->analysisDialog()); }
     // Fills the conditions dialog and runs; true once the run has ended.
     bool run(const QString& menu, const QString& reynolds = {})
@@ -56,14 +59,15 @@ struct Fixture : MainWindowFixture
     }
     QVariant stored(const QString& name, const QString& field) const
     {
-        return collection.scalar(QStringLiteral("SELECT %1 FROM TYPE_PROFILS WHERE Nom = '%2'").arg(field, name));
+        return collection.scalar(
+            QStringLiteral("SELECT %1 FROM TYPE_PROFILS WHERE Nom = '%2'").arg(field, name));
     }
     int polars() const { return collection.scalar(QStringLiteral("SELECT count(*) FROM POLAIRES")).toInt(); }
 };
 
-const QString AlphaLine =
-    QStringLiteral("ALPHA : Czmax 0.824, fmax 36.8 à Cz 0.464, 10000 Cxmin 90 à Cz 0.2, alpha -1.86°, Cm0 -0.0519 ; "
-                   "20/45 incidences");
+const QString AlphaLine = QStringLiteral(
+    "ALPHA : Czmax 0.824, fmax 36.8 à Cz 0.464, 10000 Cxmin 90 à Cz 0.2, alpha -1.86°, Cm0 -0.0519 ; "
+    "20/45 incidences");
 
 } // namespace
 
@@ -94,7 +98,8 @@ void TestProfilsAnalyse::menu()
     for (QAction* a : menu->actions())
         if (!a->isSeparator())
             texts.append(a->text());
-    QCOMPARE(texts, (QStringList{"&Calculer les caractéristiques…", "Calculer pour &toute la collection…", "&Polaire"}));
+    QCOMPARE(texts, (QStringList{"&Calculer les caractéristiques…", "Calculer pour &toute la collection…",
+                                 "&Polaire"}));
 }
 
 // The current profile is computed at the Reynolds number typed; the window keeps going while
@@ -127,14 +132,16 @@ void TestProfilsAnalyse::currentProfile()
     QCOMPARE(f.dialogs.progresses[0].texts.first(), QStringLiteral("0 profil(s) calculé(s) sur 1"));
     // The stand-in's polar is for Re 200 000: XFoil's polar must match the conditions asked.
     QCOMPARE(f.dialogs.messages(),
-             QStringList{QStringLiteral("0 profil(s) calculé(s) et enregistré(s) sur 1. 1 en échec : rien n'a été "
-                                        "enregistré pour eux.\n\nProfil « ALPHA » : la polaire écrite par XFoil n'est "
-                                        "pas pour les conditions demandées. Rien n'a été enregistré.")});
+             QStringList{QStringLiteral(
+                 "0 profil(s) calculé(s) et enregistré(s) sur 1. 1 en échec : rien n'a été "
+                 "enregistré pour eux.\n\nProfil « ALPHA » : la polaire écrite par XFoil n'est "
+                 "pas pour les conditions demandées. Rien n'a été enregistré.")});
     QCOMPARE(f.polars(), 0);
 
     f.dialogs.shown.clear();
     QVERIFY(f.run(QStringLiteral("IM_CALCUL")));
-    QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("1 profil(s) calculé(s) et enregistré(s) sur 1.\n\n") + AlphaLine});
+    QCOMPARE(f.dialogs.messages(),
+             QStringList{QStringLiteral("1 profil(s) calculé(s) et enregistré(s) sur 1.\n\n") + AlphaLine});
     QCOMPARE(f.dialogs.shown.first().icon, Icon::Information);
     QCOMPARE(control<QLineEdit>(f.w(), "Text13")->text(), QStringLiteral("0.824"));
     QCOMPARE(control<QLineEdit>(f.w(), "Text16")->text(), QStringLiteral("90"));
@@ -202,8 +209,8 @@ void TestProfilsAnalyse::typedValuesAskedOnce()
     QCOMPARE(f.stored("BETA", "Czmax").toDouble(), betaCzmax);
     QCOMPARE(f.polars(), polars);
     if (answer == 1)
-        QVERIFY2(f.dialogs.messages().last().startsWith(
-                     QStringLiteral("2 profil(s) calculé(s) et enregistré(s) sur 2. 1 garde(nt) les valeurs saisies.")),
+        QVERIFY2(f.dialogs.messages().last().startsWith(QStringLiteral(
+                     "2 profil(s) calculé(s) et enregistré(s) sur 2. 1 garde(nt) les valeurs saisies.")),
                  qPrintable(f.dialogs.messages().last()));
 }
 
@@ -217,7 +224,8 @@ void TestProfilsAnalyse::cancelKeepsNothingUnfinished()
     clock.start();
     QVERIFY(f.run(QStringLiteral("IM_CALCUL_TOUT")));
     QVERIFY(clock.elapsed() < 10000);
-    QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("Calcul arrêté : 0 profil(s) calculé(s) et enregistré(s) sur 2.")});
+    QCOMPARE(f.dialogs.messages(),
+             QStringList{QStringLiteral("Calcul arrêté : 0 profil(s) calculé(s) et enregistré(s) sur 2.")});
     QCOMPARE(f.dialogs.shown.last().icon, Icon::Warning);
     QCOMPARE(f.polars(), 0);
 }
@@ -229,9 +237,10 @@ void TestProfilsAnalyse::failureReported()
     f.pick(QStringLiteral("BETA"));
     QVERIFY(f.run(QStringLiteral("IM_CALCUL")));
     QCOMPARE(f.dialogs.messages(),
-             QStringList{QStringLiteral("0 profil(s) calculé(s) et enregistré(s) sur 1. 1 en échec : rien n'a été "
-                                        "enregistré pour eux.\n\nProfil « BETA » : XFoil s'est arrêté anormalement "
-                                        "(signal 11). Rien n'a été enregistré.")});
+             QStringList{
+                 QStringLiteral("0 profil(s) calculé(s) et enregistré(s) sur 1. 1 en échec : rien n'a été "
+                                "enregistré pour eux.\n\nProfil « BETA » : XFoil s'est arrêté anormalement "
+                                "(signal 11). Rien n'a été enregistré.")});
     QCOMPARE(f.dialogs.shown.last().icon, Icon::Warning);
     QVERIFY(control<QLineEdit>(f.w(), "Text13")->text().isEmpty());
 }
@@ -243,7 +252,8 @@ void TestProfilsAnalyse::noXfoil()
     QTemporaryDir empty;
     qputenv("PATH", empty.path().toUtf8());
     f.action(QStringLiteral("IM_CALCUL_TOUT"))->trigger();
-    QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("XFoil est introuvable : installez le paquet Debian xfoil.")});
+    QCOMPARE(f.dialogs.messages(),
+             QStringList{QStringLiteral("XFoil est introuvable : installez le paquet Debian xfoil.")});
     QVERIFY(!f.w().analysisDialog());
     QCOMPARE(f.polars(), 0);
 }
@@ -261,9 +271,10 @@ void TestProfilsAnalyse::polarWindow()
     QVERIFY(polar);
     QVERIFY(QTest::qWaitForWindowExposed(polar));
     const PolarStore::StoredPolar stored = *PolarStore::latest(f.collection.db(), QStringLiteral("ALPHA"));
-    const QString conditions = QStringLiteral("Re 200 000, Ncrit 9, Mach 0, α -6° à 16° par 0.5°, XFoil 6.99, ") +
-                               stored.date.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
-                               QStringLiteral(", 20/45 incidences");
+    const QString conditions =
+        QStringLiteral("Re 200 000, Ncrit 9, Mach 0, α -6° à 16° par 0.5°, XFoil 6.99, ") +
+        stored.date.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+        QStringLiteral(", 20/45 incidences");
     QCOMPARE(polar->windowTitle(), QStringLiteral("Polaire — ALPHA — ") + conditions);
     for (const char* name : {"CzAlpha", "CzCx", "CmAlpha", "FinesseAlpha"}) {
         QChartView* view = control<QChartView>(*polar, name);
@@ -271,7 +282,8 @@ void TestProfilsAnalyse::polarWindow()
         QVERIFY(line);
         QCOMPARE(line->count(), 20);
     }
-    auto* czAlpha = qobject_cast<QLineSeries*>(control<QChartView>(*polar, "CzAlpha")->chart()->series().first());
+    auto* czAlpha =
+        qobject_cast<QLineSeries*>(control<QChartView>(*polar, "CzAlpha")->chart()->series().first());
     QCOMPARE(czAlpha->at(0), QPointF(stored.points[0].alpha, stored.points[0].cz));
     const QImage shot = polar->grab().toImage();
     if (const QByteArray dir = qgetenv("PROFILS_SHOT_DIR"); !dir.isEmpty())
@@ -284,10 +296,13 @@ void TestProfilsAnalyse::polarWindow()
 
     f.pick(QStringLiteral("BETA"));
     QCOMPARE(polar->windowTitle(), QStringLiteral("Polaire — BETA"));
-    QCOMPARE(control<QLabel>(*polar, "Conditions")->text(),
-             QStringLiteral("Aucune polaire n'a été calculée pour le profil BETA : menu Analyse, « Calculer les "
-                            "caractéristiques… »."));
-    QCOMPARE(qobject_cast<QLineSeries*>(control<QChartView>(*polar, "CzCx")->chart()->series().first())->count(), 0);
+    QCOMPARE(
+        control<QLabel>(*polar, "Conditions")->text(),
+        QStringLiteral("Aucune polaire n'a été calculée pour le profil BETA : menu Analyse, « Calculer les "
+                       "caractéristiques… »."));
+    QCOMPARE(
+        qobject_cast<QLineSeries*>(control<QChartView>(*polar, "CzCx")->chart()->series().first())->count(),
+        0);
 }
 
 // With the real XFoil, the boxes show what the stored polar gives, and the window draws it.
@@ -300,7 +315,8 @@ void TestProfilsAnalyse::realXfoilPolarWindow()
     f.show();
     f.pick(QStringLiteral("ALPHA"));
     QVERIFY(f.run(QStringLiteral("IM_CALCUL")));
-    const std::optional<PolarStore::StoredPolar> stored = PolarStore::latest(f.collection.db(), QStringLiteral("ALPHA"));
+    const std::optional<PolarStore::StoredPolar> stored =
+        PolarStore::latest(f.collection.db(), QStringLiteral("ALPHA"));
     QVERIFY2(stored, qPrintable(f.dialogs.messages().join(QLatin1Char('\n'))));
     QVERIFY(stored->points.size() >= 5);
     QCOMPARE(f.stored("ALPHA", "Czmax").toDouble(), *stored->values.czmax);

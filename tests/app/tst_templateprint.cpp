@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "TemplatePreview.h"
 #include "AirfoilGeometry.h"
 #include "Colours.h"
 #include "ImageSurface.h"
@@ -18,6 +19,7 @@
 #include <QToolButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QtTest>
 #include <stdexcept>
 
@@ -103,6 +105,8 @@ class TestTemplatePrint : public QObject
     Q_OBJECT
 
 private slots:
+    void previewThenPrint_data();
+    void previewThenPrint();
     void searchOrder_data();
     void searchOrder();
     void uprightAndAcross_data();
@@ -459,6 +463,57 @@ void TestTemplatePrint::refusedPageIsSaid()
     QCOMPARE(f.dialogs.messages(), QStringList{NotConnected});
     QVERIFY(f.printers.sent.isEmpty());
     QCOMPARE(f.printers.discarded, 1);
+}
+
+// The preview shows the pages as they will print and sends nothing until "Imprimer", then to
+// the printer chosen there; the first printer that answers is preselected.
+void TestTemplatePrint::previewThenPrint_data()
+{
+    QTest::addColumn<QString>("printers");
+    QTest::addColumn<QString>("preselected");
+    QTest::addColumn<int>("choose"); // index in the list; -1 cancels
+    QTest::addColumn<QString>("printedOn");
+
+    QTest::newRow("first answering") << "A=3,B=1" << "B" << 1 << "B";
+    QTest::newRow("another chosen") << "A=1,B=2" << "A" << 1 << "B";
+    QTest::newRow("cancelled") << "A=1" << "A" << -1 << "";
+}
+
+void TestTemplatePrint::previewThenPrint()
+{
+    QFETCH(QString, printers);
+    QFETCH(QString, preselected);
+    QFETCH(int, choose);
+    QFETCH(QString, printedOn);
+    Fixture f(printers);
+    Profils& w = *f.window;
+    control<QAction>(w, "IM_PREVIEW")->trigger();
+    auto* preview = w.findChild<TemplatePreview*>(QStringLiteral("APERCU"));
+    QVERIFY(preview);
+    QVERIFY(preview->isVisible());
+    QVERIFY(f.printers.sent.isEmpty());
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Aperçu avant impression"));
+    QCOMPARE(control<QLabel>(*preview, "PageCount")->text(), QStringLiteral("1 page"));
+    // A 20 cm template across an A4 sheet, drawn on a white page.
+    QCOMPARE(preview->pages().size(), 1);
+    const QImage page = preview->pages().first();
+    QCOMPARE(page.size(), QSize(594, 420));
+    QVERIFY(countPixels(page, Colours::Green) > 200 || countPixels(page, Colours::Black) > 200);
+    if (!qEnvironmentVariableIsEmpty("PROFILS_SCREENSHOTS"))
+        preview->grab().save(qEnvironmentVariable("PROFILS_SCREENSHOTS") + QStringLiteral("/apercu.png"));
+    QComboBox* list = control<QComboBox>(*preview, "Printers");
+    QCOMPARE(list->currentText(), preselected);
+    if (choose < 0) {
+        control<QPushButton>(*preview, "Annuler")->click();
+        QVERIFY(f.printers.sent.isEmpty());
+        return;
+    }
+    list->setCurrentIndex(choose);
+    control<QPushButton>(*preview, "Imprimer")->click();
+    QCOMPARE(f.printers.sent.size(), 1);
+    QCOMPARE(f.printers.current, printedOn);
+    QCOMPARE(w.statusBar()->currentMessage(),
+             QStringLiteral("Gabarit de NACA 2412 envoyé à l'imprimante %1 : corde 200 mm.").arg(printedOn));
 }
 
 QTEST_MAIN(TestTemplatePrint)

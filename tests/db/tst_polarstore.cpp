@@ -41,7 +41,8 @@ QVariant field(const TestCollection& c, const QString& name, const QString& fiel
 
 std::optional<double> valueOf(const Values& v, const QString& field)
 {
-    const std::optional<double> all[] = {v.alpha, v.cm0, v.czmax, v.czAtFmax, v.cxAtFmax, v.cxmin, v.czAtCxmin, v.fmax};
+    const std::optional<double> all[] = {v.alpha,    v.cm0,   v.czmax,     v.czAtFmax,
+                                         v.cxAtFmax, v.cxmin, v.czAtCxmin, v.fmax};
     return all[PolarStore::valueFields().indexOf(field)];
 }
 
@@ -96,8 +97,10 @@ void TestPolarStore::storedAsGiven()
     QVERIFY(back->czmaxAtSweepEnd);
     QVERIFY(back->keptFields.isEmpty());
     QCOMPARE(c.scalar(QStringLiteral("SELECT PointsConverges FROM POLAIRES")).toInt(), 6);
-    QCOMPARE(c.scalar(QStringLiteral("SELECT DateCalcul FROM POLAIRES")).toString(), QStringLiteral("2026-12-13T14:05:07Z"));
-    QCOMPARE(c.scalar(QStringLiteral("SELECT NomPlie FROM POLAIRES")).toString(), QStringLiteral("naca 2412"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT DateCalcul FROM POLAIRES")).toString(),
+             QStringLiteral("2026-12-13T14:05:07Z"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT NomPlie FROM POLAIRES")).toString(),
+             QStringLiteral("naca 2412"));
 
     QCOMPARE(PolarStore::characteristics(c.db(), QStringLiteral("NACA 2412")), Computed);
     QCOMPARE(field(c, "NACA 2412", "Epaisseur").toDouble(), 12.0);
@@ -111,7 +114,7 @@ void TestPolarStore::storedAsGiven()
 void TestPolarStore::typedValues_data()
 {
     QTest::addColumn<QVariantMap>("typed"); // TYPE_PROFILS values before the run
-    QTest::addColumn<bool>("previousRun"); // a polar at Re 100 000 was stored first
+    QTest::addColumn<bool>("previousRun");  // a polar at Re 100 000 was stored first
     QTest::addColumn<bool>("replace");
     QTest::addColumn<QStringList>("kept");
 
@@ -138,10 +141,12 @@ void TestPolarStore::typedValues()
         Values earlier = Computed;
         earlier.czmax = 1.1;
         earlier.fmax = 40;
-        QVERIFY(PolarStore::store(c.db(), polar(QStringLiteral("E387"), 100000, earlier), false).keptFields.isEmpty());
+        QVERIFY(PolarStore::store(c.db(), polar(QStringLiteral("E387"), 100000, earlier), false)
+                    .keptFields.isEmpty());
     }
     for (auto it = typed.cbegin(); it != typed.cend(); ++it)
-        QSqlQuery(c.db()).exec(QStringLiteral("UPDATE TYPE_PROFILS SET %1 = %2").arg(it.key(), it.value().toString()));
+        QSqlQuery(c.db()).exec(
+            QStringLiteral("UPDATE TYPE_PROFILS SET %1 = %2").arg(it.key(), it.value().toString()));
 
     if (!replace)
         QCOMPARE(PolarStore::typedFields(c.db(), QStringLiteral("E387")), kept);
@@ -254,7 +259,8 @@ void TestPolarStore::profileCommandsCarryPolars()
     else if (command == QLatin1String("remove"))
         ProfileStore::remove(c.db(), QStringLiteral("AG35"));
     else
-        ProfileStore::store(c.db(), {QStringLiteral("AG35"), diamond(0.12), 12, 0, {}}, ProfileStore::IfTaken::Replace);
+        ProfileStore::store(c.db(), {QStringLiteral("AG35"), diamond(0.12), 12, 0, {}},
+                            ProfileStore::IfTaken::Replace);
 
     QStringList expected = withPolars;
     expected.append(QStringLiteral("AG36"));
