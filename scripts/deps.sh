@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 libbenchmark-dev libcups2-dev
   fonts-liberation qt6-translations-l10n
   qt6-svg-dev libdxflib-dev qt6-charts-dev libqt6opengl6-dev libpolyclipping-dev xfoil
+  dpkg-dev  # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps
   "$@"
 )
 

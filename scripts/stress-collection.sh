@@ -136,12 +136,13 @@ for k in $(seq "$kills"); do
 done
 echo "stress: $kills imports killed at random ($import_kills while running): integrity ok, no profile in part, each completed by import --skip-existing with every file once"
 
-# 3. New killed at random moments.
+# 3. New killed at random moments, all in one folder.
+dir="$work/new"
+mkdir -p "$dir"
 absent=0
 complete=0
 for k in $(seq "$kills"); do
-  dir="$work/new$k"
-  mkdir -p "$dir"
+  rm -f "$dir/Profils.mdb"
   "$cli" new "$dir" >/dev/null 2>&1 &
   pid=$!
   sleep "$(moment $((new_ms * 4 / 5)))"
@@ -155,12 +156,12 @@ for k in $(seq "$kills"); do
     complete=$((complete + 1))
   else
     absent=$((absent + 1))
-    # The folder takes a new collection; what the killed build left is cleared.
-    "$cli" new "$dir" >/dev/null || fail "new $k: new refused after a kill"
-    leftovers=$(find "$dir" -name '.Profils.mdb.*' | wc -l)
-    [ "$leftovers" = 0 ] || fail "new $k: $leftovers temporary file(s) left"
   fi
-  rm -rf "$dir"
 done
-echo "stress: $kills new killed at random: $absent left no collection, $complete a complete one, none a partial one"
+# What the killed builds left beside the collection is cleared by the next one.
+left=$(find "$dir" -name '.Profils.mdb.*' | wc -l)
+rm -f "$dir/Profils.mdb"
+"$cli" new "$dir" >/dev/null || fail "new refused after the kills"
+[ "$(find "$dir" -name '.Profils.mdb.*' | wc -l)" = 0 ] || fail "temporary files left after a new"
+echo "stress: $kills new killed at random: $absent left no collection, $complete a complete one, none a partial one ($left temporary files of killed builds, cleared by the next new)"
 echo "stress: passed"

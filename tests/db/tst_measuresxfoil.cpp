@@ -12,8 +12,8 @@
 
 #include <cmath>
 
-// The Epaisseur and Courbure an import stores for each real airfoil file of tests/data/selig,
-// next to what XFoil prints when it loads the stored points: "Max thickness" and "Max camber"
+// The Epaisseur and Courbure an import stores for each real airfoil file of tests/data/selig and
+// tests/data/lednicer, next to what XFoil prints when it loads the stored points: "Max thickness" and "Max camber"
 // over its "Chord", in percent.
 class TestMeasuresXfoil : public QObject
 {
@@ -28,7 +28,7 @@ private:
     QString m_xfoil;
     QTemporaryDir m_dir;
     TestCollection m_collection;
-    QMap<QString, QString> m_nameOf; // file name: profile name
+    QMap<QString, QString> m_nameOf; // "selig/rg15.dat": the profile imported from it
 };
 
 namespace {
@@ -36,6 +36,18 @@ namespace {
 // XFoil's figures are printed with six decimals, the stored ones rounded to two decimals of a
 // percent: 0.005 point apart at most, and the measures agree within 0.0001 of the chord.
 constexpr double Tolerance = 0.02;
+
+// "selig/rg15.dat"...: the files of both layouts, the Lednicer ones stored in Selig order.
+QStringList files()
+{
+    QStringList out;
+    for (const char* layout : {"selig", "lednicer"}) {
+        const QDir folder(QStringLiteral(PROFILS_TEST_DATA) + "/" + layout);
+        for (const QString& f : folder.entryList({"*.dat"}, QDir::Files, QDir::Name))
+            out.append(QString(layout) + "/" + f);
+    }
+    return out;
+}
 
 // The last value XFoil printed for a label, NaN when it printed none.
 double printed(const QString& output, const QString& label)
@@ -66,21 +78,21 @@ void TestMeasuresXfoil::initTestCase()
         }
     } listener;
     QStringList paths;
-    const QDir folder(QStringLiteral(PROFILS_TEST_DATA) + "/selig");
-    for (const QString& f : folder.entryList({"*.dat"}, QDir::Files, QDir::Name))
-        paths.append(folder.filePath(f));
-    for (const auto& r : AirfoilExchange::importFiles(m_collection.db(), paths, listener)) {
-        QVERIFY2(r.outcome == AirfoilExchange::Outcome::Imported, qPrintable(r.line));
-        m_nameOf[r.fileName] = r.name;
+    for (const QString& file : files())
+        paths.append(QStringLiteral(PROFILS_TEST_DATA) + "/" + file);
+    const auto results = AirfoilExchange::importFiles(m_collection.db(), paths, listener);
+    QCOMPARE(results.size(), paths.size());
+    for (int i = 0; i < results.size(); ++i) {
+        QVERIFY2(results[i].outcome == AirfoilExchange::Outcome::Imported, qPrintable(results[i].line));
+        m_nameOf[files()[i]] = results[i].name;
     }
 }
 
 void TestMeasuresXfoil::measures_data()
 {
     QTest::addColumn<QString>("file");
-    const QStringList files = QDir(QStringLiteral(PROFILS_TEST_DATA) + "/selig").entryList({"*.dat"}, QDir::Files, QDir::Name);
-    QVERIFY(files.size() >= 40);
-    for (const QString& f : files)
+    QVERIFY(files().size() >= 50);
+    for (const QString& f : files())
         QTest::newRow(qPrintable(f)) << f;
 }
 
