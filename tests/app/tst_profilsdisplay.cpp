@@ -352,6 +352,8 @@ void TestProfilsDisplay::windowResizes()
     QVERIFY2(std::abs(large.width() - small.width() * 757.0 / 457) <= 3,
              qPrintable(QStringLiteral("%1 -> %2").arg(small.width()).arg(large.width())));
     QVERIFY(scroller->horizontalScrollBar()->maximum() == 0 && scroller->verticalScrollBar()->maximum() == 0);
+    if (!qEnvironmentVariableIsEmpty("PROFILS_SCREENSHOTS"))
+        w.grab().save(qEnvironmentVariable("PROFILS_SCREENSHOTS") + QStringLiteral("/fenetre-agrandie.png"));
 
     w.resize(500, 300);
     QTRY_VERIFY(scroller->horizontalScrollBar()->maximum() > 0);

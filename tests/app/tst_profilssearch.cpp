@@ -103,6 +103,8 @@ void TestProfilsSearch::doubleClickShowsProfile()
     QVERIFY(drawn.size() >= 1);
     QCOMPARE(control<QLineEdit>(*f.window, "Text9")->text(), QStringLiteral("12"));
     QCOMPARE(control<QLineEdit>(*f.window, "Text13")->text(), QStringLiteral("1.3"));
+    if (!qEnvironmentVariableIsEmpty("PROFILS_SCREENSHOTS"))
+        f.window->grab().save(qEnvironmentVariable("PROFILS_SCREENSHOTS") + QStringLiteral("/apres-double-clic.png"));
 }
 
 QTEST_MAIN(TestProfilsSearch)
