@@ -7,16 +7,17 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-asan"}
-flags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
+# -O1 and line tables only (-g1): the build costs about what the Release build does, and the
+# reports still give file and line.
+flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Sanitize -DPROFILS_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
-# Leaks are not looked for: the libraries of the system (fontconfig, CUPS) keep memory until
-# the end by design, and the program's objects are owned by Qt's trees.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+# Leaks are looked for too (LeakSanitizer, at the end of each test program).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
 "$root/scripts/pdf-printer.sh" ctest --output-on-failure -j2

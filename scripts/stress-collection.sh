@@ -116,7 +116,7 @@ for k in $(seq "$kills"); do
   [ $((k % 2)) = 0 ] && skip=(--skip-existing)
   "$cli" import --collection "$dir" "${skip[@]}" "${order[@]}" >"$dir/out" 2>&1 &
   pid=$!
-  sleep "$(moment $((import_ms * 4 / 5)))"
+  sleep "$(moment "$import_ms")"
   kill -9 "$pid" 2>/dev/null && import_kills=$((import_kills + 1))
   wait "$pid" 2>/dev/null || true
   whole "$dir/Profils.mdb"
@@ -145,7 +145,7 @@ for k in $(seq "$kills"); do
   rm -f "$dir/Profils.mdb"
   "$cli" new "$dir" >/dev/null 2>&1 &
   pid=$!
-  sleep "$(moment $((new_ms * 4 / 5)))"
+  sleep "$(moment $((new_ms * 11 / 10)))"
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   if [ -e "$dir/Profils.mdb" ]; then
