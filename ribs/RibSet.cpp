@@ -3,6 +3,7 @@
 #include "RibError.h"
 #include "RibOutline.h"
 
+#include "GeomDetail.h"
 #include "GeometryError.h"
 #include "SectionGeometry.h"
 
@@ -26,20 +27,8 @@ constexpr double Dust = 0.01;
 // How far a cutting rectangle reaches past the outline, mm.
 constexpr double Overreach = 1;
 
-// A number as the user reads it: decimal comma, at most four decimals, no trailing zeros.
-QString number(double value)
-{
-    QString s = QString::number(value, 'f', 4);
-    if (s.contains('.')) {
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.'))
-            s.chop(1);
-    }
-    if (s == "-0")
-        s = "0";
-    return s.replace('.', ',');
-}
+// Numbers in messages are written as the section operations write them.
+using Geom::detail::number;
 
 QString mm(double value)
 {
