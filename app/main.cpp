@@ -1,6 +1,7 @@
 #include "DbError.h"
 #include "Profils.h"
 #include "QtPrinters.h"
+#include "ShippedFigures.h"
 #include "UserCollection.h"
 #include "UserDialogs.h"
 
@@ -25,7 +26,9 @@ int main(int argc, char* argv[])
     if (collection.own) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            UserCollection::prepare(collection.folder);
+            UserCollection::prepare(collection.folder, [](const QSqlDatabase& db, const QString& file) {
+                ShippedFigures::load(db, file);
+            });
         } catch (const DbError& e) {
             problem = e.message();
         }

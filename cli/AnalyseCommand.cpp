@@ -34,6 +34,7 @@ struct Options
     int jobs = 0;
     bool replace = false;
     bool all = false;
+    bool missing = false; // of all, those without computed characteristics
     QStringList names;
 };
 
@@ -86,6 +87,8 @@ std::optional<Options> parse(const QStringList& args, QTextStream& err)
             o.replace = true;
         } else if (a == QLatin1String("--all")) {
             o.all = true;
+        } else if (a == QLatin1String("--missing")) {
+            o.all = o.missing = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             err << "Option inconnue : " << a << "\n";
             return std::nullopt;
@@ -94,7 +97,7 @@ std::optional<Options> parse(const QStringList& args, QTextStream& err)
         }
     }
     if (o.all == !o.names.isEmpty()) {
-        err << "Donnez --all ou les noms des profils à calculer.\n";
+        err << "Donnez --all, --missing ou les noms des profils à calculer.\n";
         return std::nullopt;
     }
     return o;
@@ -106,7 +109,7 @@ QString analyseUsage()
 {
     return QStringLiteral(
         "       profils-cli analyse [--collection DIR] [--re N] [--ncrit N] [--alpha FROM TO STEP]\n"
-        "                   [--jobs N] [--time-limit S] [--replace] (--all | NAME...)\n");
+        "                   [--jobs N] [--time-limit S] [--replace] (--all | --missing | NAME...)\n");
 }
 
 int analyseProfiles(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -135,7 +138,10 @@ int analyseProfiles(const QStringList& args, QTextStream& out, QTextStream& err)
                 << " est en lecture seule : aucun profil n'a été calculé.\n";
             return 1;
         }
-        QStringList names = o.all ? Analysis::profileNames(db) : QStringList();
+        QStringList names =
+            o.all ? Analysis::profileNames(db, o.missing ? Analysis::Selection::WithoutCharacteristics
+                                                         : Analysis::Selection::All)
+                  : QStringList();
         for (const QString& name : o.names) {
             if (!ProfileStore::exists(db, name)) {
                 err << "Profil introuvable : " << name << "\n";

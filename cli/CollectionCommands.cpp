@@ -1,11 +1,14 @@
 #include "CollectionCommands.h"
 
+#include "Analysis.h"
 #include "Database.h"
 #include "DbError.h"
 #include "Remeasure.h"
 #include "Schema.h"
+#include "ShippedFigures.h"
 
 #include <QDir>
+#include <QSaveFile>
 
 void reportNewCollection(const StarterCollection::Written& written, const QString& dataFolder, QTextStream& out,
                          QTextStream& err)
@@ -23,9 +26,73 @@ void reportNewCollection(const StarterCollection::Written& written, const QStrin
         << ", " << written.leftOut.size() << " laissée(s) de côté.\n";
     for (const ShippedSections::LeftOut& l : written.leftOut)
         out << "Laissé de côté : " << l.file << " : " << l.reason << "\n";
-    if (!written.figuresFile.isEmpty() && !written.figuresLoaded)
-        err << "Les caractéristiques de " << QDir::toNativeSeparators(written.figuresFile)
-            << " ne sont pas chargées : ce programme ne sait pas encore les lire.\n";
+    if (written.figuresLoaded)
+        out << "Polaires XFoil et caractéristiques chargées de " << QDir::toNativeSeparators(written.figuresFile)
+            << ".\n";
+}
+
+ShippedSections::FiguresLoader shippedFiguresLoader()
+{
+    return [](const QSqlDatabase& db, const QString& file) { ShippedFigures::load(db, file); };
+}
+
+QString figuresUsage()
+{
+    return QStringLiteral("  figures   writes the collection's polars of one Reynolds number and Ncrit (200000 and 9\n"
+                          "            unless told) as the shipped figures file (scripts/shipped-figures.sh)\n");
+}
+
+int writeFigures(QStringList args, QTextStream& out, QTextStream& err)
+{
+    QString dir = QDir::currentPath();
+    double reynolds = 200000, ncrit = 9;
+    while (args.size() >= 2 && args[0].startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        const QString value = args.takeFirst();
+        bool ok = true;
+        if (option == QLatin1String("--collection"))
+            dir = value;
+        else if (option == QLatin1String("--re"))
+            reynolds = value.toDouble(&ok);
+        else if (option == QLatin1String("--ncrit"))
+            ncrit = value.toDouble(&ok);
+        else
+            return 2;
+        if (!ok) {
+            err << "Option " << option << " : « " << value << " » n'est pas un nombre.\n";
+            return 2;
+        }
+    }
+    if (args.size() != 1)
+        return 2;
+    try {
+        const QSqlDatabase db = Database::open(QDir(dir).filePath(QLatin1String(Schema::FileName)));
+        const QStringList names = Analysis::profileNames(db);
+        const QByteArray text = ShippedFigures::text(
+            db, names, reynolds, ncrit,
+            {QStringLiteral("Polaires XFoil des sections livrées avec Profils, une par section, à Re %1 et Ncrit %2.")
+                 .arg(reynolds, 0, 'g', 10)
+                 .arg(ncrit, 0, 'g', 10),
+             QStringLiteral("Recalculées par scripts/shipped-figures.sh ; les caractéristiques sont tirées des "
+                            "points au chargement."),
+             QStringLiteral("« polaire NOM », ses conditions, puis alpha CL CD CDp CM Top_Xtr Bot_Xtr par "
+                            "incidence convergée ;"),
+             QStringLiteral("« sans-polaire NOM » : XFoil n'a pas convergé sur la section.")});
+        QSaveFile file(args[0]);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+            err << "Impossible d'écrire " << QDir::toNativeSeparators(args[0]) << " : " << file.errorString() << "\n";
+            return 1;
+        }
+        const ShippedFigures::Figures written = ShippedFigures::parse(text, args[0]);
+        out << written.polars.size() << " polaire(s), " << written.without.size() << " profil(s) sans polaire, écrits dans "
+            << QDir::toNativeSeparators(args[0]) << ".\n";
+        return 0;
+    } catch (const DbError& e) {
+        err << e.message() << "\n";
+    } catch (const ShippedFigures::FormatError& e) {
+        err << e.message() << "\n";
+    }
+    return 1;
 }
 
 QString remeasureUsage()

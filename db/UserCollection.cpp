@@ -29,7 +29,7 @@ QString ownFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-void prepare(const QString& folder)
+void prepare(const QString& folder, const ShippedSections::FiguresLoader& loadFigures)
 {
     const QString path = QDir(folder).filePath(QLatin1String(Schema::FileName));
     if (QFileInfo::exists(path))
@@ -37,7 +37,7 @@ void prepare(const QString& folder)
     if (!QDir().mkpath(folder))
         throw DbError(QStringLiteral("Impossible de créer le dossier %1.").arg(QDir::toNativeSeparators(folder)));
     try {
-        StarterCollection::write(path, ShippedSections::dataFolder());
+        StarterCollection::write(path, ShippedSections::dataFolder(), loadFigures);
     } catch (const DbError&) {
         if (!QFileInfo::exists(path))
             throw;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShippedSections.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,9 +22,9 @@ Choice choose(const QStringList& arguments, const QString& workingFolder);
 // The user's own collection folder: QStandardPaths::AppDataLocation.
 QString ownFolder();
 
-// Writes the full collection of a new user (StarterCollection with the shipped sections) into
-// folder, creating the folder, when it holds no Profils.mdb. Throws DbError; another program
-// writing it at the same moment is no failure.
-void prepare(const QString& folder);
+// Writes the full collection of a new user (StarterCollection with the shipped sections, and
+// their figures through loadFigures when given) into folder, creating the folder, when it holds
+// no Profils.mdb. Throws DbError; another program writing it at the same moment is no failure.
+void prepare(const QString& folder, const ShippedSections::FiguresLoader& loadFigures = {});
 
 } // namespace UserCollection

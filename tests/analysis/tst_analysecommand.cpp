@@ -185,9 +185,9 @@ void TestAnalyseCommand::wrongCommands_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message"); // the first line of the error output
 
-    QTest::newRow("no profile") << QStringList{} << 2 << "Donnez --all ou les noms des profils à calculer.";
+    QTest::newRow("no profile") << QStringList{} << 2 << "Donnez --all, --missing ou les noms des profils à calculer.";
     QTest::newRow("both --all and a name")
-        << QStringList{"--all", "E387"} << 2 << "Donnez --all ou les noms des profils à calculer.";
+        << QStringList{"--all", "E387"} << 2 << "Donnez --all, --missing ou les noms des profils à calculer.";
     QTest::newRow("Re not a number") << QStringList{"--re", "beaucoup", "E387"} << 2
                                      << "Option --re : « beaucoup » n'est pas un nombre.";
     QTest::newRow("alpha missing a value")

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Recomputes data/characteristics.txt: the XFoil polar of every section a new collection gets
+# (the NACA sections, the reserved profile and the shipped sections), at Re 200 000, Ncrit 9,
+# alpha -6° to 16° by 0.5°.
+#
+# The work is kept in a collection of its own (build-figures/work unless --work DIR): a run cut
+# short starts again where it stopped, computing only the sections without figures (analyse
+# --missing), and sections XFoil did not converge on are tried again. --fresh starts over.
+# Usage: scripts/shipped-figures.sh [--jobs N] [--time-limit S] [--work DIR] [--fresh] [--out FILE]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+limit=30
+work="$root/build-figures/work"
+out="$root/data/characteristics.txt"
+fresh=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --jobs) jobs=$2; shift 2 ;;
+    --time-limit) limit=$2; shift 2 ;;
+    --work) work=$2; shift 2 ;;
+    --out) out=$2; shift 2 ;;
+    --fresh) fresh=1; shift ;;
+    *) echo "Usage: $0 [--jobs N] [--time-limit S] [--work DIR] [--fresh] [--out FILE]" >&2; exit 2 ;;
+  esac
+done
+
+"$root/scripts/deps.sh"
+"$root/scripts/build.sh"
+cli="$root/build/profils-cli"
+
+if [ "$fresh" = 1 ]; then
+  rm -f "$work/Profils.mdb"
+fi
+if [ ! -f "$work/Profils.mdb" ]; then
+  # Sections only: the figures are what this run computes.
+  "$cli" new --no-figures "$work"
+fi
+
+start=$(date +%s)
+# A section XFoil fails on makes the status 1: that is reported in the file, not an error here.
+"$cli" analyse --collection "$work" --missing --jobs "$jobs" --time-limit "$limit" || true
+echo "XFoil : $(( $(date +%s) - start )) s."
+"$cli" figures --collection "$work" "$out"
