@@ -75,7 +75,10 @@ QList<Result> importFiles(QSqlDatabase db, const QStringList& paths, Listener& l
             continue;
         }
         try {
-            ProfileStore::NewProfile profile = fromAirfoil(AirfoilFile::read(paths[i]), r.fileName);
+            // A name line the collection cannot keep does not cost the profile: it is imported
+            // under the file's name, and its line says why.
+            const AirfoilFile::Airfoil airfoil = AirfoilFile::read(paths[i], AirfoilFile::BadName::UseFileName);
+            ProfileStore::NewProfile profile = fromAirfoil(airfoil, r.fileName);
             const QString fileProfileName = profile.name;
             std::optional<ProfileStore::Stored> stored;
             if (skipStored) {
@@ -121,6 +124,10 @@ QList<Result> importFiles(QSqlDatabase db, const QStringList& paths, Listener& l
                 r.line = importedLine(r.fileName, r.name);
                 if (r.name != fileProfileName)
                     r.line += QStringLiteral(" (le nom %1 existait déjà)").arg(fileProfileName);
+                if (airfoil.refusedNameLine > 0)
+                    r.line += QStringLiteral(" sous le nom du fichier : ligne %1, nom refusé. %2")
+                                  .arg(airfoil.refusedNameLine)
+                                  .arg(airfoil.refusedNameReason);
             }
         } catch (const AirfoilFile::Error& e) {
             r.outcome = Outcome::Refused;

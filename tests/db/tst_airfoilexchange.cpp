@@ -144,6 +144,7 @@ private slots:
     void measuresOnNormalisedOutline();
     void importNewReplaceRenameSkip();
     void importRefusedStoresNothing();
+    void importUnderFileName();
     void importAsksAgainWhenOtherNameExists();
     void reservedProfileNotReplaced();
     void importStopped();
@@ -247,6 +248,29 @@ void TestAirfoilExchange::importRefusedStoresNothing()
     QCOMPARE(results[1].outcome, Outcome::Imported);
     QVERIFY(!ProfileStore::exists(c.db(), "BROKEN"));
     QCOMPARE(pointRows(c), 9 + 39);
+}
+
+// A name line the collection cannot keep: the profile comes in under the file's name, and the
+// file's line says which line was refused and why.
+void TestAirfoilExchange::importUnderFileName()
+{
+    TestCollection c;
+    QTemporaryDir dir;
+    QString tooLong = naca(QString(300, QLatin1Char('N')), "2412");
+    QString control = naca(QStringLiteral("BELL") + QChar(7), "0012");
+    ScriptedListener listener;
+    const auto results = AirfoilExchange::importFiles(
+        c.db(), {writeFile(dir, "long.dat", tooLong), writeFile(dir, "bell.dat", control)}, listener);
+    QCOMPARE(results.size(), 2);
+    QCOMPARE(results[0].outcome, Outcome::Imported);
+    QCOMPARE(results[0].name, QString("long"));
+    QCOMPARE(results[0].line, QString("Fichier long.dat : Profil long Importé sous le nom du fichier : ligne 1, nom "
+                                      "refusé. Le nom a 300 caractères, 255 au plus sont permis."));
+    QCOMPARE(results[1].name, QString("bell"));
+    QCOMPARE(results[1].line, QString("Fichier bell.dat : Profil bell Importé sous le nom du fichier : ligne 1, nom "
+                                      "refusé. Le nom contient un caractère de contrôle (U+0007)."));
+    QCOMPARE(c.scalar("SELECT count(*) FROM PROFILES WHERE Nom = 'long'").toInt(), 39);
+    QCOMPARE(c.scalar("SELECT count(DISTINCT Nom) FROM PROFILES").toInt(), 2);
 }
 
 void TestAirfoilExchange::importAsksAgainWhenOtherNameExists()
