@@ -8,6 +8,7 @@
 #include "DbError.h"
 #include "ModifyCommand.h"
 #include "ProfileStore.h"
+#include "RibsCommand.h"
 #include "Schema.h"
 #include "StarterCollection.h"
 #include "TemplateFiles.h"
@@ -25,16 +26,18 @@ namespace {
 
 int usage(QTextStream& err)
 {
-    err << "Usage: profils-cli new DIR\n"
+    err << "Usage: profils-cli new [--no-figures] DIR\n"
            "       profils-cli remeasure [--collection DIR]\n"
+           "       profils-cli figures [--collection DIR] [--re N] [--ncrit N] FILE\n"
            "       profils-cli import [--collection DIR] [--skip-existing] FILE...\n"
            "       profils-cli export [--collection DIR] NAME FILE\n"
            "       profils-cli template [--collection DIR] NAME --chord MM [--format pdf|svg|dxf]\n"
            "                   [--paper A4|A3|Letter] [--portrait|--landscape] [--base] [--frame] FILE\n"
-        << analyseUsage() << modifySyntax()
+        << analyseUsage() << modifySyntax() << ribsSyntax()
         << "  new DIR   writes a collection DIR/Profils.mdb (refused when one exists): the NACA sections,\n"
            "            the reserved profile and the sections shipped with the program, saying which\n"
-           "            were left out and why\n"
+           "            were left out and why, and their XFoil polars (data/characteristics.txt) unless\n"
+           "            --no-figures\n"
            "  import    reads airfoil files (Selig or Lednicer .dat), one profile each; a name\n"
            "            already in the collection gets a number: \"NAME (2)\"; one line per file as\n"
            "            soon as it is stored or refused. --skip-existing leaves out a file whose\n"
@@ -47,11 +50,12 @@ int usage(QTextStream& err)
            "            0.5 unless told; XFoil stopped after 60 s a profile unless --time-limit) and stores\n"
            "            them with their characteristics; values typed in\n"
            "            the collection are kept unless --replace; exit status 1 when one failed\n"
-        << remeasureUsage() << modifyUsage() << "  DIR defaults to the working folder.\n";
+        << remeasureUsage() << figuresUsage() << modifyUsage()
+        << ribsUsage() << "  DIR defaults to the working folder.\n";
     return 2;
 }
 
-int newCollection(const QString& dir, QTextStream& out, QTextStream& err)
+int newCollection(const QString& dir, bool figures, QTextStream& out, QTextStream& err)
 {
     if (!QDir().mkpath(dir)) {
         err << "Impossible de créer le dossier " << dir << "\n";
@@ -65,7 +69,7 @@ int newCollection(const QString& dir, QTextStream& out, QTextStream& err)
     const QString data = ShippedSections::dataFolder();
     StarterCollection::Written written;
     try {
-        written = StarterCollection::write(path, data);
+        written = StarterCollection::write(path, data, figures ? shippedFiguresLoader() : nullptr);
     } catch (const DbError& e) {
         err << e.message() << "\n";
         return 1;
@@ -251,9 +255,10 @@ int writeTemplate(const QStringList& args, QTextStream& out, QTextStream& err)
 
 int main(int argc, char* argv[])
 {
-    // A template is drawn with fonts, which want a GUI application; it shows no window.
+    // Templates and rib sheets are drawn with fonts, which want a GUI application; it shows no
+    // window.
     std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && std::strcmp(argv[1], "template") == 0) {
+    if (argc > 1 && (std::strcmp(argv[1], "template") == 0 || std::strcmp(argv[1], "ribs") == 0)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
@@ -262,7 +267,13 @@ int main(int argc, char* argv[])
     QTextStream out(stdout), err(stderr);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("new"))
-        return newCollection(args[1], out, err);
+        return newCollection(args[1], true, out, err);
+    if (args.size() == 3 && args[0] == QLatin1String("new") && args[1] == QLatin1String("--no-figures"))
+        return newCollection(args[2], false, out, err);
+    if (!args.isEmpty() && args[0] == QLatin1String("figures")) {
+        const int status = writeFigures(args.mid(1), out, err);
+        return status == 2 ? usage(err) : status;
+    }
     if (!args.isEmpty() && args[0] == QLatin1String("remeasure")) {
         const int status = remeasureProfiles(args.mid(1), out, err);
         return status == 2 ? usage(err) : status;
@@ -275,6 +286,10 @@ int main(int argc, char* argv[])
         return analyseProfiles(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == QLatin1String("template"))
         return writeTemplate(args.mid(1), out, err);
+    if (!args.isEmpty() && args[0] == QLatin1String("ribs")) {
+        const int status = writeRibs(args.mid(1), out, err);
+        return status == 2 ? usage(err) : status;
+    }
     if (!args.isEmpty() && args[0] == QLatin1String("modify")) {
         const int status = modifyProfile(args.mid(1), out, err);
         return status == 2 ? usage(err) : status;

@@ -105,13 +105,20 @@ QPainter& PrinterPage::painter()
 
 void PrinterPage::drawTemplate(const TemplateLayout& layout)
 {
+    drawPages(layout.paper(), layout.upright(), layout.pageCount(),
+              [&](QPainter& p, int page, double unitsPerMm) { layout.paintPage(p, page, unitsPerMm); });
+}
+
+void PrinterPage::drawPages(Paper paper, bool upright, int pageCount,
+                            const std::function<void(QPainter&, int, double)>& paint)
+{
     if (!m_painter) {
-        m_orientation = layout.upright() ? 1 : 2;
-        m_paper = layout.paper();
+        m_orientation = upright ? 1 : 2;
+        m_paper = paper;
     }
     QPainter& p = painter();
     try {
-        TemplateFiles::paintPdf(layout, *m_pdf, p);
+        TemplateFiles::paintPages(*m_pdf, p, pageCount, paint);
     } catch (const TemplateError& e) {
         throw PrinterError(e.what());
     }

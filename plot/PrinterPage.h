@@ -4,6 +4,7 @@
 #include "TemplateLayout.h"
 
 #include <QSizeF>
+#include <functional>
 #include <memory>
 
 class QPdfWriter;
@@ -36,6 +37,11 @@ public:
     // Draws every page of a template. A document not yet begun takes the template's sheet
     // and orientation. Throws PrinterError.
     void drawTemplate(const TemplateLayout& layout);
+    // Draws pageCount pages, each painted by paint(painter, page, unitsPerMm) from the sheet's
+    // top left corner. A document not yet begun takes the paper and orientation. Throws
+    // PrinterError.
+    void drawPages(Paper paper, bool upright, int pageCount,
+                   const std::function<void(QPainter&, int, double)>& paint);
 
     // Whether something was drawn since the last end of the document.
     bool hasDocument() const;

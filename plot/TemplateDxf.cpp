@@ -99,6 +99,11 @@ namespace TemplateFiles {
 
 void writeDxf(const TemplateLayout& layout, const QString& path)
 {
+    save(path, dxfBytes(path, [&](TemplateCanvas& canvas) { layout.drawWhole(canvas); }));
+}
+
+QByteArray dxfBytes(const QString& path, const Drawing& draw)
+{
     QTemporaryDir dir;
     if (!dir.isValid())
         cannotWrite(path, QStringLiteral("pas de dossier temporaire"));
@@ -123,7 +128,7 @@ void writeDxf(const TemplateLayout& layout, const QString& path)
         out->sectionEnd();
         out->sectionEntities();
         DxfCanvas canvas(dxf, *out);
-        layout.drawWhole(canvas);
+        draw(canvas);
         out->sectionEnd();
         out->dxfEOF();
         out->close();
@@ -131,7 +136,7 @@ void writeDxf(const TemplateLayout& layout, const QString& path)
     QFile file(draft);
     if (!file.open(QIODevice::ReadOnly))
         cannotWrite(path, file.errorString());
-    save(path, file.readAll());
+    return file.readAll();
 }
 
 } // namespace TemplateFiles

@@ -28,19 +28,6 @@ namespace {
 constexpr int PdfDotsPerInch = 1200;
 constexpr double SvgMarginMm = 5;
 
-QPageSize pageSize(const TemplateLayout& layout)
-{
-    switch (layout.paper()) {
-    case Paper::A3:
-        return QPageSize(QPageSize::A3);
-    case Paper::Letter:
-        return QPageSize(QPageSize::Letter);
-    case Paper::A4:
-        break;
-    }
-    return QPageSize(QPageSize::A4);
-}
-
 // The path of the outline closes with "Z": cutting software then takes it as one closed shape.
 QString closedPathData(const QString& data)
 {
@@ -129,45 +116,79 @@ std::optional<Format> formatOfPath(const QString& path)
     return formatNamed(QFileInfo(path).suffix());
 }
 
-void paintPdf(const TemplateLayout& layout, QPdfWriter& writer, QPainter& painter)
+QPageSize pageSize(Paper paper)
 {
-    for (int page = 0; page < layout.pageCount(); ++page) {
+    switch (paper) {
+    case Paper::A3:
+        return QPageSize(QPageSize::A3);
+    case Paper::Letter:
+        return QPageSize(QPageSize::Letter);
+    case Paper::A4:
+        break;
+    }
+    return QPageSize(QPageSize::A4);
+}
+
+void paintPages(QPdfWriter& writer, QPainter& painter, int pageCount, const PagePainter& paint)
+{
+    for (int page = 0; page < pageCount; ++page) {
         if (page > 0 && !writer.newPage())
             throw TemplateError(
                 QStringLiteral("La page %1 du gabarit n'a pas pu être commencée.").arg(page + 1));
-        layout.paintPage(painter, page, writer.resolution() / 25.4);
+        paint(painter, page, writer.resolution() / 25.4);
     }
 }
 
-void writePdf(const TemplateLayout& layout, const QString& path)
+void paintPdf(const TemplateLayout& layout, QPdfWriter& writer, QPainter& painter)
+{
+    paintPages(writer, painter, layout.pageCount(),
+               [&](QPainter& p, int page, double unitsPerMm) { layout.paintPage(p, page, unitsPerMm); });
+}
+
+QByteArray pdfBytes(const QString& path, Paper paper, bool upright, const QString& title, int pageCount,
+                    const PagePainter& paint)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(PdfDotsPerInch);
-        writer.setPageLayout(QPageLayout(pageSize(layout),
-                                         layout.upright() ? QPageLayout::Portrait : QPageLayout::Landscape,
+        writer.setPageLayout(QPageLayout(pageSize(paper),
+                                         upright ? QPageLayout::Portrait : QPageLayout::Landscape,
                                          QMarginsF(0, 0, 0, 0)));
-        writer.setTitle(layout.rib().name);
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("Profils"));
         QPainter painter;
         if (!painter.begin(&writer))
             cannotWrite(path, QStringLiteral("la page PDF n'a pas pu être commencée"));
-        paintPdf(layout, writer, painter);
+        paintPages(writer, painter, pageCount, paint);
         painter.end();
     }
-    save(path, buffer.data());
+    return buffer.data();
+}
+
+void writePdf(const TemplateLayout& layout, const QString& path)
+{
+    save(path,
+         pdfBytes(path, layout.paper(), layout.upright(), layout.rib().name, layout.pageCount(),
+                  [&](QPainter& p, int page, double unitsPerMm) { layout.paintPage(p, page, unitsPerMm); }));
 }
 
 void writeSvg(const TemplateLayout& layout, const QString& path)
 {
+    const QRectF extent = layout.wholeExtent();
+    const QRectF view(extent.topLeft() - QPointF(SvgMarginMm, SvgMarginMm),
+                      QSizeF(extent.width() + 2 * SvgMarginMm, extent.height() + 2 * SvgMarginMm));
+    save(path,
+         svgBytes(path, view, layout.rib().name, [&](TemplateCanvas& canvas) { layout.drawWhole(canvas); }));
+}
+
+QByteArray svgBytes(const QString& path, const QRectF& view, const QString& title, const Drawing& draw)
+{
     // The view box in millimetres, its size rounded up to a tenth: at 254 dots to the inch a
     // size in tenths of a millimetre is written as the same length in millimetres.
-    const QRectF extent = layout.wholeExtent();
-    const QSize tenths(int(std::ceil((extent.width() + 2 * SvgMarginMm) * 10 - 1e-6)),
-                       int(std::ceil((extent.height() + 2 * SvgMarginMm) * 10 - 1e-6)));
-    const QPointF origin = extent.topLeft() - QPointF(SvgMarginMm, SvgMarginMm);
+    const QSize tenths(int(std::ceil(view.width() * 10 - 1e-6)), int(std::ceil(view.height() * 10 - 1e-6)));
+    const QPointF origin = view.topLeft();
 
     // One generator a layer, each drawing the whole template with only its layer shown.
     const std::pair<TemplateCanvas::Layer, QString> layers[] = {
@@ -189,7 +210,7 @@ void writeSvg(const TemplateLayout& layout, const QString& path)
             cannotWrite(path, QStringLiteral("le dessin SVG n'a pas pu être commencé"));
         PainterCanvas canvas(painter, 1, origin);
         canvas.setOnly(layers[i].first);
-        layout.drawWhole(canvas);
+        draw(canvas);
         painter.end();
     }
 
@@ -208,7 +229,7 @@ void writeSvg(const TemplateLayout& layout, const QString& path)
     out.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2")
                                                       .arg(QString::number(tenths.width() / 10.0),
                                                            QString::number(tenths.height() / 10.0)));
-    out.writeTextElement(QStringLiteral("title"), layout.rib().name);
+    out.writeTextElement(QStringLiteral("title"), title);
     for (int i = 0; i < 3; ++i) {
         out.writeStartElement(QStringLiteral("g"));
         out.writeAttribute(QStringLiteral("id"), layers[i].second);
@@ -217,7 +238,7 @@ void writeSvg(const TemplateLayout& layout, const QString& path)
     }
     out.writeEndElement();
     out.writeEndDocument();
-    save(path, bytes);
+    return bytes;
 }
 
 QString write(const TemplateLayout& layout, Format format, const QString& path)

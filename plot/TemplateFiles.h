@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPageSize>
+#include <QRectF>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QPainter;
 class QPdfWriter;
+class TemplateCanvas;
 class TemplateLayout;
+enum class Paper;
 
 // Template files for printing elsewhere and for cutters, at true scale, in millimetres:
 // - PDF: the printed pages themselves, drawn by the same code as the print;
@@ -40,5 +45,27 @@ void save(const QString& path, const QByteArray& bytes);
 // Every page of the layout on a PDF writer, the painter begun on it: the writer gets the
 // layout's sheet, and each page after the first begins a new one.
 void paintPdf(const TemplateLayout& layout, QPdfWriter& writer, QPainter& painter);
+
+// The same files for any drawing, so that every drawing made for cutting is written alike.
+// path names the file in the message of a failure (a TemplateError); nothing is written here.
+//
+// A drawing in millimetres, y downwards, on a canvas.
+using Drawing = std::function<void(TemplateCanvas& canvas)>;
+// Page k of a document on a painter whose device has unitsPerMm units to the millimetre.
+using PagePainter = std::function<void(QPainter& painter, int page, double unitsPerMm)>;
+
+QPageSize pageSize(Paper paper);
+// pageCount pages on a PDF writer, the painter begun on it; each page after the first begins a
+// new sheet.
+void paintPages(QPdfWriter& writer, QPainter& painter, int pageCount, const PagePainter& paint);
+// A vector PDF of pageCount sheets of the paper.
+QByteArray pdfBytes(const QString& path, Paper paper, bool upright, const QString& title, int pageCount,
+                    const PagePainter& paint);
+// An SVG of the part view of the drawing (millimetres), its width and height rounded up to a
+// tenth of a millimetre, with the groups CONTOUR, REPERES and TEXTE.
+QByteArray svgBytes(const QString& path, const QRectF& view, const QString& title, const Drawing& draw);
+// A DXF R12 of the drawing in millimetres with y upwards (y negated), layers CONTOUR, REPERES and
+// TEXTE.
+QByteArray dxfBytes(const QString& path, const Drawing& draw);
 
 } // namespace TemplateFiles

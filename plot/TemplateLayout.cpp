@@ -19,10 +19,6 @@ constexpr double BaseReachMm = 10; // and beyond each end of the chord
 constexpr double LabelPoints = 10;
 constexpr double NamePoints = 32;
 constexpr double ChordPoints = 16;
-constexpr double PageNumberPoints = 10;
-constexpr double CrossArmMm = 4;
-constexpr double CrossInsetMm = 20; // from the ends of an overlap
-constexpr double Tolerance = 1e-9;
 // A trailing edge a little beyond the chord, as cambered sections have, still fits the sheet.
 constexpr double FitSlackMm = 0.5;
 
@@ -120,17 +116,7 @@ TemplateLayout::TemplateLayout(RibTemplate rib, Paper paper, bool upright)
     if (inside.adjusted(-FitSlackMm, -FitSlackMm, FitSlackMm, FitSlackMm).contains(drawn))
         return;
 
-    const auto count = [](double length, double usable) {
-        return length <= usable + Tolerance
-                   ? 1
-                   : int(std::ceil((length - OverlapMm) / (usable - OverlapMm) - Tolerance));
-    };
-    m_columns = count(m_extent.width(), inside.width());
-    m_rows = count(m_extent.height(), inside.height());
-    const double coverWidth = m_columns * inside.width() - (m_columns - 1) * OverlapMm;
-    const double coverHeight = m_rows * inside.height() - (m_rows - 1) * OverlapMm;
-    m_cover = QPointF(m_extent.left() - (coverWidth - m_extent.width()) / 2,
-                      m_extent.top() - (coverHeight - m_extent.height()) / 2);
+    m_tiles = PageTiles(m_extent, m_sheet);
 }
 
 QPointF TemplateLayout::place(double X, double Y) const
@@ -212,18 +198,14 @@ QRectF TemplateLayout::pageArea(int) const
 {
     if (pageCount() == 1)
         return QRectF(QPointF(0, 0), m_sheet);
-    return QRectF(MarginMm, MarginMm, m_sheet.width() - 2 * MarginMm, m_sheet.height() - 2 * MarginMm);
+    return m_tiles.area();
 }
 
 QPointF TemplateLayout::onPage(int page, const QPointF& whole) const
 {
     if (pageCount() == 1)
         return whole + QPointF(m_sheet.width() / 2 - m_rib.chordMm / 2, m_sheet.height() / 2);
-    const QRectF area = pageArea(page);
-    const int column = page % m_columns, row = page / m_columns;
-    const QPointF origin =
-        m_cover + QPointF(column * (area.width() - OverlapMm), row * (area.height() - OverlapMm));
-    return whole - origin + area.topLeft();
+    return m_tiles.onPage(page, whole);
 }
 
 void TemplateLayout::drawPage(int page, TemplateCanvas& canvas) const
@@ -257,34 +239,10 @@ void TemplateLayout::drawPage(int page, TemplateCanvas& canvas) const
 
     canvas.clip(area);
     drawTemplate(canvas, map, true);
-    // Crosses in the middle of each overlap, near both ends of it: the same points of the
-    // template on the two pages that share it.
-    const double stepX = area.width() - OverlapMm, stepY = area.height() - OverlapMm;
-    const auto cross = [&](const QPointF& centre) {
-        const QPointF c = map(centre);
-        canvas.path(Layer::Marks, {c - QPointF(CrossArmMm, 0), c + QPointF(CrossArmMm, 0)}, false, mark);
-        canvas.path(Layer::Marks, {c - QPointF(0, CrossArmMm), c + QPointF(0, CrossArmMm)}, false, mark);
-    };
-    for (int r = 0; r < m_rows; ++r) {
-        const double top = m_cover.y() + r * stepY;
-        for (int j = 1; j < m_columns; ++j) {
-            const double x = m_cover.x() + j * stepX + OverlapMm / 2;
-            cross({x, top + CrossInsetMm});
-            cross({x, top + area.height() - CrossInsetMm});
-        }
-    }
-    for (int col = 0; col < m_columns; ++col) {
-        const double left = m_cover.x() + col * stepX;
-        for (int j = 1; j < m_rows; ++j) {
-            const double y = m_cover.y() + j * stepY + OverlapMm / 2;
-            cross({left + CrossInsetMm, y});
-            cross({left + area.width() - CrossInsetMm, y});
-        }
-    }
+    m_tiles.drawCrosses(page, canvas);
     canvas.clip(QRectF());
 
-    canvas.text(Layer::Text, area.topLeft() + QPointF(2, 2),
-                QStringLiteral("page %1 / %2").arg(page + 1).arg(pageCount()), PageNumberPoints, false);
+    m_tiles.drawPageNumber(page, canvas);
     if (m_rib.frame) {
         canvas.path(Layer::Marks, rectangle(area), true, mark);
         canvas.path(Layer::Marks, {{area.center().x(), area.bottom()}, {area.center().x(), area.top()}},

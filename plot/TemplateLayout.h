@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageTiles.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -54,9 +56,9 @@ class TemplateLayout
 {
 public:
     static constexpr double MaxChordMm = 5000;
-    static constexpr double OverlapMm = 10;
+    static constexpr double OverlapMm = PageTiles::OverlapMm;
     // What printers leave blank at the edges of a sheet.
-    static constexpr double MarginMm = 5;
+    static constexpr double MarginMm = PageTiles::MarginMm;
     static constexpr double OutlineMm = 0.3;
     static constexpr double MarkMm = 0.2;
 
@@ -75,9 +77,9 @@ public:
     bool upright() const { return m_upright; }
     // The sheet as it lies, in millimetres.
     QSizeF sheetMm() const { return m_sheet; }
-    int columns() const { return m_columns; }
-    int rows() const { return m_rows; }
-    int pageCount() const { return m_columns * m_rows; }
+    int columns() const { return m_tiles.columns(); }
+    int rows() const { return m_tiles.rows(); }
+    int pageCount() const { return m_tiles.pageCount(); }
 
     // Page k (from 0, left to right then top to bottom), in millimetres from the sheet's top
     // left corner.
@@ -113,6 +115,5 @@ private:
     QVector<QPointF> m_outline; // closed, in drawWhole's millimetres
     double m_base = 0;          // height of the graduation's middle: the last point's
     QRectF m_extent;
-    int m_columns = 1, m_rows = 1;
-    QPointF m_cover; // the top left corner of page 1, in drawWhole's millimetres
+    PageTiles m_tiles; // one page when the template fits on one sheet
 };

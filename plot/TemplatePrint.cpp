@@ -1,15 +1,10 @@
 #include "TemplatePrint.h"
 
+#include "PrinterChoice.h"
 #include "PrinterPage.h"
 #include "Printers.h"
 
 #include <exception>
-
-namespace {
-
-const QString NotConnected = QStringLiteral("Imprimante non connectée");
-
-} // namespace
 
 TemplateLayout printedTemplate(const QString& listText, const QVector<QPointF>& points, double chordCm,
                                const TemplateOptions& options)
@@ -72,7 +67,7 @@ void TemplatePrint::failed()
         return;
     m_printerFailed = true;
     if (m_told)
-        m_told(NotConnected);
+        m_told(printerNotConnected());
 }
 
 void TemplatePrint::discard()
@@ -80,17 +75,6 @@ void TemplatePrint::discard()
     try {
         m_printers.discardDocument();
     } catch (const std::exception&) {
-    }
-}
-
-// A step of the set-up that fails is passed over: the user is told once, and the steps after
-// it still run.
-template <typename Step> void TemplatePrint::attempt(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-        failed();
     }
 }
 
@@ -108,30 +92,11 @@ bool TemplatePrint::setUp(double chord, double)
         return false;
     }
 
-    QStringList names;
-    attempt([&] { names = m_printers.names(); });
     // A printer the user chose in the preview goes first; the others follow as a fallback.
-    if (!m_chosen.isEmpty() && names.contains(m_chosen)) {
-        names.removeAll(m_chosen);
-        names.prepend(m_chosen);
-    }
-    for (const QString& name : names) {
-        // A printer whose orientation cannot be read is taken all the same.
-        bool answers = true;
-        attempt([&] {
-            const int first = m_printers.orientation(name);
-            const int second = m_printers.orientation(name);
-            answers = first == 1 || second == 2;
-        });
-        if (answers) {
-            attempt([&] {
-                m_printers.makeCurrent(name);
-                m_printerName = name;
-            });
-            break;
-        }
-    }
-    attempt([&] { m_printers.setOrientation(m_set.upright ? 1 : 2); });
+    const PrinterChoice choice = ::choosePrinter(m_printers, m_chosen, m_set.upright ? 1 : 2);
+    m_printerName = choice.name;
+    if (choice.failed)
+        failed();
 
     if (m_printerFailed) {
         // Nothing of this call may reach the printer.

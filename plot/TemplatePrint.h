@@ -55,7 +55,6 @@ public:
     const QVector<QPointF>& points() const { return m_points; }
 
 private:
-    template <typename Step> void attempt(Step step);
     void failed();
     void discard();
 

@@ -1,0 +1,179 @@
+#include "RibSheets.h"
+
+#include "Colours.h"
+#include "GeomDetail.h"
+#include "TemplateCanvas.h"
+
+#include <QPageSize>
+#include <cmath>
+
+namespace {
+
+using Layer = TemplateCanvas::Layer;
+using Pen = TemplateCanvas::Pen;
+
+constexpr double LabelGapMm = 2; // between a rib and its label
+constexpr double Tolerance = 1e-9;
+
+// The rib's frame has y up; the sheet's, y down.
+QPointF drawn(const QPointF& p)
+{
+    return {p.x(), -p.y()};
+}
+
+QRectF boundingBox(const QVector<QPointF>& points)
+{
+    double left = points.first().x(), right = left, top = points.first().y(), bottom = top;
+    for (const QPointF& p : points) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+// Lengths worked out for a rib, to a tenth of a millimetre as the rib set's messages give them,
+// with the section operations' own number writing.
+QString millimetres(double value)
+{
+    return Geom::detail::number(std::round(value * 10) / 10) + QStringLiteral(" mm");
+}
+
+} // namespace
+
+QString RibSheets::label(const Ribs::Rib& rib)
+{
+    return QStringLiteral("%1  corde %2  station %3")
+        .arg(rib.number, millimetres(rib.chord), millimetres(rib.station));
+}
+
+RibSheets::RibSheets(QVector<Ribs::Rib> ribs, Paper paper, bool upright)
+    : m_ribs(std::move(ribs)), m_paper(paper), m_upright(upright)
+{
+    if (m_ribs.isEmpty())
+        throw TemplateError(QStringLiteral("Aucune nervure à placer."));
+    const QSizeF portrait = TemplateFiles::pageSize(paper).size(QPageSize::Millimeter);
+    m_sheet = upright ? portrait : portrait.transposed();
+
+    for (const Ribs::Rib& rib : std::as_const(m_ribs)) {
+        TemplateLayout::checkChord(rib.chord);
+        if (rib.outline.isEmpty())
+            throw TemplateError(QStringLiteral("La nervure %1 n'a pas de contour.").arg(rib.number));
+        QVector<QPointF> points;
+        for (const QPointF& p : rib.outline)
+            points.append(drawn(p));
+        points << drawn(rib.leadingEdge) << drawn(rib.trailingEdge);
+        const QRectF outline = boundingBox(points);
+        const QPointF labelPlace(outline.left(), outline.bottom() + LabelGapMm);
+        m_labelPlaces.append(labelPlace);
+        m_extents.append(outline.united(QRectF(labelPlace, textSizeMm(label(rib), LabelPoints, false))));
+    }
+
+    const QRectF printable = printableArea();
+    int current = -1; // the sheet being filled, while there is one
+    double x = 0, y = 0, rowHeight = 0;
+    for (int i = 0; i < m_ribs.size(); ++i) {
+        const QRectF extent = m_extents[i];
+        if (extent.width() > printable.width() + Tolerance ||
+            extent.height() > printable.height() + Tolerance) {
+            const PageTiles tiles(extent, m_sheet);
+            m_pieces.append(int(m_pages.size()));
+            for (int page = 0; page < tiles.pageCount(); ++page) {
+                const QRectF area =
+                    QRectF(tiles.onPage(page, extent.topLeft()), extent.size()).intersected(tiles.area());
+                m_placed.append({i, int(m_pages.size()), area, tiles.onPage(page, QPointF(0, 0))});
+                m_pages.append(Page{i, page, tiles});
+            }
+            current = -1;
+            continue;
+        }
+        if (current >= 0 && x > printable.left() && x + extent.width() > printable.right() + Tolerance) {
+            x = printable.left();
+            y += rowHeight + GapMm;
+            rowHeight = 0;
+        }
+        if (current < 0 || y + extent.height() > printable.bottom() + Tolerance) {
+            current = int(m_pages.size());
+            m_pieces.append(current);
+            m_pages.append(Page{});
+            x = printable.left();
+            y = printable.top();
+            rowHeight = 0;
+        }
+        const QPointF place(x, y);
+        m_placed.append({i, current, QRectF(place, extent.size()), place - extent.topLeft()});
+        x += extent.width() + GapMm;
+        rowHeight = std::max(rowHeight, extent.height());
+    }
+}
+
+QRectF RibSheets::printableArea() const
+{
+    return QRectF(QPointF(0, 0), m_sheet)
+        .adjusted(TemplateLayout::MarginMm, TemplateLayout::MarginMm, -TemplateLayout::MarginMm,
+                  -TemplateLayout::MarginMm);
+}
+
+template <typename Map> void RibSheets::drawRib(int index, TemplateCanvas& canvas, Map map) const
+{
+    const Ribs::Rib& rib = m_ribs[index];
+    QVector<QPointF> outline;
+    outline.reserve(rib.outline.size());
+    for (const QPointF& p : rib.outline)
+        outline.append(map(drawn(p)));
+    // The rib set closes the outline by returning to its first point; the canvas closes it.
+    if (outline.size() > 2 && outline.first() == outline.last())
+        outline.removeLast();
+    canvas.path(Layer::Outline, outline, true, Pen{Colours::Green, TemplateLayout::OutlineMm, false});
+    canvas.path(Layer::Marks, {map(drawn(rib.leadingEdge)), map(drawn(rib.trailingEdge))}, false,
+                Pen{Colours::Black, TemplateLayout::MarkMm, true});
+    canvas.text(Layer::Text, map(m_labelPlaces[index]), label(rib), LabelPoints, false);
+}
+
+void RibSheets::drawSheet(int sheet, TemplateCanvas& canvas) const
+{
+    if (sheet < 0 || sheet >= m_pages.size())
+        return;
+    const Page& page = m_pages[sheet];
+    if (page.tiledRib < 0) {
+        for (const Placed& p : m_placed) {
+            if (p.sheet == sheet)
+                drawRib(p.rib, canvas, [&](const QPointF& q) { return p.origin + q; });
+        }
+        return;
+    }
+    canvas.clip(page.tiles.area());
+    drawRib(page.tiledRib, canvas, [&](const QPointF& q) { return page.tiles.onPage(page.tilePage, q); });
+    page.tiles.drawCrosses(page.tilePage, canvas);
+    canvas.clip(QRectF());
+    page.tiles.drawPageNumber(page.tilePage, canvas, m_ribs[page.tiledRib].number);
+}
+
+void RibSheets::paintSheet(QPainter& painter, int sheet, double unitsPerMm) const
+{
+    PainterCanvas canvas(painter, unitsPerMm);
+    drawSheet(sheet, canvas);
+}
+
+QSizeF RibSheets::pieceMm(int piece) const
+{
+    const Page& page = m_pages[m_pieces[piece]];
+    if (page.tiledRib < 0)
+        return m_sheet;
+    const double margins = 2 * TemplateLayout::MarginMm;
+    return m_extents[page.tiledRib].size() + QSizeF(margins, margins);
+}
+
+void RibSheets::drawPiece(int piece, TemplateCanvas& canvas) const
+{
+    const int first = m_pieces[piece];
+    const Page& page = m_pages[first];
+    if (page.tiledRib < 0) {
+        drawSheet(first, canvas);
+        return;
+    }
+    const QPointF shift =
+        QPointF(TemplateLayout::MarginMm, TemplateLayout::MarginMm) - m_extents[page.tiledRib].topLeft();
+    drawRib(page.tiledRib, canvas, [&](const QPointF& q) { return q + shift; });
+}

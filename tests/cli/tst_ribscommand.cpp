@@ -1,0 +1,174 @@
+#include "AirfoilFile.h"
+#include "TestCollection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+// profils-cli ribs, run as the user runs it, on a throw-away collection holding the root and tip
+// sections of a tapered panel.
+class TestRibsCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void writes_data();
+    void writes();
+    void refuses_data();
+    void refuses();
+
+private:
+    int run(const QStringList& args);
+
+    std::unique_ptr<TestCollection> m_collection;
+    QString m_out, m_err;
+};
+
+namespace {
+
+const QByteArray Panel = R"({
+    "rootProfile": "E387",
+    "tipProfile": "MH32",
+    "rootChord": 220,
+    "tipChord": 140,
+    "span": 600,
+    "ribCount": 10,
+    "washout": 2,
+    "sheeting": 1.5,
+    "notches": [ { "position": 0.3, "width": 6, "depth": 3, "top": true, "bottom": true } ]
+})";
+
+QString tool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+void TestRibsCommand::initTestCase()
+{
+    m_collection = std::make_unique<TestCollection>();
+    QSqlDatabase db = m_collection->db();
+    db.transaction();
+    for (const char* name : {"E387", "MH32"}) {
+        const QString file =
+            QStringLiteral(PROFILS_TEST_DATA "/selig/%1.dat").arg(QString::fromLatin1(name).toLower());
+        m_collection->addProfile(QString::fromLatin1(name), AirfoilFile::read(file).points);
+    }
+    db.commit();
+}
+
+int TestRibsCommand::run(const QStringList& args)
+{
+    QProcess p;
+    p.start(PROFILS_CLI, QStringList{QStringLiteral("ribs")} + args);
+    if (!p.waitForFinished(60000))
+        qFatal("profils-cli did not finish");
+    m_out = QString::fromUtf8(p.readAllStandardOutput());
+    m_err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitCode();
+}
+
+void TestRibsCommand::writes_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("said"); // %1: the folder
+    // Ten ribs of 220 to 140 mm, one a row across an A4 sheet (two do not fit in 287 mm).
+    QTest::newRow("pdf, A4 across") << QStringList() << "ribs.pdf"
+                                    << "Nervures écrites : %1/ribs.pdf (10 nervures, 2 pages)";
+    QTest::newRow("pdf named by --format")
+        << QStringList{"--format", "pdf", "--paper", "a3", "--portrait"} << "ribs.out"
+        << "Nervures écrites : %1/ribs.out (10 nervures, 1 page)";
+    QTest::newRow("svg by its suffix")
+        << QStringList{"--landscape"} << "ribs.svg"
+        << "Nervures écrites : %1/ribs-1.svg à %1/ribs-2.svg (10 nervures, 2 fichiers)";
+}
+
+void TestRibsCommand::writes()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, file);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString panel = dir.filePath(QStringLiteral("panel.json"));
+    QFile json(panel);
+    QVERIFY(json.open(QIODevice::WriteOnly));
+    json.write(Panel);
+    json.close();
+    const QString out = dir.filePath(file);
+    QCOMPARE(run(QStringList{QStringLiteral("--collection"), m_collection->folder(), panel} + options +
+                 QStringList{out}),
+             0);
+    QCOMPARE(m_out, said.arg(dir.path()) + QLatin1Char('\n'));
+    if (!file.endsWith(QLatin1String(".svg"))) {
+        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                                  .match(tool(QStringLiteral("pdfinfo"), {out}));
+        QVERIFY(pages.hasMatch());
+        QCOMPARE(pages.captured(1).toInt(), m_out.contains(QLatin1String("1 page")) ? 1 : 2);
+        const QString text = tool(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+        for (int k = 1; k <= 10; ++k)
+            QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\bR%1\\s+corde").arg(k))),
+                     qPrintable(text));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("R1\\s+corde 220 mm\\s+station 0 mm"))));
+    } else {
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("ribs-1.svg"))));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("ribs-2.svg"))));
+    }
+}
+
+void TestRibsCommand::refuses_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said"); // the start of the error output
+    QTest::newRow("unknown root profile")
+        << QByteArray(Panel).replace("\"E387\"", "\"XYZ 12\"") << QStringList() << 1
+        << "Profil d'emplanture « XYZ 12 » : absent de la collection. Aucun fichier n'a été écrit.\n";
+    QTest::newRow("unknown tip profile")
+        << QByteArray(Panel).replace("\"MH32\"", "\"MH99\"") << QStringList() << 1
+        << "Profil de saumon « MH99 » : absent de la collection. Aucun fichier n'a été écrit.\n";
+    QTest::newRow("key not known") << QByteArray(Panel).replace("\"span\"", "\"spam\"") << QStringList() << 1
+                                   << "Description du panneau : clé « spam » inconnue";
+    QTest::newRow("chord refused") << QByteArray(Panel).replace("220", "-1") << QStringList() << 1
+                                   << "Corde d'emplanture -1 mm : doit être supérieure à 0";
+    QTest::newRow("unknown format") << QByteArray(Panel) << QStringList{"--format", "png"} << 1
+                                    << "Format inconnu : png (pdf, svg ou dxf).\n";
+    QTest::newRow("unknown paper") << QByteArray(Panel) << QStringList{"--paper", "A5"} << 1
+                                   << "Papier inconnu : A5 (A4, A3 ou Letter).\n";
+    QTest::newRow("unknown option") << QByteArray(Panel) << QStringList{"--ribs", "3"} << 2 << "Usage: ";
+}
+
+void TestRibsCommand::refuses()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString panel = dir.filePath(QStringLiteral("panel.json"));
+    QFile file(panel);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(json);
+    file.close();
+    const QString out = dir.filePath(QStringLiteral("ribs.pdf"));
+    QCOMPARE(run(QStringList{QStringLiteral("--collection"), m_collection->folder(), panel} + options +
+                 QStringList{out}),
+             status);
+    // Qt's own notes about the runtime folder aside.
+    QString err = m_err;
+    err.remove(QRegularExpression(QStringLiteral("QStandardPaths:[^\\n]*\\n")));
+    QVERIFY2(err.startsWith(said), qPrintable(err));
+    QCOMPARE(m_out, QString());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("panel.json")});
+}
+
+QTEST_MAIN(TestRibsCommand)
+#include "tst_ribscommand.moc"

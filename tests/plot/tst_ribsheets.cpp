@@ -1,0 +1,616 @@
+// A wing panel's ribs laid on sheets: the placing arithmetic on ribs of known sizes, then the
+// files of a real tapered panel read back with the tools people open them with (poppler for the
+// PDF, an XML reader for the SVG, ezdxf for the DXF), and the print, on scripted printers and on
+// a real CUPS-PDF queue.
+
+#include "AirfoilFile.h"
+#include "PageReader.h"
+#include "QtPrinters.h"
+#include "RibSet.h"
+#include "RibSheets.h"
+#include "ScriptedPrinters.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments, bool* ok = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(60000);
+    if (ok)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return QString::fromUtf8(process.readAllStandardOutput()) +
+           QString::fromUtf8(process.readAllStandardError());
+}
+
+int pdfPages(const QString& path)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {path}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString pageText(const QString& path, int page)
+{
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                path, QStringLiteral("-")});
+}
+
+// A rib of known size: a w × h rectangle about its chord line.
+Ribs::Rib boxRib(int number, double width, double height)
+{
+    Ribs::Rib rib;
+    rib.number = QStringLiteral("R%1").arg(number);
+    rib.station = 100 * (number - 1);
+    rib.chord = width;
+    rib.leadingEdge = QPointF(0, 0);
+    rib.trailingEdge = QPointF(width, 0);
+    rib.outline = {{width, -height / 2}, {width, height / 2}, {0, height / 2}, {0, -height / 2}};
+    return rib;
+}
+
+QVector<Ribs::Rib> boxRibs(int count, double width, double height)
+{
+    QVector<Ribs::Rib> ribs;
+    for (int i = 1; i <= count; ++i)
+        ribs.append(boxRib(i, width, height));
+    return ribs;
+}
+
+// A tapered panel of ten ribs from real sections: E387 at the root, MH32 at the tip, sheeted,
+// twisted and notched for a spar.
+QVector<Ribs::Rib> taperedRibs()
+{
+    const auto section = [](const QString& file) {
+        return AirfoilFile::read(QStringLiteral(PROFILS_TEST_DATA "/selig/") + file).points;
+    };
+    Ribs::WingPanel panel;
+    panel.rootProfile = QStringLiteral("E387");
+    panel.tipProfile = QStringLiteral("MH32");
+    panel.rootChord = 220;
+    panel.tipChord = 140;
+    panel.span = 600;
+    panel.ribCount = 10;
+    panel.washout = 2;
+    panel.sheeting = 1.5;
+    panel.notches = {{0.3, 6, 3, true, true}};
+    return Ribs::ribSet(panel, {section(QStringLiteral("e387.dat")), section(QStringLiteral("mh32.dat"))});
+}
+
+// The points a rib's outline is drawn through on the sheet: (x, y) at origin + (x, -y), the
+// closing point not repeated.
+QVector<QPointF> onSheet(const Ribs::Rib& rib, const QPointF& origin)
+{
+    QVector<QPointF> points;
+    for (const QPointF& p : rib.outline)
+        points.append(origin + QPointF(p.x(), -p.y()));
+    if (points.size() > 2 && points.first() == points.last())
+        points.removeLast();
+    return points;
+}
+
+double farthest(const QVector<QPointF>& a, const QVector<QPointF>& b)
+{
+    if (a.size() != b.size())
+        return 1e9;
+    double worst = 0;
+    for (int i = 0; i < a.size(); ++i)
+        worst = std::max(worst, QLineF(a[i], b[i]).length());
+    return worst;
+}
+
+QString python()
+{
+    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                             : QStringLiteral("python3");
+}
+
+// Where CUPS-PDF puts the pages of this user's jobs, and those of unknown users.
+QStringList queueFolders()
+{
+    const passwd* user = getpwuid(getuid());
+    const QString home = user ? QFile::decodeName(user->pw_dir) : QDir::homePath();
+    QString out = home + QStringLiteral("/PDF");
+    QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
+    if (conf.open(QIODevice::ReadOnly)) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^Out\\s+(\\S.*)$"), QRegularExpression::MultilineOption)
+                .match(QString::fromUtf8(conf.readAll()));
+        if (m.hasMatch())
+            out = m.captured(1).trimmed().replace(QStringLiteral("${HOME}"), home);
+    }
+    return {out, QStringLiteral("/var/spool/cups-pdf/ANONYMOUS")};
+}
+
+QSet<QString> queuedPdfs()
+{
+    QSet<QString> files;
+    for (const QString& folder : queueFolders()) {
+        for (const QFileInfo& f : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+            files.insert(f.absoluteFilePath());
+    }
+    return files;
+}
+
+const QString Queue = QStringLiteral("ProfilsPDF");
+
+} // namespace
+
+class TestRibSheets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void placing_data();
+    void placing();
+    void labels();
+    void pdfReadBack();
+    void svgReadBack();
+    void dxfReadBack();
+    void longRibOnPagesOfItsOwn();
+    void unwritableWritesNothing();
+    void printed_data();
+    void printed();
+    void printedOnQueue();
+
+private:
+    QTemporaryDir m_dir;
+    QVector<Ribs::Rib> m_tapered;
+};
+
+void TestRibSheets::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_tapered = taperedRibs();
+    QCOMPARE(m_tapered.size(), 10);
+}
+
+void TestRibSheets::placing_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<bool>("upright");
+    QTest::addColumn<int>("perRow");
+    QTest::addColumn<int>("rowsPerSheet");
+    QTest::addColumn<int>("sheets");
+    // Each rib 130 mm long; 33 mm high with its label of about 4 mm and 2 mm above it: 39 mm, so
+    // that a label between 3 and 6 mm high gives the same counts. Printable areas: A4 287 × 200
+    // across, 200 × 287 upright; A3 410 × 287 across; Letter 269.4 × 205.9 across.
+    // Across A4: 130 + 5 + 130 = 265 fits 287, a third does not; 4 rows take 4 × 39 + 3 × 5 = 171,
+    // a fifth 215 > 200.
+    QTest::newRow("A4 across, ten") << 10 << 130.0 << 33.0 << int(Paper::A4) << false << 2 << 4 << 2;
+    QTest::newRow("A4 across, eight fill one")
+        << 8 << 130.0 << 33.0 << int(Paper::A4) << false << 2 << 4 << 1;
+    QTest::newRow("A4 across, seventeen") << 17 << 130.0 << 33.0 << int(Paper::A4) << false << 2 << 4 << 3;
+    // Upright: one a row; 6 rows take 259, a seventh 303 > 287.
+    QTest::newRow("A4 upright") << 10 << 130.0 << 33.0 << int(Paper::A4) << true << 1 << 6 << 2;
+    // A3 across: 3 × 130 + 2 × 5 = 400 fits 410; six rows.
+    QTest::newRow("A3 across") << 20 << 130.0 << 33.0 << int(Paper::A3) << false << 3 << 6 << 2;
+    // Letter across: two a row (265 of 269.4), four rows (a fifth 215 > 205.9).
+    QTest::newRow("Letter across") << 9 << 130.0 << 33.0 << int(Paper::Letter) << false << 2 << 4 << 2;
+    // 200 mm long and 120 high: one a sheet.
+    QTest::newRow("one a sheet") << 3 << 200.0 << 120.0 << int(Paper::A4) << false << 1 << 1 << 3;
+}
+
+void TestRibSheets::placing()
+{
+    QFETCH(int, count);
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(int, paper);
+    QFETCH(bool, upright);
+    QFETCH(int, perRow);
+    QFETCH(int, rowsPerSheet);
+    QFETCH(int, sheets);
+    const RibSheets layout(boxRibs(count, width, height), Paper(paper), upright);
+    QCOMPARE(layout.sheetCount(), sheets);
+    QCOMPARE(layout.pieceCount(), sheets);
+    const QVector<RibSheets::Placed>& placed = layout.placed();
+    QCOMPARE(placed.size(), count);
+
+    const QRectF printable = layout.printableArea();
+    QCOMPARE(printable, QRectF(QPointF(5, 5), layout.sheetMm() - QSizeF(10, 10)));
+    const double itemHeight = placed.first().area.height();
+    QVERIFY2(itemHeight > height + 2 + 3 && itemHeight < height + 2 + 6,
+             qPrintable(QString::number(itemHeight)));
+    for (int i = 0; i < count; ++i) {
+        const RibSheets::Placed& p = placed[i];
+        QCOMPARE(p.rib, i);
+        // Row by row, left to right, R1 in the top left corner of the printable area.
+        const int onSheet = i % (perRow * rowsPerSheet);
+        QCOMPARE(p.sheet, i / (perRow * rowsPerSheet));
+        const QPointF corner(5 + (onSheet % perRow) * (width + RibSheets::GapMm),
+                             5 + (onSheet / perRow) * (itemHeight + RibSheets::GapMm));
+        QVERIFY2(QLineF(p.area.topLeft(), corner).length() < 1e-9,
+                 qPrintable(QStringLiteral("R%1 at %2, %3").arg(i + 1).arg(p.area.left()).arg(p.area.top())));
+        QCOMPARE(p.area.width(), width);
+        // The rib's leading edge on its left, its top under the top of the area.
+        QCOMPARE(p.origin, corner + QPointF(0, height / 2));
+        QVERIFY(printable.contains(p.area));
+        for (int j = 0; j < i; ++j) {
+            if (placed[j].sheet == p.sheet)
+                QVERIFY(!placed[j]
+                             .area.adjusted(0, 0, RibSheets::GapMm - 1e-6, RibSheets::GapMm - 1e-6)
+                             .intersects(p.area));
+        }
+    }
+}
+
+void TestRibSheets::labels()
+{
+    QCOMPARE(RibSheets::label(m_tapered.first()), QStringLiteral("R1  corde 220 mm  station 0 mm"));
+    QCOMPARE(RibSheets::label(m_tapered[1]), QStringLiteral("R2  corde 211,1 mm  station 66,7 mm"));
+    QCOMPARE(RibSheets::label(m_tapered.last()), QStringLiteral("R10  corde 140 mm  station 600 mm"));
+    QVERIFY_THROWS_EXCEPTION(TemplateError, RibSheets({}, Paper::A4, false));
+}
+
+// Every rib on the page placed() gives, at its label; the pages as pdfinfo counts them.
+void TestRibSheets::pdfReadBack()
+{
+    const RibSheets sheets(m_tapered, Paper::A4, false);
+    QVERIFY(sheets.sheetCount() >= 2);
+    const QString path = m_dir.filePath(QStringLiteral("ribs.pdf"));
+    QCOMPARE(
+        RibFiles::write(sheets, TemplateFiles::Format::Pdf, path),
+        QStringLiteral("Nervures écrites : %1 (10 nervures, %2 pages)").arg(path).arg(sheets.sheetCount()));
+    QCOMPARE(pdfPages(path), sheets.sheetCount());
+    QCOMPARE(PageReader::pageSize(path), QSizeF(842, 595));
+    for (const RibSheets::Placed& p : sheets.placed()) {
+        const QString number = m_tapered[p.rib].number;
+        const QString text = pageText(path, p.sheet + 1);
+        const QRegularExpression label(QStringLiteral("(^|\\n)%1\\s+corde\\s").arg(number));
+        QVERIFY2(text.contains(label),
+                 qPrintable(QStringLiteral("%1 not on page %2:\n%3").arg(number).arg(p.sheet + 1).arg(text)));
+    }
+    qInfo("10 ribs of 220 to 140 mm on %d A4 sheets across", sheets.sheetCount());
+}
+
+// One SVG per sheet, the sheet's size in millimetres; each rib's outline one closed path in
+// CONTOUR through the rib's points at their place, within 0.01 mm; its label in TEXTE.
+void TestRibSheets::svgReadBack()
+{
+    const RibSheets sheets(m_tapered, Paper::A4, false);
+    const int count = sheets.pieceCount();
+    QCOMPARE(count, sheets.sheetCount());
+    QVERIFY(count >= 2);
+    const QString path = m_dir.filePath(QStringLiteral("ribs.svg"));
+    QCOMPARE(RibFiles::write(sheets, TemplateFiles::Format::Svg, path),
+             QStringLiteral("Nervures écrites : %1 à %2 (10 nervures, %3 fichiers)")
+                 .arg(m_dir.filePath(QStringLiteral("ribs-1.svg")),
+                      m_dir.filePath(QStringLiteral("ribs-%1.svg").arg(count)))
+                 .arg(count));
+    QVERIFY(!QFile::exists(path));
+
+    static const QRegularExpression pair(QStringLiteral("[ML]\\s*(-?[\\d.]+),(-?[\\d.]+)"));
+    int outlines = 0;
+    double worst = 0;
+    for (int sheet = 0; sheet < count; ++sheet) {
+        QFile file(m_dir.filePath(QStringLiteral("ribs-%1.svg").arg(sheet + 1)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(file.readAll());
+        QString group;
+        QList<QVector<QPointF>> paths;
+        QStringList texts;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (xml.name() == QLatin1String("svg")) {
+                QCOMPARE(a.value(QStringLiteral("width")).toString(), QStringLiteral("297mm"));
+                QCOMPARE(a.value(QStringLiteral("height")).toString(), QStringLiteral("210mm"));
+                QCOMPARE(a.value(QStringLiteral("viewBox")).toString(), QStringLiteral("0 0 297 210"));
+            } else if (xml.name() == QLatin1String("g") && a.hasAttribute(QStringLiteral("id"))) {
+                group = a.value(QStringLiteral("id")).toString();
+            } else if (xml.name() == QLatin1String("path") && group == QLatin1String("CONTOUR")) {
+                const QString d = a.value(QStringLiteral("d")).toString();
+                QVERIFY2(d.endsWith(QLatin1String(" Z")), qPrintable(d.right(40)));
+                QVector<QPointF> points;
+                for (auto it = pair.globalMatch(d); it.hasNext();) {
+                    const QRegularExpressionMatch m = it.next();
+                    points.append({m.captured(1).toDouble(), m.captured(2).toDouble()});
+                }
+                paths.append(points);
+            } else if (xml.name() == QLatin1String("text") && group == QLatin1String("TEXTE")) {
+                texts.append(xml.readElementText());
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+
+        QStringList labels;
+        int onThisSheet = 0;
+        for (const RibSheets::Placed& p : sheets.placed()) {
+            if (p.sheet != sheet)
+                continue;
+            const Ribs::Rib& rib = m_tapered[p.rib];
+            labels.append(RibSheets::label(rib));
+            QVERIFY(onThisSheet < paths.size());
+            const double off = farthest(paths[onThisSheet], onSheet(rib, p.origin));
+            QVERIFY2(off <= 0.01, qPrintable(QStringLiteral("%1: %2 mm off (%3 points for %4)")
+                                                 .arg(rib.number)
+                                                 .arg(off)
+                                                 .arg(paths[onThisSheet].size())
+                                                 .arg(rib.outline.size())));
+            worst = std::max(worst, off);
+            ++onThisSheet;
+        }
+        QCOMPARE(paths.size(), onThisSheet);
+        QCOMPARE(texts, labels);
+        outlines += onThisSheet;
+    }
+    QCOMPARE(outlines, 10);
+    qInfo("SVG: %d sheets, outline points within %.4f mm of their places", count, worst);
+}
+
+// One DXF per sheet, y upwards from the sheet's bottom left corner: one closed polyline on
+// CONTOUR per rib through its points, the labels on TEXTE.
+void TestRibSheets::dxfReadBack()
+{
+    const RibSheets sheets(m_tapered, Paper::Letter, false);
+    const int count = sheets.pieceCount();
+    QCOMPARE(count, sheets.sheetCount());
+    QVERIFY(count >= 2);
+    const QString path = m_dir.filePath(QStringLiteral("ribs.dxf"));
+    const QString line = RibFiles::write(sheets, TemplateFiles::Format::Dxf, path);
+    QStringList files;
+    for (int k = 0; k < count; ++k)
+        files.append(RibFiles::piecePath(path, k, count));
+    const QString script = QStringLiteral(R"(
+import json, sys, ezdxf
+out = []
+for name in sys.argv[1:]:
+    doc = ezdxf.readfile(name)
+    sheet = {'version': doc.dxfversion, 'units': doc.header.get('$INSUNITS'), 'errors': len(doc.audit().errors),
+             'polylines': [], 'texts': []}
+    for e in doc.modelspace():
+        if e.dxftype() == 'POLYLINE':
+            sheet['polylines'].append({'layer': e.dxf.layer, 'closed': e.is_closed,
+                'points': [[v.dxf.location[0], v.dxf.location[1]] for v in e.vertices]})
+        elif e.dxftype() == 'TEXT':
+            sheet['texts'].append([e.dxf.layer, e.dxf.text])
+    out.append(sheet)
+print(json.dumps(out))
+)");
+    bool ok = false;
+    const QString said = run(python(), QStringList{QStringLiteral("-c"), script} + files, &ok);
+    QVERIFY2(ok,
+             qPrintable(QStringLiteral("ezdxf (Debian python3-ezdxf) could not read the files: ") + said));
+    const QJsonArray read = QJsonDocument::fromJson(said.toUtf8()).array();
+    QCOMPARE(read.size(), count);
+    QVERIFY2(line.startsWith(QStringLiteral("Nervures écrites : ")), qPrintable(line));
+
+    int outlines = 0;
+    double worst = 0;
+    const double height = sheets.sheetMm().height();
+    for (int sheet = 0; sheet < count; ++sheet) {
+        const QJsonObject dxf = read[sheet].toObject();
+        QCOMPARE(dxf[QStringLiteral("version")].toString(), QStringLiteral("AC1009"));
+        QCOMPARE(dxf[QStringLiteral("units")].toInt(), 4);
+        QCOMPARE(dxf[QStringLiteral("errors")].toInt(), 0);
+        QList<QVector<QPointF>> contours;
+        for (const QJsonValue& v : dxf[QStringLiteral("polylines")].toArray()) {
+            const QJsonObject polyline = v.toObject();
+            QCOMPARE(polyline[QStringLiteral("layer")].toString(), QStringLiteral("CONTOUR"));
+            QVERIFY(polyline[QStringLiteral("closed")].toBool());
+            QVector<QPointF> points;
+            for (const QJsonValue& p : polyline[QStringLiteral("points")].toArray())
+                points.append({p.toArray()[0].toDouble(), height - p.toArray()[1].toDouble()});
+            contours.append(points);
+        }
+        QStringList texts;
+        for (const QJsonValue& t : dxf[QStringLiteral("texts")].toArray()) {
+            QCOMPARE(t.toArray()[0].toString(), QStringLiteral("TEXTE"));
+            texts.append(t.toArray()[1].toString());
+        }
+        QStringList labels;
+        int k = 0;
+        for (const RibSheets::Placed& p : sheets.placed()) {
+            if (p.sheet != sheet)
+                continue;
+            labels.append(RibSheets::label(m_tapered[p.rib]));
+            QVERIFY(k < contours.size());
+            const double off = farthest(contours[k++], onSheet(m_tapered[p.rib], p.origin));
+            QVERIFY2(off <= 0.01,
+                     qPrintable(QStringLiteral("%1: %2 mm").arg(m_tapered[p.rib].number).arg(off)));
+            worst = std::max(worst, off);
+        }
+        QCOMPARE(contours.size(), k);
+        QCOMPARE(texts, labels);
+        outlines += k;
+    }
+    QCOMPARE(outlines, 10);
+    qInfo("DXF: %d Letter sheets, outline vertices within %.4f mm of their places", count, worst);
+}
+
+// A rib of 600 mm between two short ones on A4 across: the first sheet holds R1, R2 takes three
+// pages of its own as a long template does ((600 - 10) / (287 - 10) → 3), R3 begins a new sheet.
+// For a cutter, R2 is one piece.
+void TestRibSheets::longRibOnPagesOfItsOwn()
+{
+    const QVector<Ribs::Rib> ribs{boxRib(1, 100, 20), boxRib(2, 600, 40), boxRib(3, 100, 20)};
+    const RibSheets sheets(ribs, Paper::A4, false);
+    QCOMPARE(sheets.sheetCount(), 5);
+    QVector<int> sheetOf;
+    for (const RibSheets::Placed& p : sheets.placed()) {
+        sheetOf.append(p.sheet);
+        QVERIFY(sheets.printableArea().contains(p.area));
+    }
+    QCOMPARE(sheetOf, (QVector<int>{0, 1, 2, 3, 4}));
+    // Page after page, the rib moves left by the printable width less the overlap.
+    const QVector<RibSheets::Placed>& placed = sheets.placed();
+    for (int k = 2; k <= 3; ++k)
+        QCOMPARE(placed[k - 1].origin.x() - placed[k].origin.x(), 287.0 - TemplateLayout::OverlapMm);
+
+    const QString path = m_dir.filePath(QStringLiteral("long.pdf"));
+    QCOMPARE(RibFiles::write(sheets, TemplateFiles::Format::Pdf, path),
+             QStringLiteral("Nervures écrites : %1 (3 nervures, 5 pages)").arg(path));
+    QCOMPARE(pdfPages(path), 5);
+    for (int k = 1; k <= 3; ++k) {
+        const QString text = pageText(path, k + 1);
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("R2\\s+page %1 / 3").arg(k))),
+                 qPrintable(text));
+    }
+    QVERIFY(pageText(path, 1).contains(QStringLiteral("R1")));
+    QVERIFY(pageText(path, 5).contains(QStringLiteral("R3")));
+
+    QCOMPARE(sheets.pieceCount(), 3);
+    QCOMPARE(sheets.pieceMm(1).width(), 600 + 2 * TemplateLayout::MarginMm);
+    const QString svg = m_dir.filePath(QStringLiteral("long.svg"));
+    RibFiles::write(sheets, TemplateFiles::Format::Svg, svg);
+    QFile piece(m_dir.filePath(QStringLiteral("long-2.svg")));
+    QVERIFY(piece.open(QIODevice::ReadOnly));
+    const QByteArray content = piece.readAll();
+    QVERIFY(content.contains("width=\"610mm\""));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("long-4.svg"))));
+}
+
+// A file that cannot be written is said, and no file of the set is left: neither under a
+// folder that is a file, nor when the second sheet's file is blocked by a folder of its name.
+void TestRibSheets::unwritableWritesNothing()
+{
+    const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
+    QFile f(blocker);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    const RibSheets sheets(m_tapered, Paper::A4, false);
+    QVERIFY(sheets.pieceCount() >= 2);
+    for (TemplateFiles::Format format :
+         {TemplateFiles::Format::Pdf, TemplateFiles::Format::Svg, TemplateFiles::Format::Dxf}) {
+        const QString path = blocker + QStringLiteral("/ribs.x");
+        try {
+            RibFiles::write(sheets, format, path);
+            QFAIL("written");
+        } catch (const TemplateError& e) {
+            QVERIFY2(
+                e.message().startsWith(QStringLiteral("Impossible d'écrire le fichier %1")
+                                           .arg(RibFiles::piecePath(path, 0, sheets.pieceCount()))) ||
+                    e.message().startsWith(QStringLiteral("Impossible d'écrire le fichier %1").arg(path)),
+                qPrintable(e.message()));
+        }
+    }
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("cut-2.svg")));
+    QVERIFY_THROWS_EXCEPTION(TemplateError, RibFiles::write(sheets, TemplateFiles::Format::Svg,
+                                                            dir.filePath(QStringLiteral("cut.svg"))));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestRibSheets::printed_data()
+{
+    QTest::addColumn<QString>("printers"); // "A=1,B=x": A answers upright, B cannot be read
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("refuseEnd");
+    QTest::addColumn<QString>("printedOn"); // empty: nothing printed
+    QTest::newRow("first that answers") << "A=0,B=2"
+                                        << "" << false << "B";
+    QTest::newRow("the one asked for") << "A=1,B=1"
+                                       << "B" << false << "B";
+    QTest::newRow("asked for, not there") << "A=1"
+                                          << "C" << false << "A";
+    QTest::newRow("no printer") << ""
+                                << "" << false << "";
+    QTest::newRow("does not answer") << "A=x"
+                                     << "" << false << "";
+    QTest::newRow("refuses the document") << "A=1"
+                                          << "" << true << "";
+}
+
+// Sent whole to the printer found as the template's print finds it, across, every sheet a
+// page; otherwise the user's message and nothing sent.
+void TestRibSheets::printed()
+{
+    QFETCH(QString, printers);
+    QFETCH(QString, asked);
+    QFETCH(bool, refuseEnd);
+    QFETCH(QString, printedOn);
+    ScriptedPrinters scripted;
+    for (const QString& p : printers.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString value = p.section(QLatin1Char('='), 1);
+        scripted.printers.append(
+            {p.section(QLatin1Char('='), 0, 0), value.toInt(), value != QLatin1String("x")});
+    }
+    scripted.refuseEnd = refuseEnd;
+    const RibSheets sheets(m_tapered, Paper::A4, false);
+    const QString said = printRibSheets(sheets, scripted, asked);
+    if (printedOn.isEmpty()) {
+        QCOMPARE(said, QStringLiteral("Imprimante non connectée"));
+        QVERIFY(scripted.sent.isEmpty());
+        return;
+    }
+    QCOMPARE(said, QString());
+    QCOMPARE(scripted.current, printedOn);
+    QCOMPARE(scripted.orientationsSet, QList<int>{2});
+    QCOMPARE(scripted.sent.size(), 1);
+    const QString copy = m_dir.filePath(QStringLiteral("sent.pdf"));
+    QFile file(copy);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(scripted.sent.first());
+    file.close();
+    QCOMPARE(pdfPages(copy), sheets.sheetCount());
+    QCOMPARE(PageReader::pageSize(copy), QSizeF(842, 595));
+    QVERIFY(pageText(copy, 1).contains(QStringLiteral("R1")));
+}
+
+// Through the CUPS-PDF queue scripts/pdf-printer.sh sets up: what reaches the queue has a page
+// for every sheet, every rib's label on it.
+void TestRibSheets::printedOnQueue()
+{
+    if (!QPrinterInfo::availablePrinterNames().contains(Queue))
+        QSKIP("No ProfilsPDF queue: run the test through scripts/pdf-printer.sh, as ./test does.");
+    if (!run(QStringLiteral("lpstat"), {QStringLiteral("-v"), Queue}).contains(QStringLiteral("cups-pdf:")))
+        QSKIP("The ProfilsPDF printer is not a CUPS-PDF queue: its pages cannot be read back.");
+    const RibSheets sheets(m_tapered, Paper::A4, true);
+    QtPrinters printers;
+    const QSet<QString> before = queuedPdfs();
+    QCOMPARE(printRibSheets(sheets, printers, Queue), QString());
+    QCOMPARE(printers.current(), Queue);
+
+    QString page;
+    for (QDeadlineTimer deadline(30000); page.isEmpty() && !deadline.hasExpired();) {
+        QTest::qWait(100);
+        const QSet<QString> now = queuedPdfs() - before;
+        if (now.isEmpty() ||
+            !run(QStringLiteral("lpstat"), {QStringLiteral("-o"), Queue}).trimmed().isEmpty())
+            continue;
+        if (!PageReader::pageSize(*now.begin()).isEmpty())
+            page = *now.begin();
+    }
+    QVERIFY2(!page.isEmpty(), "nothing came out of the queue");
+    const QString copy = m_dir.filePath(QStringLiteral("queued.pdf"));
+    QVERIFY(QFile::copy(page, copy));
+    QFile::remove(page);
+    QCOMPARE(pdfPages(copy), sheets.sheetCount());
+    const QSizeF size = PageReader::pageSize(copy);
+    QVERIFY2(std::abs(size.width() - 595) < 1 && std::abs(size.height() - 842) < 1,
+             qPrintable(QString::number(size.width())));
+    QString text;
+    for (int k = 1; k <= sheets.sheetCount(); ++k)
+        text += pageText(copy, k);
+    for (const Ribs::Rib& rib : m_tapered)
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\b%1\\s+corde").arg(rib.number))),
+                 qPrintable(rib.number));
+    qInfo("CUPS-PDF: %d pages came out of the queue", sheets.sheetCount());
+}
+
+QTEST_MAIN(TestRibSheets)
+#include "tst_ribsheets.moc"
