@@ -1,0 +1,567 @@
+#include "WingRibsWindow.h"
+
+#include "CollectionCheck.h"
+#include "Conversions.h"
+#include "Database.h"
+#include "DbError.h"
+#include "ProfileStore.h"
+#include "RibError.h"
+#include "RibSetView.h"
+#include "SheetView.h"
+#include "Statements.h"
+#include "TemplateLayout.h"
+#include "UserDialogs.h"
+#include "WingPanelJson.h"
+#include "WingPanels.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using Ribs::RibError;
+
+namespace {
+
+const QString Title = QStringLiteral("Nervures de l'aile");
+
+template <typename T> T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// A number as the fields show it: a decimal comma, no more digits than it has.
+QString shown(double value)
+{
+    return QString::number(value, 'g', 12).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+double typedNumber(const QString& text, const QString& field, const QString& caption)
+{
+    const std::optional<double> value = TypedNumber(text);
+    if (!value || !std::isfinite(*value))
+        throw RibError(field, QStringLiteral("%1 : « %2 » n'est pas un nombre").arg(caption, text.trimmed()));
+    return *value;
+}
+
+double typed(const QLineEdit* box, const QString& field, const QString& caption)
+{
+    return typedNumber(box->text(), field, caption);
+}
+
+// An optional field: empty is 0.
+double typedOrZero(const QLineEdit* box, const QString& field, const QString& caption)
+{
+    return IsBlank(box->text()) ? 0 : typed(box, field, caption);
+}
+
+enum NotchColumn { Position, Width, Depth, Top, Bottom };
+
+// The names of the collection's profiles, as the main window lists them.
+QStringList profileNames(const QSqlDatabase& db)
+{
+    QStringList names;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(Statements::profileNames()))
+        throw DbError(q.lastError().text());
+    while (q.next())
+        names.append(q.value(0).toString());
+    return names;
+}
+
+} // namespace
+
+WingRibsWindow::WingRibsWindow(UserDialogs& dialogs, const QSqlDatabase& db, const QString& profile,
+                               Printers* printers, QWidget* parent)
+    : QDialog(parent), m_dialogs(dialogs), m_db(db), m_printers(printers)
+{
+    setObjectName(QStringLiteral("NERVURES_AILE"));
+    setWindowTitle(Title);
+    buildLayout();
+
+    QString problem;
+    try {
+        fillNames();
+        m_readOnly = Database::isReadOnly(m_db);
+    } catch (const DbError& e) {
+        problem = e.message();
+    }
+    // A new panel: one section, tapered, ten ribs.
+    m_filling = true;
+    ComboRootProfile->setCurrentText(profile.trimmed());
+    ComboTipProfile->setCurrentText(profile.trimmed());
+    TextRootChord->setText(QStringLiteral("200"));
+    TextTipChord->setText(QStringLiteral("150"));
+    TextSpan->setText(QStringLiteral("600"));
+    TextRibCount->setText(QStringLiteral("10"));
+    TextWashoutAxis->setText(QStringLiteral("25"));
+    m_filling = false;
+
+    const auto update = [this] { UpdatePreview(); };
+    for (QLineEdit* box : {TextRootChord, TextTipChord, TextSpan, TextRibCount, TextStations, TextSweep,
+                           TextWashout, TextWashoutAxis, TextSheeting, TextLeadingStockWidth,
+                           TextLeadingStockHeight, TextTrailingStockWidth, TextTrailingStockHeight})
+        connect(box, &QLineEdit::textChanged, this, update);
+    for (QComboBox* box : {ComboRootProfile, ComboTipProfile})
+        connect(box, &QComboBox::currentTextChanged, this, update);
+    connect(GridNotches, &QTableWidget::itemChanged, this, update);
+    connect(ComboPaper, &QComboBox::currentIndexChanged, this, [this] { updateSheets(); });
+    connect(OptionPortrait, &QRadioButton::toggled, this, [this] { updateSheets(); });
+    connect(ComboPanel, &QComboBox::activated, this, [this] { ComboPanel_Click(); });
+    connect(CommandAddNotch, &QPushButton::clicked, this, [this] {
+        addNotch(30, 6, 3, true, false);
+        UpdatePreview();
+    });
+    connect(CommandRemoveNotch, &QPushButton::clicked, this, [this] {
+        const int row =
+            GridNotches->currentRow() >= 0 ? GridNotches->currentRow() : GridNotches->rowCount() - 1;
+        if (row >= 0) {
+            GridNotches->removeRow(row);
+            UpdatePreview();
+        }
+    });
+    connect(CommandSave, &QPushButton::clicked, this, [this] { CommandSave_Click(); });
+    connect(CommandDelete, &QPushButton::clicked, this, [this] { CommandDelete_Click(); });
+    connect(CommandExport, &QPushButton::clicked, this, [this] { CommandExport_Click(); });
+    connect(CommandPrint, &QPushButton::clicked, this, [this] { CommandPrint_Click(); });
+    connect(CommandClose, &QPushButton::clicked, this, &QDialog::close);
+
+    if (m_readOnly) {
+        for (QPushButton* button : {CommandSave, CommandDelete}) {
+            button->setEnabled(false);
+            button->setToolTip(CollectionCheck::readOnlyReason());
+        }
+    }
+    // The first saved panel is shown, so that the work of last time is there at once.
+    if (ComboPanel->count() > 0) {
+        ComboPanel->setCurrentIndex(0);
+        ComboPanel_Click();
+    } else {
+        UpdatePreview();
+    }
+    if (!problem.isEmpty()) {
+        LabelMessage->setText(problem);
+        for (QPushButton* button : {CommandSave, CommandDelete})
+            button->setEnabled(false);
+    }
+}
+
+void WingRibsWindow::buildLayout()
+{
+    const auto box = [](const char* name, int width = 70) {
+        auto* edit = named(new QLineEdit, name);
+        edit->setFixedWidth(width);
+        return edit;
+    };
+    const auto pair = [](QWidget* first, QWidget* second) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(first);
+        layout->addWidget(new QLabel(QStringLiteral("×")));
+        layout->addWidget(second);
+        layout->addStretch(1);
+        return row;
+    };
+
+    auto* description = named(new QGroupBox(QStringLiteral("Panneau d'aile")), "FramePanel");
+    auto* form = new QFormLayout(description);
+    form->setLabelAlignment(Qt::AlignRight);
+    ComboPanel = named(new QComboBox, "ComboPanel");
+    ComboPanel->setEditable(true);
+    ComboPanel->setInsertPolicy(QComboBox::NoInsert);
+    // The name typed is the name saved: nothing completes it behind the user's back.
+    ComboPanel->setCompleter(nullptr);
+    ComboPanel->lineEdit()->setPlaceholderText(QStringLiteral("nom du panneau"));
+    ComboPanel->setMinimumContentsLength(16);
+    form->addRow(QStringLiteral("Panneau"), ComboPanel);
+    ComboRootProfile = named(new QComboBox, "ComboRootProfile");
+    ComboTipProfile = named(new QComboBox, "ComboTipProfile");
+    for (QComboBox* combo : {ComboRootProfile, ComboTipProfile}) {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setMinimumContentsLength(16);
+        // The collection's names complete as they do in the main window's list.
+        combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+        combo->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    }
+    form->addRow(QStringLiteral("Profil à l'emplanture"), ComboRootProfile);
+    form->addRow(QStringLiteral("Profil au saillant"), ComboTipProfile);
+    TextRootChord = box("TextRootChord");
+    form->addRow(QStringLiteral("Corde à l'emplanture (mm)"), TextRootChord);
+    TextTipChord = box("TextTipChord");
+    form->addRow(QStringLiteral("Corde au saillant (mm)"), TextTipChord);
+    TextSpan = box("TextSpan");
+    form->addRow(QStringLiteral("Envergure (mm)"), TextSpan);
+    TextRibCount = box("TextRibCount");
+    form->addRow(QStringLiteral("Nombre de nervures"), TextRibCount);
+    TextStations = box("TextStations", 200);
+    TextStations->setPlaceholderText(QStringLiteral("régulières"));
+    TextStations->setToolTip(
+        QStringLiteral("Les distances des nervures à l'emplanture, séparées par des espaces "
+                       "ou des points-virgules ; données, elles remplacent le nombre."));
+    form->addRow(QStringLiteral("Stations (mm)"), TextStations);
+    TextSweep = box("TextSweep");
+    form->addRow(QStringLiteral("Flèche au saillant (mm)"), TextSweep);
+    TextWashout = box("TextWashout");
+    form->addRow(QStringLiteral("Vrillage au saillant (°)"), TextWashout);
+    TextWashoutAxis = box("TextWashoutAxis");
+    form->addRow(QStringLiteral("Axe du vrillage (% de la corde)"), TextWashoutAxis);
+    TextSheeting = box("TextSheeting");
+    form->addRow(QStringLiteral("Coffrage (mm)"), TextSheeting);
+    TextLeadingStockWidth = box("TextLeadingStockWidth", 50);
+    TextLeadingStockHeight = box("TextLeadingStockHeight", 50);
+    form->addRow(QStringLiteral("Baguette de bord d'attaque (l × h mm)"),
+                 pair(TextLeadingStockWidth, TextLeadingStockHeight));
+    TextTrailingStockWidth = box("TextTrailingStockWidth", 50);
+    TextTrailingStockHeight = box("TextTrailingStockHeight", 50);
+    form->addRow(QStringLiteral("Baguette de bord de fuite (l × h mm)"),
+                 pair(TextTrailingStockWidth, TextTrailingStockHeight));
+
+    auto* notches = named(new QGroupBox(QStringLiteral("Encoches de longeron")), "FrameNotches");
+    auto* notchLayout = new QVBoxLayout(notches);
+    GridNotches = named(new QTableWidget(0, 5), "GridNotches");
+    GridNotches->setHorizontalHeaderLabels(
+        {QStringLiteral("Position\n(% corde)"), QStringLiteral("Largeur\n(mm)"),
+         QStringLiteral("Profondeur\n(mm)"), QStringLiteral("Dessus"), QStringLiteral("Dessous")});
+    GridNotches->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    GridNotches->verticalHeader()->setDefaultSectionSize(22);
+    GridNotches->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridNotches->setMinimumHeight(120);
+    notchLayout->addWidget(GridNotches);
+    auto* notchButtons = new QHBoxLayout;
+    CommandAddNotch = named(new QPushButton(QStringLiteral("Ajouter une encoche")), "CommandAddNotch");
+    CommandRemoveNotch = named(new QPushButton(QStringLiteral("Retirer l'encoche")), "CommandRemoveNotch");
+    notchButtons->addWidget(CommandAddNotch);
+    notchButtons->addWidget(CommandRemoveNotch);
+    notchButtons->addStretch(1);
+    notchLayout->addLayout(notchButtons);
+
+    auto* sheets = named(new QGroupBox(QStringLiteral("Planches")), "FrameSheets");
+    auto* sheetForm = new QFormLayout(sheets);
+    sheetForm->setLabelAlignment(Qt::AlignRight);
+    ComboPaper = named(new QComboBox, "ComboPaper");
+    for (const Paper paper : {Paper::A4, Paper::A3, Paper::Letter})
+        ComboPaper->addItem(TemplateLayout::paperName(paper), int(paper));
+    sheetForm->addRow(QStringLiteral("Papier"), ComboPaper);
+    OptionPortrait = named(new QRadioButton(QStringLiteral("Portrait")), "OptionPortrait");
+    OptionLandscape = named(new QRadioButton(QStringLiteral("Paysage")), "OptionLandscape");
+    // Across, as the template prints unless told: a rib of up to 287 mm lies whole on an A4.
+    OptionLandscape->setChecked(true);
+    auto* orientation = new QWidget;
+    auto* orientationLayout = new QHBoxLayout(orientation);
+    orientationLayout->setContentsMargins(0, 0, 0, 0);
+    orientationLayout->addWidget(OptionPortrait);
+    orientationLayout->addWidget(OptionLandscape);
+    orientationLayout->addStretch(1);
+    sheetForm->addRow(QStringLiteral("Orientation"), orientation);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(description);
+    left->addWidget(notches, 1);
+    left->addWidget(sheets);
+
+    TabPreview = named(new QTabWidget, "TabPreview");
+    auto* setPage = new QWidget;
+    auto* setLayout = new QVBoxLayout(setPage);
+    setLayout->setContentsMargins(4, 4, 4, 4);
+    PreviewPlan = named(new RibSetView(RibSetView::Kind::Plan), "PreviewPlan");
+    PreviewRibs = named(new RibSetView(RibSetView::Kind::Ribs), "PreviewRibs");
+    setLayout->addWidget(
+        new QLabel(QStringLiteral("Vue de dessus, bord d'attaque en haut, emplanture à gauche")));
+    setLayout->addWidget(PreviewPlan, 2);
+    setLayout->addWidget(new QLabel(QStringLiteral("Nervures à découper, de l'emplanture (R1) au saillant")));
+    setLayout->addWidget(PreviewRibs, 3);
+    TabPreview->addTab(setPage, QStringLiteral("Panneau et nervures"));
+
+    auto* sheetPage = new QWidget;
+    auto* sheetLayout = new QVBoxLayout(sheetPage);
+    sheetLayout->setContentsMargins(4, 4, 4, 4);
+    auto* sheetRow = new QHBoxLayout;
+    SpinSheet = named(new QSpinBox, "SpinSheet");
+    SpinSheet->setRange(1, 1);
+    SpinSheet->setPrefix(QStringLiteral("planche "));
+    sheetRow->addWidget(SpinSheet);
+    sheetRow->addStretch(1);
+    sheetLayout->addLayout(sheetRow);
+    PreviewSheet = named(new SheetView, "PreviewSheet");
+    sheetLayout->addWidget(PreviewSheet, 1);
+    TabPreview->addTab(sheetPage, QStringLiteral("Planches"));
+    connect(SpinSheet, &QSpinBox::valueChanged, PreviewSheet,
+            [this](int sheet) { PreviewSheet->showSheet(sheet - 1); });
+
+    LabelMessage = named(new QLabel, "LabelMessage");
+    LabelMessage->setWordWrap(true);
+    LabelMessage->setMinimumHeight(2 * LabelMessage->fontMetrics().height());
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(TabPreview, 1);
+    right->addWidget(LabelMessage);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right, 1);
+
+    CommandSave = named(new QPushButton(QStringLiteral("Enregistrer")), "CommandSave");
+    CommandDelete = named(new QPushButton(QStringLiteral("Supprimer")), "CommandDelete");
+    CommandExport = named(new QPushButton(QStringLiteral("Exporter…")), "CommandExport");
+    CommandPrint = named(new QPushButton(QStringLiteral("Imprimer")), "CommandPrint");
+    CommandClose = named(new QPushButton(QStringLiteral("Fermer")), "CommandClose");
+    for (QPushButton* button : {CommandSave, CommandDelete, CommandExport, CommandPrint, CommandClose})
+        button->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {CommandSave, CommandDelete, CommandExport, CommandPrint})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    buttons->addWidget(CommandClose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addLayout(buttons);
+    resize(1180, 760);
+}
+
+void WingRibsWindow::fillNames()
+{
+    const QStringList names = profileNames(m_db);
+    for (QComboBox* combo : {ComboRootProfile, ComboTipProfile})
+        combo->addItems(names);
+    ComboPanel->addItems(WingPanels::names(m_db));
+}
+
+void WingRibsWindow::refreshPanels(const QString& current)
+{
+    ComboPanel->clear();
+    ComboPanel->addItems(WingPanels::names(m_db));
+    m_panelName = current;
+    ComboPanel->setCurrentIndex(-1);
+    for (int i = 0; i < ComboPanel->count(); ++i) {
+        if (Database::compareNames(ComboPanel->itemText(i), current) == 0)
+            ComboPanel->setCurrentIndex(i);
+    }
+    ComboPanel->setEditText(current);
+}
+
+void WingRibsWindow::addNotch(double position, double width, double depth, bool top, bool bottom)
+{
+    const QSignalBlocker blocker(GridNotches);
+    const int row = GridNotches->rowCount();
+    GridNotches->insertRow(row);
+    GridNotches->setItem(row, Position, new QTableWidgetItem(shown(position)));
+    GridNotches->setItem(row, Width, new QTableWidgetItem(shown(width)));
+    GridNotches->setItem(row, Depth, new QTableWidgetItem(shown(depth)));
+    for (const auto& [column, ticked] : {std::pair{Top, top}, std::pair{Bottom, bottom}}) {
+        auto* item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+        GridNotches->setItem(row, column, item);
+    }
+}
+
+Ribs::WingPanel WingRibsWindow::typedPanel() const
+{
+    Ribs::WingPanel panel;
+    panel.rootProfile = ComboRootProfile->currentText().trimmed();
+    panel.tipProfile = ComboTipProfile->currentText().trimmed();
+    panel.rootChord =
+        typed(TextRootChord, QStringLiteral("rootChord"), QStringLiteral("Corde à l'emplanture"));
+    panel.tipChord = typed(TextTipChord, QStringLiteral("tipChord"), QStringLiteral("Corde au saillant"));
+    panel.span = typed(TextSpan, QStringLiteral("span"), QStringLiteral("Envergure"));
+    // The stations, when given, replace the count, which is then theirs.
+    const QStringList stations =
+        TextStations->text().split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
+    for (const QString& station : stations)
+        panel.stations.append(typedNumber(station, QStringLiteral("stations"), QStringLiteral("Stations")));
+    if (panel.stations.isEmpty()) {
+        const double count =
+            typed(TextRibCount, QStringLiteral("ribCount"), QStringLiteral("Nombre de nervures"));
+        if (count != std::floor(count) || std::abs(count) > 1e6)
+            throw RibError(QStringLiteral("ribCount"),
+                           QStringLiteral("Nombre de nervures : « %1 » n'est pas un nombre entier")
+                               .arg(TextRibCount->text().trimmed()));
+        panel.ribCount = int(count);
+    } else {
+        panel.ribCount = int(panel.stations.size());
+    }
+    panel.sweep = typedOrZero(TextSweep, QStringLiteral("sweep"), QStringLiteral("Flèche au saillant"));
+    panel.washout =
+        typedOrZero(TextWashout, QStringLiteral("washout"), QStringLiteral("Vrillage au saillant"));
+    panel.washoutAxis =
+        IsBlank(TextWashoutAxis->text())
+            ? 0.25
+            : typed(TextWashoutAxis, QStringLiteral("washoutAxis"), QStringLiteral("Axe du vrillage")) / 100;
+    panel.sheeting = typedOrZero(TextSheeting, QStringLiteral("sheeting"), QStringLiteral("Coffrage"));
+    for (int row = 0; row < GridNotches->rowCount(); ++row) {
+        const QString label = QStringLiteral("Encoche de longeron %1 : ").arg(row + 1);
+        const auto cell = [&](int column) {
+            const QTableWidgetItem* item = GridNotches->item(row, column);
+            return item ? item->text() : QString();
+        };
+        const auto ticked = [&](int column) {
+            const QTableWidgetItem* item = GridNotches->item(row, column);
+            return item && item->checkState() == Qt::Checked;
+        };
+        Ribs::SparNotch notch;
+        notch.position =
+            typedNumber(cell(Position), QStringLiteral("notches"), label + QStringLiteral("position")) / 100;
+        notch.width = typedNumber(cell(Width), QStringLiteral("notches"), label + QStringLiteral("largeur"));
+        notch.depth =
+            typedNumber(cell(Depth), QStringLiteral("notches"), label + QStringLiteral("profondeur"));
+        notch.top = ticked(Top);
+        notch.bottom = ticked(Bottom);
+        panel.notches.append(notch);
+    }
+    panel.leadingEdgeStock = {typedOrZero(TextLeadingStockWidth, QStringLiteral("leadingEdgeStock"),
+                                          QStringLiteral("Baguette de bord d'attaque : largeur")),
+                              typedOrZero(TextLeadingStockHeight, QStringLiteral("leadingEdgeStock"),
+                                          QStringLiteral("Baguette de bord d'attaque : hauteur"))};
+    panel.trailingEdgeStock = {typedOrZero(TextTrailingStockWidth, QStringLiteral("trailingEdgeStock"),
+                                           QStringLiteral("Baguette de bord de fuite : largeur")),
+                               typedOrZero(TextTrailingStockHeight, QStringLiteral("trailingEdgeStock"),
+                                           QStringLiteral("Baguette de bord de fuite : hauteur"))};
+    return panel;
+}
+
+void WingRibsWindow::showPanel(const Ribs::WingPanel& panel)
+{
+    m_filling = true;
+    ComboRootProfile->setCurrentText(panel.rootProfile);
+    ComboTipProfile->setCurrentText(panel.tipProfile);
+    TextRootChord->setText(shown(panel.rootChord));
+    TextTipChord->setText(shown(panel.tipChord));
+    TextSpan->setText(shown(panel.span));
+    TextRibCount->setText(QString::number(panel.stations.isEmpty() ? panel.ribCount : panel.stations.size()));
+    QStringList stations;
+    for (const double station : panel.stations)
+        stations.append(shown(station));
+    TextStations->setText(stations.join(QStringLiteral(" ; ")));
+    const auto optional = [](double value) { return value == 0 ? QString() : shown(value); };
+    TextSweep->setText(optional(panel.sweep));
+    TextWashout->setText(optional(panel.washout));
+    TextWashoutAxis->setText(shown(panel.washoutAxis * 100));
+    TextSheeting->setText(optional(panel.sheeting));
+    GridNotches->setRowCount(0);
+    for (const Ribs::SparNotch& notch : panel.notches)
+        addNotch(notch.position * 100, notch.width, notch.depth, notch.top, notch.bottom);
+    TextLeadingStockWidth->setText(optional(panel.leadingEdgeStock.width));
+    TextLeadingStockHeight->setText(optional(panel.leadingEdgeStock.height));
+    TextTrailingStockWidth->setText(optional(panel.trailingEdgeStock.width));
+    TextTrailingStockHeight->setText(optional(panel.trailingEdgeStock.height));
+    m_filling = false;
+    UpdatePreview();
+}
+
+QVector<QPointF> WingRibsWindow::sectionOf(const QString& name)
+{
+    const QString key = Database::foldName(name.trimmed());
+    const auto found = m_sections.constFind(key);
+    if (found != m_sections.constEnd())
+        return *found;
+    const QVector<QPointF> points = ProfileStore::points(m_db, name.trimmed());
+    m_sections.insert(key, points);
+    return points;
+}
+
+void WingRibsWindow::UpdatePreview()
+{
+    if (m_filling)
+        return;
+    // The count is only read when no station is given.
+    TextRibCount->setEnabled(IsBlank(TextStations->text()));
+    try {
+        const Ribs::WingPanel panel = typedPanel();
+        const Ribs::PanelSections sections{sectionOf(panel.rootProfile), sectionOf(panel.tipProfile)};
+        m_ribs = Ribs::ribSet(panel, sections);
+        m_refusal.clear();
+    } catch (const RibError& e) {
+        m_ribs.clear();
+        m_refusal = e.message();
+    } catch (const DbError& e) {
+        m_ribs.clear();
+        m_refusal = e.message();
+    } catch (const std::exception& e) {
+        // Whatever the geometry refuses is said, never a reason to end the program.
+        m_ribs.clear();
+        m_refusal = QString::fromStdString(e.what());
+    }
+    PreviewPlan->setRibs(m_ribs);
+    PreviewRibs->setRibs(m_ribs);
+    LabelMessage->setStyleSheet(m_refusal.isEmpty() ? QString() : QStringLiteral("color: #b00000;"));
+    LabelMessage->setText(m_refusal);
+    updateSheets();
+}
+
+void WingRibsWindow::ComboPanel_Click()
+{
+    const QString name = ComboPanel->currentText().trimmed();
+    // The list also says "activated" when its text is left as a saved name: the fields, maybe
+    // changed since, are kept when they come from that panel already.
+    if (!m_panelName.isEmpty() && Database::compareNames(name, m_panelName) == 0)
+        return;
+    try {
+        const std::optional<QByteArray> json = WingPanels::description(m_db, name);
+        if (!json)
+            return;
+        showPanel(Ribs::wingPanelFromJson(*json));
+        m_panelName = name;
+    } catch (const RibError& e) {
+        m_dialogs.message(QStringLiteral("Le panneau « %1 » ne peut pas être lu : %2").arg(name, e.message()),
+                          Title, UserDialogs::Icon::Warning);
+    } catch (const DbError& e) {
+        m_dialogs.message(e.message(), Title, UserDialogs::Icon::Warning);
+    }
+}
+
+void WingRibsWindow::CommandSave_Click()
+{
+    const QString name = ComboPanel->currentText().trimmed();
+    try {
+        WingPanels::save(m_db, name, Ribs::wingPanelToJson(typedPanel()));
+        refreshPanels(name);
+        LabelMessage->setStyleSheet(QString());
+        LabelMessage->setText(QStringLiteral("Panneau « %1 » enregistré dans la collection.").arg(name));
+    } catch (const RibError& e) {
+        m_dialogs.message(e.message() + QStringLiteral("\nLe panneau n'a pas été enregistré."), Title,
+                          UserDialogs::Icon::Warning);
+    } catch (const DbError& e) {
+        m_dialogs.message(e.message(), Title, UserDialogs::Icon::Warning);
+    }
+}
+
+void WingRibsWindow::CommandDelete_Click()
+{
+    const QString name = ComboPanel->currentText().trimmed();
+    try {
+        if (!WingPanels::description(m_db, name)) {
+            m_dialogs.message(QStringLiteral("Aucun panneau enregistré ne porte le nom « %1 ».").arg(name),
+                              Title, UserDialogs::Icon::Information);
+            return;
+        }
+        if (!m_dialogs.askYesNo(QStringLiteral("Supprimer le panneau « %1 » de la collection ?").arg(name),
+                                Title, UserDialogs::Icon::Question, false))
+            return;
+        WingPanels::remove(m_db, name);
+        refreshPanels(QString());
+        LabelMessage->setStyleSheet(QString());
+        LabelMessage->setText(QStringLiteral("Panneau « %1 » supprimé.").arg(name));
+    } catch (const DbError& e) {
+        m_dialogs.message(e.message(), Title, UserDialogs::Icon::Warning);
+    }
+}
