@@ -39,6 +39,18 @@ fi
 
 start=$(date +%s)
 # A section XFoil fails on makes the status 1: that is reported in the file, not an error here.
-"$cli" analyse --collection "$work" --missing --jobs "$jobs" --time-limit "$limit" || true
+# The failures of this run are those of every section still without figures, each with its reason.
+"$cli" analyse --collection "$work" --missing --jobs "$jobs" --time-limit "$limit" \
+  2> >(tee "$work/failures.txt" >&2) || true
 echo "XFoil : $(( $(date +%s) - start )) s."
 "$cli" figures --collection "$work" "$out"
+
+{
+  echo "# Sections without a polar"
+  echo
+  echo "XFoil gave no usable polar for these sections at the conditions of \`characteristics.txt\`"
+  echo "(written by \`scripts/shipped-figures.sh\`, time limit ${limit} s a section); they are listed there"
+  echo "as \`sans-polaire\` and keep empty characteristics in a new collection. XFoil's own reason:"
+  echo
+  sed -nE 's/^Profil « (.*) » : (.*) Rien n.a été enregistré\.$/- `\1`: \2/p' "$work/failures.txt" | LC_ALL=C sort
+} > "$(dirname "$out")/NO-POLAR.md"
