@@ -10,11 +10,11 @@
 #include "PlotWidget.h"
 #include "TemplatePrint.h"
 #include "UserDialogs.h"
+#include "WingRibsWindow.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -102,11 +102,6 @@ void Profils::buildLayout()
     DBCombo1->setEditable(true);
     DBCombo1->setInsertPolicy(QComboBox::NoInsert);
     DBCombo1->setMaxVisibleItems(25);
-    // Typing completes the text with the first name of the list that begins with it, capitals aside.
-    auto* nameCompleter = new QCompleter(DBCombo1->model(), DBCombo1);
-    nameCompleter->setCaseSensitivity(Qt::CaseInsensitive);
-    nameCompleter->setCompletionMode(QCompleter::InlineCompletion);
-    DBCombo1->setCompleter(nameCompleter);
     place(DBCombo1, 1530, 240, 2295, 315);
 
     Frame1 = named(new PlotWidget(client), QStringLiteral("Frame1"));
@@ -313,6 +308,8 @@ void Profils::buildMenus()
     IM_Export = named(IM_Fich->addAction(QStringLiteral("&Exporter")), QStringLiteral("IM_Export"));
     IM_GABARIT =
         named(IM_Fich->addAction(QStringLiteral("Exporter le &gabarit…")), QStringLiteral("IM_GABARIT"));
+    IM_NERVURES =
+        named(IM_Fich->addAction(QStringLiteral("&Nervures de l'aile…")), QStringLiteral("IM_NERVURES"));
     IM_PREVIEW =
         named(IM_Fich->addAction(QStringLiteral("Aperçu avant &impression…")), QStringLiteral("IM_PREVIEW"));
     IM_Fich->addSeparator();
@@ -334,6 +331,14 @@ void Profils::buildMenus()
 void Profils::bindControls()
 {
     m_nameList = new BoundComboBox(DBCombo1, *Data_Temp, QStringLiteral("Nom"));
+    // Typing completes the text with the first name of the list that begins with it, capitals aside.
+    new NameBoxCompletion(DBCombo1, [this](const QString& typed) {
+        try {
+            return Data_Temp->firstNameBeginningWith(typed);
+        } catch (const DbError&) {
+            return QString();
+        }
+    });
     const QStringList fields = FieldCaptions::fields();
     QLineEdit* boxes[] = {Text9, Text10, Text11, Text12, Text13, Text14, Text15, Text16, Text17, Text18};
     for (int i = 0; i < fields.size(); ++i)
@@ -368,6 +373,7 @@ void Profils::connectHandlers()
     connect(IM_IMPORT, &QAction::triggered, this, [this] { IM_IMPORT_Click(); });
     connect(IM_Export, &QAction::triggered, this, [this] { IM_Export_Click(); });
     connect(IM_GABARIT, &QAction::triggered, this, [this] { IM_GABARIT_Click(); });
+    connect(IM_NERVURES, &QAction::triggered, this, [this] { IM_NERVURES_Click(); });
     connect(Command2, &QToolButton::clicked, this, [this] { Command2_Click(); });
     connect(IM_PRINT, &QAction::triggered, this, [this] { IM_PRINT_Click(); });
     connect(IM_PREVIEW, &QAction::triggered, this, [this] { IM_PREVIEW_Click(); });
@@ -440,4 +446,20 @@ void Profils::Command13_Click()
     m_ended = true;
     close();
     m_dialogs.endProgram(0);
+}
+
+// The window is not modal: the builder goes back to the collection while it stays open. The
+// points typed into the grid are stored first, so that the ribs are made of them.
+void Profils::IM_NERVURES_Click()
+{
+    if (!storeTypedValues())
+        return;
+    if (!m_wingWindow) {
+        auto* window =
+            new WingRibsWindow(m_dialogs, Data_Profils->database(), DBCombo1->currentText(), m_printers, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        m_wingWindow = window;
+    }
+    m_wingWindow->show();
+    m_wingWindow->raise();
 }

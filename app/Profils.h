@@ -123,6 +123,7 @@ private:
     QAction* IM_IMPORT = nullptr;
     QAction* IM_Export = nullptr;
     QAction* IM_GABARIT = nullptr; // "Exporter le gabarit…": the template as a PDF, SVG or DXF file
+    QAction* IM_NERVURES = nullptr; // "Nervures de l'aile…": the window of a wing panel's ribs
     QAction* IM_QUIT = nullptr;
     QMenu* IM_EDITION = nullptr;
     QAction* IM_Add = nullptr;
@@ -219,6 +220,9 @@ public:
     void IM_Export_Click();
     // Writes the template of the current profile, at the chord typed in Emplanture, to a file.
     void IM_GABARIT_Click();
+    // Opens the window "Nervures de l'aile" (one at a time), the current profile proposed for a
+    // new panel.
+    void IM_NERVURES_Click();
     // Opens the window that stores a modified copy of the current profile (ProfilsModify.cpp).
     void IM_MODIFY_Click();
     // After confirmation, deletes the current profile's points and characteristics together.
@@ -239,6 +243,8 @@ public:
     QWidget* analysisDialog() const { return m_analysisDialog; }
     QObject* analysisRun() const { return m_analysisRun; }
     QWidget* polarWindow() const { return m_polarWindow; }
+    // The window "Nervures de l'aile" while it is open.
+    QWidget* wingWindow() const { return m_wingWindow; }
 
     // The printed template; without one, a print request draws on the screen only.
     void setPrintJob(PrintJob* job) { m_printJob = job; }
@@ -312,5 +318,7 @@ private:
     QPointer<QWidget> m_analysisDialog;
     QPointer<QObject> m_analysisRun;
     QPointer<QWidget> m_polarWindow;
+    QPointer<QWidget> m_wingWindow;
+    Printers* m_printers = nullptr; // the printers given to setPrinters, for the ribs' sheets
     QString m_collectionProblem; // why the collection could not be opened
 };

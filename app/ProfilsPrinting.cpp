@@ -19,6 +19,7 @@
 void Profils::setPrinters(Printers* printers)
 {
     m_printJob = nullptr;
+    m_printers = printers;
     m_templatePrint.reset();
     if (!printers)
         return;
