@@ -1,25 +1,35 @@
 #include "DataSourcePoints.h"
 
 #include "DataSource.h"
-#include "ProfileStore.h"
+#include "Database.h"
+#include "DbError.h"
 #include "Statements.h"
 
 #include <stdexcept>
 
 bool DataSourcePoints::findProfile(const QString& name)
 {
+    // The drawing finds its profile again to mark the first point: the same profile is not
+    // looked up twice.
+    const QString folded = Database::foldName(name.trimmed());
+    if (m_looked && folded == m_name) {
+        m_at = 0;
+        return !m_rows.isEmpty();
+    }
     const QString criterion = Statements::drawCriterion(name);
-    const bool found = m_points.findFirst(criterion);
-    m_characteristics.findFirst(criterion);
-    m_name = name;
+    m_name = folded;
+    m_looked = true;
     m_at = 0;
     m_rows.clear();
-    if (!found)
-        return false;
-    // The profile's rows through the name index, not the table's rows from its first one on: a
-    // point added to a profile whose rows are not the last lies after other profiles' rows.
-    m_rows = ProfileStore::points(m_points.database(), name);
-    return !m_rows.isEmpty();
+    // The profile's own rows through the name index, read in the statement that moves
+    // Data_Profils to the first of them, not the table's rows from its first one on: a point
+    // added to a profile whose rows are not the last lies after other profiles' rows.
+    const bool found = m_points.findEvery(criterion, {QStringLiteral("X"), QStringLiteral("Y")},
+                                          [this](const QVector<QVariant>& xy) {
+                                              m_rows.append({xy[0].toDouble(), xy[1].toDouble()});
+                                          });
+    m_characteristics.findFirst(criterion);
+    return found && !m_rows.isEmpty();
 }
 
 bool DataSourcePoints::atEnd() const

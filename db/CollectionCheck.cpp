@@ -134,11 +134,12 @@ void checkSchema(sqlite3* h, const QString& path)
                                                           .arg(shown(path), table));
         checkTable(h, path, table, columns);
     }
-    // The first pages of both tables, and the whole of the small one: a truncated or broken
-    // file says so here rather than at the first drawing.
+    // The first and last pages of both tables: a truncated or broken file says so here rather
+    // than at the first drawing, and a large collection is not read whole at each opening.
     require(step(h, "SELECT * FROM PROFILES LIMIT 1"), path);
     require(step(h, "SELECT max(rowid) FROM PROFILES"), path);
-    require(step(h, "SELECT count(*) FROM TYPE_PROFILS"), path);
+    require(step(h, "SELECT * FROM TYPE_PROFILS LIMIT 1"), path);
+    require(step(h, "SELECT max(rowid) FROM TYPE_PROFILS"), path);
 }
 
 QString readOnlyNotice(const QString& path)

@@ -7,15 +7,62 @@
 #include "WriteTransaction.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
 // Rows read ahead by a table cursor: enough for most outlines in one query.
 constexpr int ReadAhead = 256;
+// Names read into the list of names at a time: more than the list shows at once.
+constexpr int NamesAtOnce = 256;
+// Rows of a statement on one table whose values are read together, around the one asked for,
+// and those read at refresh.
+constexpr int RowsAtOnce = 64;
+constexpr int ReadAtRefresh = 256;
+
+// The list of names is read one index entry per name: the first entry of each folded name,
+// which is the name GROUP BY gives (the entries of one folded name stand in the order of Nom).
+const char* const FirstName = "SELECT NomPlie, Nom FROM PROFILES ORDER BY NomPlie LIMIT 1";
+const char* const FirstFoldedName = "SELECT NomPlie, Nom FROM PROFILES WHERE NomPlie IS NOT NULL ORDER BY NomPlie LIMIT 1";
+const char* const NextName = "SELECT NomPlie, Nom FROM PROFILES WHERE NomPlie > ? ORDER BY NomPlie LIMIT 1";
+const char* const NameFrom = "SELECT NomPlie, Nom FROM PROFILES WHERE NomPlie >= ? ORDER BY NomPlie LIMIT 1";
+
+sqlite3* nativeHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// A SELECT of plain columns of one table: "SELECT a, T.b FROM T WHERE ... ORDER BY ...". Its
+// select list, and the rest from FROM on.
+struct PlainSelect
+{
+    QString columns;
+    QString from;
+};
+
+std::optional<PlainSelect> plainSelect(const QString& sql)
+{
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+([\\w\\s.,]+?)\\s+(FROM\\s.*)$"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    const auto m = select.match(sql);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return PlainSelect{m.captured(1), m.captured(2)};
+}
 
 QString quotedIdentifier(const QString& name)
 {
@@ -96,6 +143,60 @@ DataSource::~DataSource()
         close();
     } catch (const DbError&) {
     }
+    qDeleteAll(m_statements);
+}
+
+QSqlQuery& DataSource::prepared(const QString& sql) const
+{
+    // Kept statements of a connection still open are used without looking the connection up.
+    if (const auto* driver = qobject_cast<const QSqlDriver*>(m_statementsDriver.data()); driver && driver->isOpen()) {
+        if (QSqlQuery* kept = m_statements.value(sql))
+            return *kept;
+    }
+    const QSqlDatabase db = database();
+    // A collection closed and opened again is another connection: what was prepared on the old
+    // one is dropped.
+    if (m_statementsDriver != db.driver()) {
+        qDeleteAll(m_statements);
+        m_statements.clear();
+        m_statementsDriver = db.driver();
+    }
+    QSqlQuery*& q = m_statements[sql];
+    if (!q) {
+        auto query = std::make_unique<QSqlQuery>(db);
+        query->setForwardOnly(true);
+        if (!query->prepare(sql)) {
+            const QString error = query->lastError().text();
+            m_statements.remove(sql);
+            throw DbError(error + QStringLiteral("\n") + sql);
+        }
+        q = query.release();
+    }
+    return *q;
+}
+
+DataSource::Stamp DataSource::stamp() const
+{
+    Stamp s;
+    const QSqlDatabase db = database();
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT data_version, schema_version FROM pragma_data_version, pragma_schema_version")) &&
+        q.next()) {
+        s.dataVersion = q.value(0).toLongLong();
+        s.schemaVersion = q.value(1).toLongLong();
+    }
+    if (sqlite3* h = nativeHandle(db))
+        s.changes = sqlite3_total_changes64(h);
+    return s;
+}
+
+bool DataSource::isUpToDate() const
+{
+    try {
+        return m_open && m_stamp.changes >= 0 && stamp() == m_stamp;
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 void DataSource::setDatabaseName(const QString& path)
@@ -141,19 +242,63 @@ const DataSource::Row& DataSource::currentRow() const
     requireOpen();
     if (!hasCurrentRow())
         throw DbError(QStringLiteral("%1 : aucun enregistrement courant.").arg(m_name));
-    return m_rows[m_mode == Mode::Cursor ? 0 : m_index];
+    return m_mode == Mode::Cursor ? m_rows[0] : rowAt(m_index);
 }
 
-QVector<DataSource::Row> DataSource::readRows(const QString& sql, const QVariantList& bindings, bool withRowid)
+// Keyed rows are read when first asked for, with the rows around them, by one statement.
+const DataSource::Row& DataSource::rowAt(int index) const
 {
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
-    for (const QVariant& b : bindings)
-        q.addBindValue(b);
+    Row& row = m_rows[index];
+    if (m_mode != Mode::Keyed || !row.values.isEmpty())
+        return row;
+    QSqlQuery& q = prepared(m_rowSql);
+    const int first = std::max(0, index - RowsAtOnce / 4);
+    const int last = std::min(int(m_rows.size()), first + RowsAtOnce);
+    QHash<qint64, int> wanted;
+    int mark = 0;
+    for (int i = first; i < last; ++i) {
+        if (m_rows[i].values.isEmpty()) {
+            wanted.insert(m_rows[i].rowid, i);
+            q.bindValue(mark++, m_rows[i].rowid);
+        }
+    }
+    while (mark < RowsAtOnce)
+        q.bindValue(mark++, QVariant(QMetaType(QMetaType::LongLong)));
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    const int n = int(m_fields.size());
+    while (q.next()) {
+        Row& r = m_rows[wanted.value(q.value(0).toLongLong())];
+        r.values.resize(n);
+        for (int f = 0; f < n; ++f)
+            r.values[f] = q.value(f + 1);
+    }
+    q.finish();
+    // A row deleted since the refresh shows empty.
+    for (const int i : std::as_const(wanted)) {
+        if (m_rows[i].values.isEmpty())
+            m_rows[i].values.resize(n);
+    }
+    return row;
+}
+
+QVector<DataSource::Row> DataSource::readRows(const QString& sql, const QVariantList& bindings, bool withRowid,
+                                              bool keep)
+{
+    // A statement run once (a snapshot's) is not kept.
+    std::optional<QSqlQuery> once;
+    if (!keep) {
+        once.emplace(database());
+        once->setForwardOnly(true);
+        if (!once->prepare(sql))
+            throw DbError(once->lastError().text() + QStringLiteral("\n") + sql);
+    }
+    QSqlQuery& q = keep ? prepared(sql) : *once;
+    for (int i = 0; i < bindings.size(); ++i)
+        q.bindValue(i, bindings[i]);
     if (!q.exec())
         throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+    const auto done = qScopeGuard([&q] { q.finish(); });
     const QSqlRecord record = q.record();
     const int skip = withRowid ? 1 : 0;
     if (m_fields.isEmpty())
@@ -188,7 +333,7 @@ QVector<DataSource::Row> DataSource::cursorRows(const QString& where, const QVar
                             .arg(quotedIdentifier(m_table), where,
                                  descending ? QStringLiteral("DESC") : QStringLiteral("ASC"))
                             .arg(limit);
-    return readRows(sql, bindings, true);
+    return readRows(sql, bindings, true, true);
 }
 
 // Makes the first of rows current (the rest are kept as read ahead); with no rows the cursor
@@ -219,6 +364,7 @@ void DataSource::refresh()
     m_pending.clear();
     m_newRow = false;
     m_detached = false;
+    m_more = false;
 
     const QString sql = Statements::toSqlite(m_recordSource);
     m_table = wholeTable(sql);
@@ -232,23 +378,161 @@ void DataSource::refresh()
             setFieldsFrom(q.record(), 1);
         }
         landCursor(std::move(rows), 0);
+    } else if (m_recordSource == Statements::profileNames()) {
+        m_mode = Mode::Names;
+        m_fields = {QStringLiteral("Nom")};
+        m_numeric = {0};
+        m_lastFolded = QVariant();
+        m_more = true;
+        readNames(NamesAtOnce);
+        m_index = 0;
     } else {
-        m_mode = Mode::Snapshot;
         m_table = singleTable(sql);
-        if (!m_table.isEmpty()) {
+        const std::optional<PlainSelect> plain = m_table.isEmpty() ? std::nullopt : plainSelect(sql);
+        if (plain) {
+            // Only the rowids are read now, in the statement's order; the values when asked for.
+            m_mode = Mode::Keyed;
+            const QString table = quotedIdentifier(m_table);
+            QStringList marks;
+            for (int i = 0; i < RowsAtOnce; ++i)
+                marks.append(QStringLiteral("?"));
+            m_rowSql = QStringLiteral("SELECT %2.rowid, %1 FROM %2 WHERE %2.rowid IN (%3)")
+                           .arg(plain->columns, table, marks.join(QLatin1Char(',')));
+            QSqlQuery& q = prepared(m_rowSql);
+            for (int i = 0; i < RowsAtOnce; ++i)
+                q.bindValue(i, QVariant(QMetaType(QMetaType::LongLong)));
+            if (!q.exec())
+                throw DbError(q.lastError().text() + QStringLiteral("\n") + m_rowSql);
+            setFieldsFrom(q.record(), 1);
+            q.finish();
+            const QString keys = QStringLiteral("SELECT %1.rowid %2").arg(table, plain->from);
+            QSqlQuery k(database());
+            k.setForwardOnly(true);
+            if (!k.exec(keys))
+                throw DbError(k.lastError().text() + QStringLiteral("\n") + keys);
+            while (k.next())
+                m_rows.append(Row{k.value(0).toLongLong(), {}});
+            // The rows a grid shows first are read at once, as a statement read whole would.
+            for (int i = 0; i < std::min(int(m_rows.size()), ReadAtRefresh); i += RowsAtOnce / 2)
+                rowAt(i);
+        } else if (!m_table.isEmpty()) {
+            m_mode = Mode::Snapshot;
             QString withRowid = sql;
             static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"),
                                                    QRegularExpression::CaseInsensitiveOption);
             withRowid.replace(select, QStringLiteral("SELECT %1.rowid, ").arg(quotedIdentifier(m_table)));
             m_rows = readRows(withRowid, {}, true);
         } else {
+            m_mode = Mode::Snapshot;
             m_rows = readRows(sql, {}, false);
         }
         m_index = 0;
     }
+    m_stamp = stamp();
     m_open = true;
     emit rowsReset();
     emit currentRowChanged();
+}
+
+QVector<DataSource::Row> DataSource::criterionRows(const QString& value, int position, int limit, bool rowidOnly)
+{
+    // Names are found through their folded copy and its index.
+    const bool byName = FoldedNames::keptBy(m_table) && m_fields[position].compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0;
+    const QString where = byName ? QStringLiteral("WHERE NomPlie = ?")
+                                 : QStringLiteral("WHERE %1 = ?").arg(quotedIdentifier(m_fields[position]));
+    const QVariant bound = byName ? QVariant(Database::foldName(value)) : QVariant(value);
+    if (rowidOnly)
+        return readRows(QStringLiteral("SELECT rowid FROM %1 %2 ORDER BY rowid LIMIT %3")
+                            .arg(quotedIdentifier(m_table), where)
+                            .arg(limit),
+                        {bound}, true, true);
+    return cursorRows(where, {bound}, false, limit);
+}
+
+bool DataSource::landOnFirst(QVector<Row> rows)
+{
+    if (rows.isEmpty())
+        return false;
+    rows.resize(1);
+    const qint64 current = hasCurrentRow() ? m_rows.first().rowid : -1;
+    const int stores = m_stores;
+    leaveRow();
+    // Found again where it stands, with nothing stored on the way: the row on show is the
+    // same, and so is what the bound controls show.
+    if (rows.first().rowid == current && stores == m_stores && !m_newRow && m_rows.first().values == rows.first().values)
+        return true;
+    // The rows after the found one are read on the first move.
+    landCursor(std::move(rows), 0);
+    emit currentRowChanged();
+    return true;
+}
+
+bool DataSource::findEvery(const QString& criterion, const QStringList& fields,
+                           const std::function<void(const QVector<QVariant>&)>& each)
+{
+    requireOpen();
+    if (m_mode != Mode::Cursor)
+        throw DbError(QStringLiteral("%1 : recherche impossible.").arg(m_name));
+    const Criterion c = parseCriterion(criterion);
+    const int position = fieldIndex(c.field);
+    if (position < 0)
+        throw DbError(QStringLiteral("%1 : champ inconnu %2").arg(m_name, c.field));
+    QStringList columns;
+    for (const QString& f : fields)
+        columns.append(quotedIdentifier(f));
+    const bool byName = FoldedNames::keptBy(m_table) && m_fields[position].compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0;
+    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+                            .arg(columns.join(QStringLiteral(", ")), quotedIdentifier(m_table),
+                                 byName ? QStringLiteral("NomPlie") : quotedIdentifier(m_fields[position]));
+    // Straight through SQLite: a redraw reads its outline this way, and the driver's copies of
+    // every value would cost it more than the reading. The statement is not kept, so that the
+    // driver can always close the connection.
+    sqlite3* h = nativeHandle(database());
+    if (!h)
+        throw DbError(QStringLiteral("Pilote SQLite indisponible."));
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\n") + sql);
+    const auto done = qScopeGuard([statement] { sqlite3_finalize(statement); });
+    const QByteArray key = (byName ? Database::foldName(c.value) : c.value).toUtf8();
+    sqlite3_bind_text(statement, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+    qint64 first = -1;
+    QVector<QVariant> values(fields.size());
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (first < 0)
+            first = sqlite3_column_int64(statement, 0);
+        for (int i = 0; i < values.size(); ++i) {
+            switch (sqlite3_column_type(statement, i + 1)) {
+            case SQLITE_INTEGER:
+                values[i] = sqlite3_column_int64(statement, i + 1);
+                break;
+            case SQLITE_FLOAT:
+                values[i] = sqlite3_column_double(statement, i + 1);
+                break;
+            case SQLITE_NULL:
+                values[i] = QVariant();
+                break;
+            default:
+                values[i] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i + 1)),
+                                              sqlite3_column_bytes(statement, i + 1));
+            }
+        }
+        each(values);
+    }
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\n") + sql);
+    if (first < 0)
+        return false;
+    // Already on the first of them, with nothing to store: it stays as it is.
+    if (hasCurrentRow() && !m_newRow && m_rows.first().rowid == first) {
+        const int stores = m_stores;
+        leaveRow();
+        if (stores == m_stores)
+            return true;
+    }
+    return landOnFirst(cursorRows(QStringLiteral("WHERE rowid = ?"), {first}, false, 1));
 }
 
 bool DataSource::findFirst(const QString& criterion)
@@ -259,21 +543,24 @@ bool DataSource::findFirst(const QString& criterion)
     if (position < 0)
         throw DbError(QStringLiteral("%1 : champ inconnu %2").arg(m_name, c.field));
     if (m_mode == Mode::Cursor) {
-        // Names are found through their folded copy and its index.
-        const bool byName = FoldedNames::keptBy(m_table) && m_fields[position].compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0;
-        QVector<Row> rows =
-            byName ? cursorRows(QStringLiteral("WHERE NomPlie = ?"), {Database::foldName(c.value)}, false, 1)
-                   : cursorRows(QStringLiteral("WHERE %1 = ?").arg(quotedIdentifier(m_fields[position])), {c.value},
-                                false, 1);
-        if (rows.isEmpty())
+        // The row's rowid first, from the index alone: found again where the source stands,
+        // with nothing to store, the row is not read again.
+        const QVector<Row> found = criterionRows(c.value, position, 1, true);
+        if (found.isEmpty())
             return false;
-        leaveRow();
-        // The rows after the found one are read on the first move.
-        landCursor(std::move(rows), 0);
-    } else {
+        if (hasCurrentRow() && !m_newRow && m_rows.first().rowid == found.first().rowid) {
+            const int stores = m_stores;
+            leaveRow();
+            if (stores == m_stores)
+                return true;
+        }
+        return landOnFirst(cursorRows(QStringLiteral("WHERE rowid = ?"), {found.first().rowid}, false, 1));
+    }
+    {
+        fetchAll();
         int found = -1;
         for (int i = 0; i < m_rows.size(); ++i) {
-            if (Database::compareNames(m_rows[i].values[position].toString(), c.value) == 0) {
+            if (Database::compareNames(rowAt(i).values[position].toString(), c.value) == 0) {
                 found = i;
                 break;
             }
@@ -304,8 +591,10 @@ void DataSource::moveLast()
     leaveRow();
     if (m_mode == Mode::Cursor)
         landCursor(cursorRows({}, {}, true, 1), 0);
-    else
+    else {
+        fetchAll();
         m_index = int(m_rows.size()) - 1;
+    }
     emit currentRowChanged();
 }
 
@@ -329,6 +618,10 @@ void DataSource::moveNext()
         }
     } else {
         ++m_index;
+        if (m_index >= m_rows.size() && m_more) {
+            readNames(NamesAtOnce);
+            emit rowsFetched();
+        }
     }
     emit currentRowChanged();
 }
@@ -464,6 +757,7 @@ void DataSource::storePending()
         return;
     }
     const QSqlDatabase db = database();
+    ++m_stores;
     WriteTransaction transaction(db);
     QSqlQuery q(db);
     QStringList columns;
@@ -523,7 +817,7 @@ void DataSource::storePending()
             m_index = int(m_rows.size()) - 1;
         }
     } else {
-        Row& row = m_rows[m_mode == Mode::Cursor ? 0 : m_index];
+        Row& row = m_mode == Mode::Cursor ? m_rows[0] : const_cast<Row&>(rowAt(m_index));
         for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
             row.values[it.key()] = it.value();
     }
@@ -577,7 +871,11 @@ QVariant DataSource::value(int row, int position) const
         return {};
     if (row == m_index && m_pending.contains(position))
         return m_pending.value(position);
-    return m_rows[row].values[position];
+    try {
+        return rowAt(row).values[position];
+    } catch (const DbError&) {
+        return {};
+    }
 }
 
 void DataSource::addEditor(RowEditor* editor)
@@ -589,4 +887,56 @@ void DataSource::addEditor(RowEditor* editor)
 void DataSource::removeEditor(RowEditor* editor)
 {
     m_editors.removeAll(editor);
+}
+
+void DataSource::readNames(int count)
+{
+    for (int i = 0; i < count && m_more; ++i) {
+        QSqlQuery& q = prepared(QLatin1String(m_lastFolded.isValid() ? (m_lastFolded.isNull() ? FirstFoldedName : NextName)
+                                                                     : FirstName));
+        if (m_lastFolded.isValid() && !m_lastFolded.isNull())
+            q.bindValue(0, m_lastFolded);
+        if (!q.exec())
+            throw DbError(q.lastError().text());
+        if (!q.next()) {
+            m_more = false;
+        } else {
+            // A name without its folded copy (written meanwhile by another program) comes first,
+            // as GROUP BY puts it.
+            m_lastFolded = q.isNull(0) ? QVariant(QMetaType(QMetaType::QString)) : q.value(0);
+            m_rows.append(Row{-1, {q.value(1)}});
+        }
+        q.finish();
+    }
+}
+
+void DataSource::fetchMore()
+{
+    if (canFetchMore())
+        readNames(NamesAtOnce);
+}
+
+void DataSource::fetchAll()
+{
+    if (!m_more)
+        return;
+    while (m_more)
+        readNames(NamesAtOnce * 16);
+    emit rowsFetched();
+}
+
+QString DataSource::firstNameBeginningWith(const QString& text)
+{
+    const QString folded = Database::foldName(text);
+    if (folded.isEmpty() || !m_open)
+        return {};
+    QSqlQuery& q = prepared(QLatin1String(NameFrom));
+    q.bindValue(0, folded);
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    QString name;
+    if (q.next() && q.value(0).toString().startsWith(folded))
+        name = q.value(1).toString();
+    q.finish();
+    return name;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QList>
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+
+#include <functional>
 
 class DataSource;
 
@@ -25,8 +29,13 @@ public:
 //
 // A plain read of a whole table ("TYPE_PROFILS", "SELECT * from PROFILES ;") is a cursor on the
 // table's rowid: finding a profile goes through the name index and walking its points reads a
-// few rows ahead, so neither costs time in proportion to the collection. Any other statement is
-// read once at refresh; it can be written back when it reads a single table.
+// few rows ahead, so neither costs time in proportion to the collection. A statement on a
+// single table keeps only its rows' rowids at refresh; a row's values are read when they are
+// first asked for, and it can be written back. The list of profile names
+// (Statements::profileNames) is read from the name index one entry per name, as far as it is
+// asked for (canFetchMore, fetchMore). Any other statement is read whole at refresh.
+//
+// The statements a source runs are prepared once and kept for its life.
 class DataSource : public QObject
 {
     Q_OBJECT
@@ -49,6 +58,10 @@ public:
     // The first row that meets a criterion of the form  Field = 'text'  becomes current; names
     // compare without regard to capitals. With no match the current row stays; returns false.
     bool findFirst(const QString& criterion);
+    // As findFirst on a table cursor, reading through the same index every row that meets the
+    // criterion: each is handed the values of fields of every one, in rowid order.
+    bool findEvery(const QString& criterion, const QStringList& fields,
+                   const std::function<void(const QVector<QVariant>&)>& each);
     void moveFirst();
     void moveNext();
     void movePrevious();
@@ -89,7 +102,19 @@ public:
     bool isUpdatable() const { return !m_table.isEmpty(); }
 
     // Rows read at refresh (every source but a table cursor); rowCount() is -1 for a cursor.
+    // The list of names counts the names read so far.
     int rowCount() const;
+    // The list of names has names not read yet; fetchMore reads the next ones.
+    bool canFetchMore() const { return m_open && m_more; }
+    void fetchMore();
+    // The first name of the list of names that begins with text, capitals aside (read from the
+    // index, whether the list has come that far or not); empty when there is none.
+    QString firstNameBeginningWith(const QString& text);
+    // True when nothing was written to the collection, by this program or another, since the
+    // last refresh: the rows would read the same.
+    bool isUpToDate() const;
+    // The statement prepared on the source's database, kept for the source's life.
+    class QSqlQuery& prepared(const QString& sql) const;
     int currentIndex() const { return m_index; }
     void moveTo(int index);
     QVariant value(int row, int position) const;
@@ -102,6 +127,8 @@ signals:
     void rowsReset();
     // Another row is current, or the current row's values changed.
     void currentRowChanged();
+    // More names were read into the list of names, other than by fetchMore.
+    void rowsFetched();
     // Edits could not be stored because their row is gone; the reason is meant for the user.
     void editsDiscarded(const QString& reason);
 
@@ -111,17 +138,28 @@ private:
         qint64 rowid = -1;
         QVector<QVariant> values;
     };
-    enum class Mode { Cursor, Snapshot };
+    enum class Mode { Cursor, Snapshot, Keyed, Names };
+    struct Stamp
+    {
+        qint64 dataVersion = -1, schemaVersion = -1, changes = -1;
+        bool operator==(const Stamp&) const = default;
+    };
 
     void requireOpen() const;
     void leaveRow();
     void storePending();
     void discardPending();
-    QVector<Row> readRows(const QString& sql, const QVariantList& bindings, bool withRowid);
+    QVector<Row> readRows(const QString& sql, const QVariantList& bindings, bool withRowid, bool keep = false);
     void setFieldsFrom(const class QSqlRecord& record, int skip);
     QVector<Row> cursorRows(const QString& where, const QVariantList& bindings, bool descending, int limit);
     void landCursor(QVector<Row> rows, int endIfEmpty);
     const Row& currentRow() const;
+    const Row& rowAt(int index) const;
+    QVector<Row> criterionRows(const QString& value, int position, int limit, bool rowidOnly = false);
+    bool landOnFirst(QVector<Row> rows);
+    void readNames(int count);
+    void fetchAll();
+    Stamp stamp() const;
 
     QString m_name;
     QString m_path;
@@ -135,9 +173,20 @@ private:
     // Snapshot: all rows; m_index -1 before the first, size() after the last.
     // Cursor: m_rows holds the current row then the rows read ahead; m_index 0 on a row,
     // -1 before the first, 1 after the last (m_rows then empty).
-    QVector<Row> m_rows;
+    mutable QVector<Row> m_rows; // Keyed: values read on first use
     int m_index = -1;
     qint64 m_lastRowid = -1; // cursor: rowid of the row left when moving past either end
+
+    // Keyed: the statement that reads the values of a block of rows by their rowids.
+    QString m_rowSql;
+    // Names: more to read after the last name read (its folded copy).
+    bool m_more = false;
+    QVariant m_lastFolded;
+    Stamp m_stamp;
+    int m_stores = 0; // attempts to store edits, to tell whether leaving a row stored any
+
+    mutable QHash<QString, QSqlQuery*> m_statements;
+    mutable QPointer<QObject> m_statementsDriver;
 
     QMap<int, QVariant> m_pending;
     bool m_newRow = false;

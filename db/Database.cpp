@@ -124,6 +124,19 @@ QSqlDatabase copyInMemory(const QString& name, const QString& path)
     return db;
 }
 
+// The rankings of the search read the ranked field's index instead of sorting the collection.
+// Collections made before them get them at their first opening for writing (a collection that
+// cannot be written is ranked by a sort).
+void addIndexes(const QSqlDatabase& db)
+{
+    for (const char* field : {"Epaisseur", "Czmax", "Fmax", "Cxmin", "Cm0"}) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS TYPE_PROFILS_%1 ON TYPE_PROFILS (%1)")
+                        .arg(QLatin1String(field))))
+            throw DbError(q.lastError().text());
+    }
+}
+
 // Checks, then completes the folded names under the write lock; a lock still held by another
 // program after the wait refuses the opening.
 QSqlDatabase openChecked(const QString& name, const QString& path)
@@ -146,8 +159,15 @@ QSqlDatabase openChecked(const QString& name, const QString& path)
         if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw CollectionCheck::failure(begin.lastError().nativeErrorCode().toInt(), path);
         try {
-            if (!FoldedNames::complete(db))
+            const qint64 counter = FoldedNames::fileCounter(db);
+            const bool marked = FoldedNames::isMarked(db);
+            const bool complete = FoldedNames::complete(db);
+            if (!complete)
                 FoldedNames::completeNow(db);
+            addIndexes(db);
+            // Checked in full once, the file needs no visit of its names at the next opening.
+            if (!marked || !complete)
+                FoldedNames::mark(db, counter);
         } catch (const DbError&) {
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             throw;

@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "DbError.h"
 
+#include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -75,6 +77,32 @@ bool hasIndex(const QSqlDatabase& db, const char* table)
     return q.next();
 }
 
+// POLAIRES, when the collection has it: its rows keep a folded copy too.
+bool hasPolars(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT 1 FROM pragma_table_info('POLAIRES') WHERE name = 'NomPlie' COLLATE NOCASE")))
+        throw DbError(q.lastError().text());
+    return q.next();
+}
+
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+qint64 userVersion(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        throw DbError(q.lastError().text());
+    return q.value(0).toLongLong();
+}
+
 bool any(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
@@ -143,10 +171,52 @@ void registerFunction(sqlite3* handle)
 bool complete(const QSqlDatabase& db)
 {
     for (const char* table : Tables) {
-        if (!hasColumn(db, table) || !hasIndex(db, table) || lacksCopies(db, table) || keepsOldCopies(db, table))
+        if (!hasColumn(db, table) || !hasIndex(db, table) || lacksCopies(db, table))
             return false;
     }
-    return true;
+    const bool polars = hasPolars(db);
+    if (polars && lacksCopies(db, "POLAIRES"))
+        return false;
+    if (isMarked(db))
+        return true;
+    for (const char* table : Tables) {
+        if (keepsOldCopies(db, table))
+            return false;
+    }
+    return !(polars && keepsOldCopies(db, "POLAIRES"));
+}
+
+qint64 fileCounter(const QSqlDatabase& db)
+{
+    sqlite3* h = handleOf(db);
+    const char* name = h ? sqlite3_db_filename(h, "main") : nullptr;
+    if (!name || !*name)
+        return -1;
+    QFile file(QFile::decodeName(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray header = file.read(28);
+    // Bytes 18 and 19 are 2 in WAL mode, whose commits leave the counter as it is.
+    if (header.size() < 28 || header[18] == 2 || header[19] == 2)
+        return -1;
+    const auto* b = reinterpret_cast<const unsigned char*>(header.constData());
+    return qint64(quint32(b[24]) << 24 | quint32(b[25]) << 16 | quint32(b[26]) << 8 | quint32(b[27]));
+}
+
+// user_version is a signed 32-bit value: the counter is kept as its bits.
+void mark(const QSqlDatabase& db, qint64 counterAtBegin)
+{
+    if (counterAtBegin < 0)
+        return;
+    // Writing user_version is itself a change, so the commit always advances the counter by one.
+    const qint32 next = qint32(quint32(counterAtBegin + 1));
+    run(db, QStringLiteral("PRAGMA user_version = %1").arg(next));
+}
+
+bool isMarked(const QSqlDatabase& db)
+{
+    const qint64 counter = fileCounter(db);
+    return counter >= 0 && qint32(quint32(counter)) == qint32(userVersion(db));
 }
 
 void completeNow(const QSqlDatabase& db)
@@ -164,6 +234,11 @@ void completeNow(const QSqlDatabase& db)
         if (keepsOldCopies(db, table))
             run(db, QStringLiteral("UPDATE %1 SET NomPlie = profils_plie(Nom) WHERE NomPlie IS NOT profils_plie(Nom)")
                         .arg(t));
+    }
+    if (hasPolars(db)) {
+        run(db, QStringLiteral("UPDATE POLAIRES SET NomPlie = profils_plie(Nom) WHERE NomPlie IS NULL"));
+        if (keepsOldCopies(db, "POLAIRES"))
+            run(db, QStringLiteral("UPDATE POLAIRES SET NomPlie = profils_plie(Nom) WHERE NomPlie IS NOT profils_plie(Nom)"));
     }
     // Files of older versions of the program indexed Nom by NOCASE, with a comparison of their
     // own that the shell's integrity_check finds out of order: those indexes are dropped, and

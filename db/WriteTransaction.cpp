@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "FoldedNames.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,6 +26,7 @@ WriteTransaction::WriteTransaction(const QSqlDatabase& db) : m_db(db)
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         fail(m_db, q.lastError());
     m_open = true;
+    m_counter = FoldedNames::fileCounter(m_db);
 }
 
 WriteTransaction::~WriteTransaction()
@@ -35,6 +37,7 @@ WriteTransaction::~WriteTransaction()
 
 void WriteTransaction::commit()
 {
+    FoldedNames::mark(m_db, m_counter);
     QSqlQuery q(m_db);
     // The commit waits too, for readers to let go; still held after the wait, the whole change
     // is rolled back.

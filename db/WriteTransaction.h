@@ -22,4 +22,5 @@ public:
 private:
     QSqlDatabase m_db;
     bool m_open = false;
+    qint64 m_counter = -1; // the file change counter at the beginning (FoldedNames::mark)
 };

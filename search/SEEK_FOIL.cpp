@@ -3,6 +3,7 @@
 #include "Bindings.h"
 #include "CaptionFont.h"
 #include "DataSource.h"
+#include "Database.h"
 #include "DbError.h"
 #include "NameBox.h"
 #include "SEEK_FOIL_CRITERE.h"
@@ -25,6 +26,30 @@
 using Twips::named;
 using Twips::pixels;
 using Twips::place;
+
+namespace {
+
+// The names of the name box stand in the order of their folded copies (Statements::searchNames),
+// as SQLite orders text: by the bytes of UTF-8. The first that begins with typed is found by
+// halving, reading a few names only.
+QString firstNameBeginningWith(const DataSource& names, const QString& typed)
+{
+    const QByteArray folded = Database::foldName(typed).toUtf8();
+    const auto key = [&names](int row) { return Database::foldName(names.value(row, 0).toString()).toUtf8(); };
+    int low = 0, high = std::max(0, names.rowCount());
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (key(middle) < folded)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low < names.rowCount() && key(low).startsWith(folded))
+        return names.value(low, 0).toString();
+    return {};
+}
+
+} // namespace
 
 SEEK_FOIL::SEEK_FOIL(UserDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialogs(dialogs)
 {
@@ -130,6 +155,7 @@ void SEEK_FOIL::connectHandlers()
         connect(buttons[i], &QRadioButton::clicked, this, [this, i] { OptionButton_Click(i); });
     connect(DBCombo1, &QComboBox::activated, this, [this] { DBCombo1_Click(); });
     new NameBoxEnter(DBCombo1, [this] { DBCombo1_Click(); });
+    new NameBoxCompletion(DBCombo1, [this](const QString& typed) { return firstNameBeginningWith(*Data_Temp1, typed); });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { ShowChosenProfile(); });
     connect(CommandShow, &QPushButton::clicked, this, [this] { ShowChosenProfile(); });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
@@ -148,7 +174,12 @@ void SEEK_FOIL::followCurrentRow()
 {
     if (!Data_Temp->hasCurrentRow())
         return;
+    // The search steps to the last row for its gauge and lands on the first: rows the grid has
+    // not been handed are not handed for that step.
+    if (m_searching && Data_Temp->currentIndex() >= m_gridModel->rowCount())
+        return;
     const int column = std::max(0, DBGrid1->currentIndex().column());
+    m_gridModel->showUpTo(Data_Temp->currentIndex());
     const QModelIndex index = m_gridModel->index(Data_Temp->currentIndex(), column);
     if (index.isValid() && index != DBGrid1->currentIndex())
         DBGrid1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);

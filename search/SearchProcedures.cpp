@@ -66,9 +66,14 @@ void SEEK_FOIL::SearchProfiles(qint16 index)
                 Min->setText(*text);
         } catch (const DbError&) {
         }
+        // The names are read again only when the collection changed since.
         try {
-            Data_Temp1->setRecordSource(Statements::searchNames());
-            Data_Temp1->refresh();
+            if (Data_Temp1->recordSource() != Statements::searchNames() || !Data_Temp1->isUpToDate()) {
+                Data_Temp1->setRecordSource(Statements::searchNames());
+                Data_Temp1->refresh();
+            } else {
+                Data_Temp1->moveFirst();
+            }
         } catch (const DbError&) {
         }
         try {

@@ -120,9 +120,73 @@ bool BoundTextBox::commitEdits(DataSource& source)
     return true;
 }
 
+BoundListModel::BoundListModel(DataSource& source, const QString& field, QObject* parent)
+    : QAbstractListModel(parent), m_source(source), m_field(field)
+{
+    // Names read by the source on its own (a move past the last one read) are shown too.
+    connect(&source, &DataSource::rowsFetched, this, [this] {
+        const int rows = std::max(0, m_source.rowCount());
+        if (rows <= m_rows)
+            return;
+        beginInsertRows({}, m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    });
+}
+
+void BoundListModel::reset()
+{
+    beginResetModel();
+    m_position = m_source.fieldIndex(m_field);
+    m_rows = m_source.isOpen() ? std::max(0, m_source.rowCount()) : 0;
+    endResetModel();
+}
+
+int BoundListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+QVariant BoundListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_source.value(index.row(), m_position).toString();
+}
+
+bool BoundListModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_source.canFetchMore();
+}
+
+void BoundListModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    try {
+        m_source.fetchMore();
+    } catch (const DbError&) {
+        return;
+    }
+    const int rows = std::max(0, m_source.rowCount());
+    if (rows <= m_rows)
+        return;
+    beginInsertRows({}, m_rows, rows - 1);
+    m_rows = rows;
+    endInsertRows();
+}
+
 BoundComboBox::BoundComboBox(QComboBox* box, DataSource& source, const QString& listField)
     : QObject(box), m_box(box), m_source(source), m_listField(listField)
 {
+    // The list shows the source's rows: no copy of them is made.
+    m_model = new BoundListModel(source, listField, this);
+    {
+        const QString text = box->currentText();
+        const QSignalBlocker blocker(box);
+        box->setModel(m_model);
+        box->setEditText(text);
+    }
     connect(&source, &DataSource::rowsReset, this, &BoundComboBox::fill);
     connect(box, &QComboBox::editTextChanged, this, &BoundComboBox::followText);
 }
@@ -148,14 +212,8 @@ void BoundComboBox::fill()
     if (!m_box)
         return;
     const QString text = m_box->currentText();
-    const int position = m_source.fieldIndex(m_listField);
-    QStringList names;
-    const int rows = m_source.rowCount();
-    for (int row = 0; row < rows; ++row)
-        names.append(m_source.value(row, position).toString());
     const QSignalBlocker blocker(m_box);
-    m_box->clear();
-    m_box->addItems(names);
+    m_model->reset();
     m_box->setCurrentIndex(-1);
     m_box->setEditText(text);
     followText(text);

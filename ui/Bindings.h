@@ -2,6 +2,7 @@
 
 #include "DataSource.h"
 
+#include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QMap>
 #include <QObject>
@@ -43,7 +44,31 @@ private:
     bool m_showing = false;
 };
 
-// A name list filled with one field of every row of a data source, in the source's order.
+// One field of every row of a data source, in the source's order, as a list: the values are
+// the source's own, read as the list shows them (and, for the list of names, read from the
+// collection as the list scrolls).
+class BoundListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    BoundListModel(DataSource& source, const QString& field, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    // The source's rows were read again.
+    void reset();
+
+private:
+    DataSource& m_source;
+    QString m_field;
+    int m_position = -1;
+    int m_rows = 0; // rows shown, as the views were last told
+};
+
+// A name list showing one field of every row of a data source, in the source's order.
 // Its text is the program's to read and set; filling it keeps the text.
 class BoundComboBox : public QObject
 {
@@ -59,6 +84,7 @@ private:
     QPointer<QComboBox> m_box;
     DataSource& m_source;
     QString m_listField;
+    BoundListModel* m_model = nullptr;
 };
 
 // The rows and fields of a data source as a table for a grid view.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 
@@ -22,4 +24,24 @@ protected:
 private:
     QComboBox* m_box;
     std::function<void()> m_picked;
+};
+
+// Typing in an editable name list completes the text with the first name of the list that
+// begins with it, capitals aside: the letters typed stay as typed, the rest of the name is added
+// and selected, so that typing on replaces it. Deleting completes nothing. The name is asked of
+// firstBeginningWith (an empty string: none), which finds it without going through the list.
+class NameBoxCompletion : public QObject
+{
+    Q_OBJECT
+
+public:
+    NameBoxCompletion(QComboBox* box, std::function<QString(const QString&)> firstBeginningWith);
+
+private:
+    void complete(const QString& text);
+
+    QComboBox* m_box;
+    std::function<QString(const QString&)> m_firstBeginningWith;
+    QString m_typed;                  // the text the user typed last
+    std::optional<QString> m_edited; // typed, not completed yet
 };

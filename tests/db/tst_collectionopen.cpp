@@ -6,10 +6,12 @@
 #include "CollectionCheck.h"
 #include "DataSource.h"
 #include "Database.h"
+#include "FoldedNames.h"
 #include "ProfileStore.h"
 #include "Schema.h"
 #include "Statements.h"
 #include "TestCollection.h"
+#include "WriteTransaction.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -134,6 +136,8 @@ private slots:
     void busyWriterWaitsThenSays();
     void emptyCollectionOpens();
     void shellMadeCollectionOpens();
+    void namesChangedByAnotherProgram_data();
+    void namesChangedByAnotherProgram();
     void readOnlyOpensForReading();
     void readOnlyWithoutFoldedNames();
     void plantedTriggersAndViewsDoNotAct();
@@ -351,6 +355,54 @@ void TestCollectionOpen::shellMadeCollectionOpens()
     QCOMPARE(ProfileStore::points(db, "ÉOLE").size(), 2);
     QVERIFY(ProfileStore::exists(db, "éole"));
     Database::close(path);
+}
+
+void TestCollectionOpen::namesChangedByAnotherProgram_data()
+{
+    QTest::addColumn<QByteArray>("change");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("points renamed") << QByteArray("UPDATE PROFILES SET Nom = 'ZÉBRE' WHERE Nom = 'Zagi';")
+                                    << "SELECT DISTINCT NomPlie FROM PROFILES WHERE Nom = 'ZÉBRE'" << "zébre";
+    QTest::newRow("characteristics renamed")
+        << QByteArray("UPDATE TYPE_PROFILS SET Nom = 'ZÉBRE' WHERE Nom = 'Zagi';")
+        << "SELECT NomPlie FROM TYPE_PROFILS WHERE Nom = 'ZÉBRE'" << "zébre";
+    QTest::newRow("polar renamed") << QByteArray("UPDATE POLAIRES SET Nom = 'ZÉBRE' WHERE Nom = 'Zagi';")
+                                   << "SELECT NomPlie FROM POLAIRES WHERE Nom = 'ZÉBRE'" << "zébre";
+    QTest::newRow("polar without folded name")
+        << QByteArray("INSERT INTO POLAIRES (Nom, Reynolds, Ncrit, Mach) VALUES ('Écho', 100000, 9, 0);")
+        << "SELECT NomPlie FROM POLAIRES WHERE Nom = 'Écho'" << "écho";
+}
+
+// A file the program wrote last bears its mark, and its names are not visited at opening; a
+// change made by another program takes the mark away, and the next opening finds the names it
+// changed and gives them their folded copy.
+void TestCollectionOpen::namesChangedByAnotherProgram()
+{
+    QFETCH(QByteArray, change);
+    QFETCH(QString, query);
+    QFETCH(QString, folded);
+    TestCollection c;
+    ProfileStore::store(c.db(), {"Zagi", diamond(0.2), 20, 0, {}}, ProfileStore::IfTaken::Refuse);
+    {
+        WriteTransaction t(c.db());
+        QVERIFY(QSqlQuery(c.db()).exec("INSERT INTO POLAIRES (Nom, Reynolds, Ncrit, Mach, NomPlie) "
+                                       "VALUES ('Zagi', 100000, 9, 0, 'zagi')"));
+        t.commit();
+    }
+    QVERIFY(FoldedNames::isMarked(c.db()));
+    Database::close(c.path());
+    writeWithSqlite(c.path(), change);
+    {
+        QSqlDatabase plain = QSqlDatabase::addDatabase("QSQLITE", "plain");
+        plain.setDatabaseName(c.path());
+        QVERIFY(plain.open());
+        QVERIFY(!FoldedNames::isMarked(plain));
+        plain.close();
+    }
+    QSqlDatabase::removeDatabase("plain");
+    QCOMPARE(c.scalar(query).toString(), folded);
+    QVERIFY(FoldedNames::isMarked(c.db()));
 }
 
 void TestCollectionOpen::readOnlyOpensForReading()

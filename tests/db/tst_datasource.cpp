@@ -1,7 +1,9 @@
 #include "DataSource.h"
+#include "Database.h"
 #include "DbError.h"
 #include "Statements.h"
 #include "TestCollection.h"
+#include "WriteTransaction.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -40,6 +42,23 @@ QVector<QPointF> line(int n)
     return points;
 }
 
+// Many rows in one change: each binds its values, then the folded copy of its first one.
+void addRows(TestCollection& c, const QString& insert, const QList<QVariantList>& rows)
+{
+    const QSqlDatabase db = c.db();
+    WriteTransaction t(db);
+    QSqlQuery q(db);
+    QVERIFY(q.prepare(insert));
+    for (const QVariantList& row : rows) {
+        for (const QVariant& v : row)
+            q.addBindValue(v);
+        q.addBindValue(Database::foldName(row.first().toString()));
+        QVERIFY(q.exec());
+    }
+    q.finish();
+    t.commit();
+}
+
 } // namespace
 
 class TestDataSource : public QObject
@@ -54,6 +73,12 @@ private slots:
     void findIgnoresCapitalsAndAccents();
     void findWithoutMatchKeepsRow();
     void namesGroupIgnoringCapitals();
+    void nameListAsGrouped_data();
+    void nameListAsGrouped();
+    void firstNameBeginningWith_data();
+    void firstNameBeginningWith();
+    void rowsOfOneTableReadAsAsked();
+    void upToDateUntilWritten();
     void statementsMatchAccentedNames();
     void quoteInNameStaysInside();
     void editsStoredOnMove();
@@ -182,6 +207,122 @@ void TestDataSource::namesGroupIgnoringCapitals()
     QCOMPARE(s.value(0, 0).toString(), QString("abc"));
     QCOMPARE(s.value(1, 0).toString().toCaseFolded(), QString("non documenté"));
     QCOMPARE(s.value(2, 0).toString().toCaseFolded(), QString("élan"));
+}
+
+void TestDataSource::nameListAsGrouped_data()
+{
+    QTest::addColumn<int>("profiles");
+    QTest::newRow("a few") << 5;
+    QTest::newRow("more than read at once") << 700;
+}
+
+// The list of names read one index entry per name holds the names GROUP BY gives, in its order,
+// whatever the spellings of a name and the order they were written in.
+void TestDataSource::nameListAsGrouped()
+{
+    QFETCH(int, profiles);
+    TestCollection c;
+    const QStringList spellings = {"éole %1", "Éole %1", "ÉOLE %1", "naca %1", "NACA %1"};
+    QList<QVariantList> rows;
+    for (int i = profiles - 1; i >= 0; --i)
+        rows.append({spellings[i % spellings.size()].arg(i % 97)});
+    addRows(c, "INSERT INTO PROFILES (Nom, X, Y, NomPlie) VALUES (?, 0, 0, ?)", rows);
+    DataSource s("Data_Temp");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::profileNames());
+    s.refresh();
+    while (s.canFetchMore())
+        s.fetchMore();
+    const QVariantList grouped = c.column("SELECT Nom FROM PROFILES GROUP BY NomPlie");
+    QVariantList listed;
+    for (int row = 0; row < s.rowCount(); ++row)
+        listed.append(s.value(row, 0));
+    QCOMPARE(listed, grouped);
+}
+
+void TestDataSource::firstNameBeginningWith_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("capitals aside") << "c" << "CLARKY";
+    QTest::newRow("accented capitals") << "ÉO" << "Éole";
+    QTest::newRow("accented small letter") << "é" << "Éole";
+    QTest::newRow("the letter without its accent") << "eo" << "";
+    QTest::newRow("second of two") << "sd70" << "SD7003";
+    QTest::newRow("whole name") << "sd7037" << "SD7037";
+    QTest::newRow("none") << "zz" << "";
+    QTest::newRow("nothing typed") << "" << "";
+}
+
+void TestDataSource::firstNameBeginningWith()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    TestCollection c;
+    for (const char* n : {"SD7037", "Éole", "SD7003", "CLARKY"})
+        c.addPoints(QString::fromUtf8(n), {{0, 0}});
+    DataSource s("Data_Temp");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::profileNames());
+    s.refresh();
+    QCOMPARE(s.firstNameBeginningWith(typed), name);
+}
+
+// A statement on one table keeps its rows' order and reads their values when asked, the first
+// ones and the last alike.
+void TestDataSource::rowsOfOneTableReadAsAsked()
+{
+    TestCollection c;
+    QList<QVariantList> rows;
+    for (int i = 0; i < 700; ++i)
+        rows.append({QStringLiteral("P%1").arg(i), double((i * 37) % 700), i / 100.0});
+    addRows(c, "INSERT INTO TYPE_PROFILS (Nom, Epaisseur, Czmax, NomPlie) VALUES (?, ?, ?, ?)", rows);
+    const QString statement = Statements::searchSelect(1) + Statements::searchFrom(1) + Statements::searchOrderBy(1);
+    DataSource s("Data_Temp");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(statement);
+    s.refresh();
+    QCOMPARE(s.rowCount(), 700);
+    QCOMPARE(s.fieldName(1), QString("Epaisseur"));
+    QVERIFY(s.isNumeric(1));
+    const QVariantList names = c.column("SELECT Nom FROM TYPE_PROFILS ORDER BY Epaisseur");
+    for (const int row : {650, 0, 699, 300, 1}) {
+        QCOMPARE(s.value(row, 0), names[row]);
+        QCOMPARE(s.value(row, 1).toDouble(), double(row));
+    }
+    s.moveLast();
+    QCOMPARE(s.field(0), names.last());
+    QVERIFY(s.findFirst(Statements::searchCriterion("p1")));
+    QCOMPARE(s.field(1).toDouble(), 37.0);
+}
+
+// Nothing written since the refresh, by the program or another, leaves the rows as read.
+void TestDataSource::upToDateUntilWritten()
+{
+    TestCollection c;
+    c.addCharacteristics("A");
+    DataSource s("Data_Temp1");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::searchNames());
+    QVERIFY(!s.isUpToDate());
+    s.refresh();
+    QVERIFY(s.isUpToDate());
+    c.addCharacteristics("B");
+    QVERIFY(!s.isUpToDate());
+    s.refresh();
+    QVERIFY(s.isUpToDate());
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+        other.setDatabaseName(c.path());
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec("INSERT INTO TYPE_PROFILS (Nom, NomPlie) VALUES ('C', 'c')"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    QVERIFY(!s.isUpToDate());
+    s.refresh();
+    QCOMPARE(s.rowCount(), 3);
+    QVERIFY(s.isUpToDate());
 }
 
 void TestDataSource::statementsMatchAccentedNames()

@@ -1,8 +1,10 @@
 #include "Controls.h"
 #include "DataSource.h"
+#include "Database.h"
 #include "SEEK_FOIL.h"
 #include "ScriptedDialogs.h"
 #include "TestCollection.h"
+#include "WriteTransaction.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -105,6 +107,8 @@ private slots:
     void emptyRankingSaysWhy_data();
     void emptyRankingSaysWhy();
     void headersExplained();
+    void namesReadAgainOnlyWhenChanged();
+    void longRankingShownAsScrolled();
 };
 
 void TestSeekFoil::layout()
@@ -552,6 +556,58 @@ void TestSeekFoil::headersExplained()
     QTableView* view = control<QTableView>(w, "DBGrid1");
     const int needed = view->fontMetrics().horizontalAdvance(QStringLiteral("Foxtrot"));
     QVERIFY2(view->columnWidth(0) >= needed, qPrintable(QString::number(view->columnWidth(0))));
+}
+
+// A search reads the name box's names again only when the collection changed since.
+void TestSeekFoil::namesReadAgainOnlyWhenChanged()
+{
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    QSignalSpy read(control<DataSource>(w, "Data_Temp1"), &DataSource::rowsReset);
+    f.option(1)->click();
+    f.option(2)->click();
+    QCOMPARE(read.count(), 0);
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QStringLiteral("Alpha"));
+    f.collection.addCharacteristics("Golf", {{"Epaisseur", 8.0}});
+    f.option(1)->click();
+    QCOMPARE(read.count(), 1);
+    QCOMPARE(control<QComboBox>(w, "DBCombo1")->count(), 7);
+    QCOMPARE(f.column(0).first(), QStringLiteral("Golf"));
+}
+
+// A ranking of many profiles is handed to the grid as it scrolls; the gauge's ends and a name
+// looked up far down the list are there all the same.
+void TestSeekFoil::longRankingShownAsScrolled()
+{
+    Fixture f;
+    {
+        const QSqlDatabase db = f.collection.db();
+        WriteTransaction t(db);
+        QSqlQuery q(db);
+        q.prepare("INSERT INTO TYPE_PROFILS (Nom, Epaisseur, NomPlie) VALUES (?, ?, ?)");
+        for (int i = 0; i < 600; ++i) {
+            const QString name = QStringLiteral("Z%1").arg(i, 3, 10, QLatin1Char('0'));
+            q.addBindValue(name);
+            q.addBindValue(20.0 + i / 10.0);
+            q.addBindValue(Database::foldName(name));
+            q.exec();
+        }
+        q.finish();
+        t.commit();
+    }
+    SEEK_FOIL& w = f.open();
+    f.option(1)->click();
+    QVERIFY(f.grid()->rowCount() < 605);
+    QCOMPARE(control<QLabel>(w, "Max")->text(), QStringLiteral("79.9"));
+    control<QComboBox>(w, "DBCombo1")->setEditText("z550");
+    w.DBCombo1_Click();
+    QCOMPARE(control<DataSource>(w, "Data_Temp")->currentIndex(), 555);
+    QCOMPARE(control<QTableView>(w, "DBGrid1")->currentIndex().row(), 555);
+    QCOMPARE(control<QLabel>(w, "Value")->text(), QStringLiteral("75"));
+    while (f.grid()->canFetchMore({}))
+        f.grid()->fetchMore({});
+    QCOMPARE(f.grid()->rowCount(), 605);
+    QCOMPARE(f.cell(604, 0), QStringLiteral("Z599"));
 }
 
 QTEST_MAIN(TestSeekFoil)

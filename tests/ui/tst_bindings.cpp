@@ -1,12 +1,17 @@
 #include "Bindings.h"
 #include "DataSource.h"
+#include "Database.h"
 #include "DbError.h"
+#include "NameBox.h"
 #include "ScriptedDialogs.h"
 #include "Statements.h"
 #include "TestCollection.h"
+#include "WriteTransaction.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSqlQuery>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -32,6 +37,9 @@ private slots:
     void gridNewRowRefusedByTheDatabase();
     void gridReadOnlyByDefault();
     void gridCurrentRowFollowsSource();
+    void nameListShowsSourceNames();
+    void nameBoxCompletesFromIndex_data();
+    void nameBoxCompletesFromIndex();
 };
 
 namespace {
@@ -308,6 +316,92 @@ void TestBindings::gridCurrentRowFollowsSource()
     QCOMPARE(view.currentIndex(), f.model.index(0, 2));
     f.source.refresh();
     QCOMPARE(view.currentIndex().row(), 0);
+}
+
+namespace {
+
+// 600 profiles P000 to P599, written in reverse order.
+struct NameListFixture
+{
+    TestCollection collection;
+    DataSource names{"Data_Temp"};
+    QComboBox box;
+
+    NameListFixture()
+    {
+        const QSqlDatabase db = collection.db();
+        WriteTransaction t(db);
+        QSqlQuery q(db);
+        q.prepare("INSERT INTO PROFILES (Nom, X, Y, NomPlie) VALUES (?, 0, 0, ?)");
+        for (int i = 599; i >= 0; --i) {
+            const QString name = QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'));
+            q.addBindValue(name);
+            q.addBindValue(Database::foldName(name));
+            q.exec();
+        }
+        q.finish();
+        t.commit();
+        box.setEditable(true);
+        new BoundComboBox(&box, names, "Nom");
+        names.setDatabaseName(collection.path());
+        names.setRecordSource(Statements::profileNames());
+    }
+};
+
+} // namespace
+
+// The list shows the source's names as far as they are read, and reads on as it is scrolled;
+// reading them again keeps the text.
+void TestBindings::nameListShowsSourceNames()
+{
+    NameListFixture f;
+    f.box.setEditText("typed");
+    f.names.refresh();
+    QCOMPARE(f.box.currentText(), QString("typed"));
+    QVERIFY(f.box.count() > 0);
+    QCOMPARE(f.box.itemText(0), QString("P000"));
+    QAbstractItemModel* model = f.box.model();
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    QCOMPARE(f.box.count(), 600);
+    QCOMPARE(f.box.itemText(599), QString("P599"));
+    QCOMPARE(f.box.findText("P421"), 421);
+    f.names.refresh();
+    QCOMPARE(f.box.currentText(), QString("typed"));
+    QCOMPARE(f.box.itemText(1), QString("P001"));
+}
+
+void TestBindings::nameBoxCompletesFromIndex_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("a name the list has read") << "p00" << "p000" << "0";
+    QTest::newRow("a name the list has not read yet") << "p59" << "p590" << "0";
+    QTest::newRow("whole name") << "P599" << "P599" << "";
+    QTest::newRow("no such name") << "Q" << "Q" << "";
+}
+
+// Typing completes with the first name that begins with the typed text, read from the index,
+// whether the list has come that far or not.
+void TestBindings::nameBoxCompletesFromIndex()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    NameListFixture f;
+    new NameBoxCompletion(&f.box, [&f](const QString& t) { return f.names.firstNameBeginningWith(t); });
+    f.names.refresh();
+    QVERIFY(f.box.count() < 600);
+    f.box.setEditText({});
+    QTest::keyClicks(f.box.lineEdit(), typed);
+    QCOMPARE(f.box.currentText(), text);
+    QCOMPARE(f.box.lineEdit()->selectedText(), selected);
+    // Deleting the completed part completes nothing.
+    if (!selected.isEmpty()) {
+        QTest::keyClick(f.box.lineEdit(), Qt::Key_Backspace);
+        QCOMPARE(f.box.currentText(), typed);
+    }
 }
 
 QTEST_MAIN(TestBindings)

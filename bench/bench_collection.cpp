@@ -1,0 +1,366 @@
+// How the program's answers grow with the collection: opening it to the first drawn profile,
+// the name list, storing one imported profile, each ranking of the search window, and the
+// redraw of one profile next to a bare read-and-draw of the same points.
+//
+// The collections (n profiles of 200 points) are written once into the build folder
+// (bench-collections/N/) and reused by later runs. 2,000 and 20,000 profiles are measured by
+// default; PROFILS_BENCH_SIZES=2000,20000,200000 adds the large one (written on first use:
+// a few minutes, 3.5 GB).
+//
+//   bench_collection --start-only DIR   starts the program on DIR/Profils.mdb as main() does,
+//                                       prints the time to the window shown with its first
+//                                       profile drawn, and quits: run under /usr/bin/time -v
+//                                       for the memory after start-up.
+
+#include "Database.h"
+#include "DataSource.h"
+#include "Profils.h"
+#include "ProfileStore.h"
+#include "SEEK_FOIL.h"
+#include "Schema.h"
+#include "Statements.h"
+#include "UserDialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#ifndef PROFILS_BENCH_DATA
+#define PROFILS_BENCH_DATA "bench-collections"
+#endif
+
+namespace {
+
+class SilentDialogs : public UserDialogs
+{
+public:
+    void message(const QString&, const QString&, Icon) override {}
+    bool askYesNo(const QString&, const QString&, Icon, bool defaultYes) override { return defaultYes; }
+    int choose(const QString&, const QString&, Icon, const QStringList&, int defaultButton) override { return defaultButton; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
+    QStringList openFiles(const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    void endProgram(int) override {}
+};
+
+constexpr int PointsPerProfile = 200;
+
+QString profileName(int i)
+{
+    return QStringLiteral("PROFIL %1").arg(i, 6, 10, QLatin1Char('0'));
+}
+
+QVector<QPointF> outline(double thickness)
+{
+    QVector<QPointF> points;
+    for (int i = 0; i < PointsPerProfile; ++i) {
+        const double t = 2 * M_PI * i / (PointsPerProfile - 1);
+        points.append({(1 + std::cos(t)) / 2, thickness / 2 * std::sin(t)});
+    }
+    return points;
+}
+
+void exec(sqlite3* h, const char* sql)
+{
+    if (sqlite3_exec(h, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", sql, sqlite3_errmsg(h));
+}
+
+// Written straight through SQLite: the program's schema, then the rows in one transaction,
+// characteristics spread so that every ranking has its rows.
+void generate(const QString& path, int profiles)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Schema::buildFile(path);
+    Database::close(path);
+    sqlite3* h = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &h) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(path));
+    exec(h, "PRAGMA journal_mode = OFF");
+    exec(h, "PRAGMA synchronous = OFF");
+    exec(h, "PRAGMA cache_size = -400000");
+    exec(h, "BEGIN");
+    sqlite3_stmt* point = nullptr;
+    sqlite3_stmt* type = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO PROFILES (Nom, X, Y, NomPlie) VALUES (?, ?, ?, ?)", -1, &point, nullptr);
+    sqlite3_prepare_v2(h,
+                       "INSERT INTO TYPE_PROFILS (Nom, Epaisseur, Courbure, alpha, Cm0, Czmax, Cz_a_fmax, "
+                       "Cx_a_fmax, Cxmin, Cz_a_Cxmin, Fmax, Commentaire, NomPlie) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'bench', ?)",
+                       -1, &type, nullptr);
+    for (int p = 0; p < profiles; ++p) {
+        const QByteArray name = profileName(p).toUtf8();
+        const QByteArray folded = Database::foldName(profileName(p)).toUtf8();
+        const double r = std::fmod(p * 0.6180339887, 1.0);
+        const QVector<QPointF> points = outline(0.06 + 0.1 * r);
+        for (const QPointF& pt : points) {
+            sqlite3_bind_text(point, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+            sqlite3_bind_double(point, 2, pt.x());
+            sqlite3_bind_double(point, 3, pt.y());
+            sqlite3_bind_text(point, 4, folded.constData(), int(folded.size()), SQLITE_STATIC);
+            if (sqlite3_step(point) != SQLITE_DONE)
+                qFatal("insert: %s", sqlite3_errmsg(h));
+            sqlite3_reset(point);
+        }
+        sqlite3_bind_text(type, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+        const double values[] = {6 + 10 * r, 2 * r, 8 * r, -0.1 * r, 1 + r, 0.8 + r, 60 + 40 * r, 50 + 50 * r, 0.5 * r, 50 + 50 * r};
+        for (int i = 0; i < 10; ++i)
+            sqlite3_bind_double(type, 2 + i, values[i]);
+        sqlite3_bind_text(type, 12, folded.constData(), int(folded.size()), SQLITE_STATIC);
+        if (sqlite3_step(type) != SQLITE_DONE)
+            qFatal("insert: %s", sqlite3_errmsg(h));
+        sqlite3_reset(type);
+    }
+    sqlite3_finalize(point);
+    sqlite3_finalize(type);
+    exec(h, "COMMIT");
+    sqlite3_close(h);
+    std::fprintf(stderr, "wrote %d profiles into %s in %.1f s\n", profiles, qPrintable(path),
+                 clock.elapsed() / 1000.0);
+}
+
+// The folder of the collection of n profiles, written on first use.
+QString collection(int profiles)
+{
+    const QString dir = QDir(QStringLiteral(PROFILS_BENCH_DATA)).absoluteFilePath(QString::number(profiles));
+    const QString path = QDir(dir).filePath(QLatin1String(Schema::FileName));
+    const QString done = QDir(dir).filePath(QStringLiteral("complete"));
+    if (!QFileInfo::exists(done)) {
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        generate(path, profiles);
+        QFile mark(done);
+        mark.open(QIODevice::WriteOnly);
+    }
+    return dir;
+}
+
+// The program's working folder is the collection's, as when it is started there.
+class InCollection
+{
+public:
+    explicit InCollection(int profiles) : m_previous(QDir::currentPath()), m_dir(collection(profiles))
+    {
+        QDir::setCurrent(m_dir);
+    }
+    ~InCollection()
+    {
+        Database::close(path());
+        QDir::setCurrent(m_previous);
+    }
+    QString path() const { return QDir(m_dir).filePath(QLatin1String(Schema::FileName)); }
+
+private:
+    QString m_previous;
+    QString m_dir;
+};
+
+// As main() starts the program: built, loaded, shown; done when the first profile is drawn
+// and painted.
+bool startWindow(Profils& window)
+{
+    bool drawn = false;
+    QEventLoop loop;
+    QObject::connect(&window, &Profils::profileDrawn, &loop, [&] {
+        drawn = true;
+        loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    window.Form_Load();
+    window.show();
+    if (!drawn)
+        loop.exec();
+    QCoreApplication::processEvents();
+    return drawn;
+}
+
+void BM_OpenToFirstProfile(benchmark::State& state)
+{
+    InCollection c(int(state.range(0)));
+    SilentDialogs dialogs;
+    for (auto _ : state) {
+        Database::close(c.path());
+        Profils window(dialogs);
+        if (!startWindow(window)) {
+            state.SkipWithError("no profile was drawn");
+            break;
+        }
+    }
+}
+
+// The main window's list of names, read afresh into a new list.
+void BM_NameList(benchmark::State& state)
+{
+    InCollection c(int(state.range(0)));
+    SilentDialogs dialogs;
+    Profils window(dialogs);
+    startWindow(window);
+    auto* names = window.findChild<DataSource*>(QStringLiteral("Data_Temp"));
+    auto* box = window.findChild<QComboBox*>(QStringLiteral("DBCombo1"));
+    for (auto _ : state) {
+        names->setRecordSource(Statements::profileNames());
+        names->refresh();
+        benchmark::DoNotOptimize(box->count());
+    }
+    state.counters["names"] = box->count();
+}
+
+// One imported file stored under a free name; the profile is taken out again between runs.
+void BM_StoreImported(benchmark::State& state)
+{
+    InCollection c(int(state.range(0)));
+    QSqlDatabase db = Database::open(c.path());
+    ProfileStore::NewProfile profile;
+    profile.name = QStringLiteral("Importé 1");
+    profile.points = outline(0.09);
+    profile.epaisseur = 9;
+    profile.courbure = 0;
+    profile.commentaire = QStringLiteral("bench");
+    for (auto _ : state) {
+        const ProfileStore::Stored stored = ProfileStore::store(db, profile, ProfileStore::IfTaken::FreeName);
+        state.PauseTiming();
+        ProfileStore::remove(db, stored.name);
+        state.ResumeTiming();
+    }
+}
+
+// One ranking of the search window, as a click on its option runs it.
+void BM_Search(benchmark::State& state)
+{
+    InCollection c(int(state.range(0)));
+    const auto option = qint16(state.range(1));
+    SilentDialogs dialogs;
+    SEEK_FOIL window(dialogs);
+    window.Form_Load();
+    window.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        window.SearchProfiles(option);
+        QCoreApplication::processEvents(); // the grid painted
+    }
+}
+
+// One redraw of the current profile in the main window.
+void BM_Redraw(benchmark::State& state)
+{
+    const int profiles = int(state.range(0));
+    InCollection c(profiles);
+    SilentDialogs dialogs;
+    Profils window(dialogs);
+    startWindow(window);
+    window.findChild<QComboBox*>(QStringLiteral("DBCombo1"))->setEditText(profileName(profiles - 10));
+    window.LoadProfilePoints();
+    window.DrawProfile(0);
+    for (auto _ : state)
+        window.DrawProfile(0);
+}
+
+// The least a redraw can do: an indexed read of the profile's 200 points and one polyline on an
+// image of the plot's size.
+void BM_RedrawBaseline(benchmark::State& state)
+{
+    const int profiles = int(state.range(0));
+    InCollection c(profiles);
+    QSqlDatabase db = Database::open(c.path());
+    sqlite3* h = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(h, "SELECT X, Y FROM PROFILES WHERE NomPlie = ? ORDER BY cpteur", -1, &read, nullptr);
+    const QByteArray folded = Database::foldName(profileName(profiles - 10)).toUtf8();
+    QImage image(457, 209, QImage::Format_RGB32);
+    QVector<QPointF> points;
+    points.reserve(PointsPerProfile);
+    for (auto _ : state) {
+        points.clear();
+        sqlite3_bind_text(read, 1, folded.constData(), int(folded.size()), SQLITE_STATIC);
+        while (sqlite3_step(read) == SQLITE_ROW)
+            points.append({457 * sqlite3_column_double(read, 0), 104.5 - 1000 * sqlite3_column_double(read, 1)});
+        sqlite3_reset(read);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(Qt::darkGreen);
+        painter.drawPolyline(points.constData(), int(points.size()));
+    }
+    sqlite3_finalize(read);
+    state.counters["points"] = double(points.size());
+}
+
+QList<int> sizes()
+{
+    QList<int> out;
+    const QString given = qEnvironmentVariable("PROFILS_BENCH_SIZES", QStringLiteral("2000,20000"));
+    for (const QString& s : given.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out.append(s.toInt());
+    return out;
+}
+
+void registerAll()
+{
+    for (const int n : sizes()) {
+        benchmark::RegisterBenchmark("BM_OpenToFirstProfile", BM_OpenToFirstProfile)
+            ->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+        benchmark::RegisterBenchmark("BM_NameList", BM_NameList)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("BM_StoreImported", BM_StoreImported)
+            ->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+        for (int option = 0; option < 6; ++option)
+            benchmark::RegisterBenchmark("BM_Search", BM_Search)
+                ->Args({n, option})->ArgNames({"profiles", "option"})->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("BM_Redraw", BM_Redraw)->Arg(n)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_RedrawBaseline", BM_RedrawBaseline)->Arg(n)->Unit(benchmark::kMicrosecond);
+    }
+}
+
+// The program's start as main() runs it, timed to the first profile drawn and painted.
+int startOnly(const QString& dir)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QDir::setCurrent(dir);
+    SilentDialogs dialogs;
+    Profils window(dialogs);
+    const bool drawn = startWindow(window);
+    std::printf("%s: window shown with its first profile in %.3f s%s\n", qPrintable(dir), clock.elapsed() / 1000.0,
+                drawn ? "" : " (no profile drawn)");
+    return drawn ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && qstrcmp(argv[1], "--start-only") == 0) {
+        QElapsedTimer clock;
+        clock.start();
+        QApplication app(argc, argv);
+        const QString dir = QString::fromLocal8Bit(argv[2]);
+        const int rc = startOnly(dir);
+        std::printf("from the process's start: %.3f s\n", clock.elapsed() / 1000.0);
+        return rc;
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--generate") == 0) {
+        QApplication app(argc, argv);
+        std::printf("%s\n", qPrintable(collection(QString::fromLocal8Bit(argv[2]).toInt())));
+        return 0;
+    }
+    QApplication app(argc, argv);
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
