@@ -48,6 +48,22 @@ void ImageSurface::clear()
     m_image.fill(Colours::toQColor(m_background));
 }
 
+bool ImageSurface::restorePicture(const QString& key)
+{
+    if (key != m_keptKey || m_kept.size() != m_image.size())
+        return false;
+    endPainting();
+    m_image = m_kept;
+    return true;
+}
+
+void ImageSurface::keepPicture(const QString& key)
+{
+    endPainting();
+    m_kept = m_image;
+    m_keptKey = key;
+}
+
 const QImage& ImageSurface::image()
 {
     endPainting();

@@ -18,6 +18,8 @@ public:
     void resize(QSize size);
     QSize size() const { return m_image.size(); }
     void clear() override;
+    bool restorePicture(const QString& key) override;
+    void keepPicture(const QString& key) override;
     // The picture as drawn so far.
     const QImage& image();
     int pixel(int x, int y);
@@ -33,6 +35,8 @@ private:
     void endPainting();
 
     QImage m_image;
+    QImage m_kept; // keepPicture's picture, shared with the image until either is drawn on
+    QString m_keptKey;
     std::unique_ptr<QPainter> m_painter;
     int m_background = 0;
     int m_foreground = 65280;

@@ -43,15 +43,46 @@ void PlotSurface::setLineWidth(int width)
     m_lineWidth = std::max(1, width);
 }
 
-void PlotSurface::stroke(const QPointF& a, const QPointF& b, int colour)
+QPainter& PlotSurface::penFor(int colour)
 {
     QPainter& p = painter();
     p.setRenderHint(QPainter::Antialiasing, antialiased());
-    QPen pen(Colours::toQColor(colour), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (m_lineStyle == 1)
-        pen.setDashPattern(dashPattern());
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
+    // An outline is hundreds of segments of one pen: the pen is set again only when it changes.
+    const QColor color = Colours::toQColor(colour);
+    const QPen& current = p.pen();
+    const bool dashed = m_lineStyle == 1;
+    if (current.color() != color || current.width() != m_lineWidth || current.capStyle() != Qt::RoundCap ||
+        current.joinStyle() != Qt::RoundJoin || (current.style() == Qt::CustomDashLine) != dashed ||
+        (dashed && current.dashPattern() != dashPattern()) || (!dashed && current.style() != Qt::SolidLine)) {
+        QPen pen(color, m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        if (dashed)
+            pen.setDashPattern(dashPattern());
+        p.setPen(pen);
+    }
+    if (p.brush().style() != Qt::NoBrush)
+        p.setBrush(Qt::NoBrush);
+    return p;
+}
+
+void PlotSurface::polyline(const QVector<QPointF>& points, int colour)
+{
+    if (points.isEmpty())
+        return;
+    QPolygonF device;
+    device.reserve(points.size());
+    for (const QPointF& u : points)
+        device.append(toDevice(float(u.x()), float(u.y())));
+    QPainter& p = penFor(colour);
+    if (device.size() == 1)
+        p.drawPoint(device.first());
+    else
+        p.drawPolyline(device);
+    m_current = QPointF(float(points.last().x()), float(points.last().y()));
+}
+
+void PlotSurface::stroke(const QPointF& a, const QPointF& b, int colour)
+{
+    QPainter& p = penFor(colour);
     const QPointF da = toDevice(a.x(), a.y());
     const QPointF db = toDevice(b.x(), b.y());
     if (da == db)

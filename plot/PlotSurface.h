@@ -20,11 +20,22 @@ public:
     void scale(double x1, double y1, double x2, double y2);
     // The whole surface takes its background colour.
     virtual void clear() {}
+    // A surface may keep its picture under a key (the cleared plot with its grid) and put it back
+    // at the next drawing instead of drawing it again; false when it keeps none for that key.
+    virtual bool restorePicture(const QString& key)
+    {
+        Q_UNUSED(key);
+        return false;
+    }
+    virtual void keepPicture(const QString& key) { Q_UNUSED(key); }
 
     // A segment in the given colour (the drawing colour without one); (x2, y2) becomes the
     // current point. Equal ends give one dot.
     void line(double x1, double y1, double x2, double y2, std::optional<int> colour = {});
     void lineTo(double x, double y, std::optional<int> colour = {});
+    // Joined segments through the points, as many line() calls from each point to the next but
+    // drawn at once; the last point becomes the current point.
+    void polyline(const QVector<QPointF>& points, int colour);
     // Outline of a circle; the radius is measured in x units.
     void circle(double cx, double cy, double radius, int colour);
 
@@ -65,6 +76,8 @@ protected:
     virtual QVector<qreal> dashPattern() const { return {4, 2}; }
 
 private:
+    // The painter with the pen of lines of this colour.
+    QPainter& penFor(int colour);
     void stroke(const QPointF& a, const QPointF& b, int colour);
 
     double m_x1 = 0, m_y1 = 0, m_x2 = 1, m_y2 = 1;

@@ -5,6 +5,8 @@
 #include "OutlineRuns.h"
 #include "PlotSurface.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -39,9 +41,22 @@ void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings&
         job->drawingBegins();
     const double chord = settings.chord;
     setDrawingFrame(screen);
-    if (!settings.overprint)
-        screen.clear();
-    drawGrid(screen, settings.gridShown);
+    if (settings.overprint) {
+        drawGrid(screen, settings.gridShown);
+    } else {
+        // The cleared plot and its grid are the same at every redraw: the surface may keep them.
+        const QString background = QStringLiteral("grille %1 %2 %3")
+                                       .arg(int(settings.gridShown))
+                                       .arg(screen.lineWidth())
+                                       .arg(screen.lineStyle());
+        if (screen.restorePicture(background)) {
+            screen.setCurrent(0, PlotHeight / 2.0); // where the grid's last line ends
+        } else {
+            screen.clear();
+            drawGrid(screen, settings.gridShown);
+            screen.keepPicture(background);
+        }
+    }
     const double K = thicknessFactor(settings.thickness);
 
     if (print == 1 && (!job || !job->setUp(chord, K)))
@@ -68,19 +83,42 @@ void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings&
         QPointF last;
         std::optional<std::pair<QPointF, QPointF>> held;
         double heldStep = 0;
+        // Joined segments are drawn together, as one polyline: the same lines as one by one.
+        QVector<QPointF> run;
+        const auto flush = [&] {
+            if (run.size() >= 2)
+                screen.polyline(run, Colours::Green);
+            run.clear();
+        };
+        // What was read before a failure stays drawn, as line by line.
+        const auto flushed = qScopeGuard(flush);
+        const auto segment = [&](const QPointF& a, const QPointF& b) {
+            if (run.isEmpty() || run.last() != a) {
+                flush();
+                run.append(a);
+            }
+            run.append(b);
+        };
+        const auto dot = [&](const QPointF& at) {
+            flush();
+            screen.line(at.x(), at.y(), at.x(), at.y(), Colours::Green);
+        };
+        QString sameName; // a name already found to be the profile's: not folded again
         while (!points.atEnd()) {
-            if (Database::foldName(points.name().trimmed()) != folded)
-                break;
+            if (const QString pointName = points.name(); pointName != sameName) {
+                if (Database::foldName(pointName.trimmed()) != folded)
+                    break;
+                sameName = pointName;
+            }
             const double X = points.x();
             const QPointF p = place(X, points.y(), K);
             if (!started) {
-                screen.line(p.x(), p.y(), p.x(), p.y(), Colours::Green);
+                dot(p);
             } else {
                 const double step = X - lastX;
                 if (held && step != 0) {
                     if (!OutlineRuns::isJump(before, heldStep, step))
-                        screen.line(held->first.x(), held->first.y(), held->second.x(), held->second.y(),
-                                    Colours::Green);
+                        segment(held->first, held->second);
                     before = heldStep;
                     held.reset();
                 }
@@ -88,9 +126,9 @@ void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings&
                     held = std::make_pair(last, p);
                     heldStep = step;
                     // The point after a lift is a dot until the next line reaches it.
-                    screen.line(p.x(), p.y(), p.x(), p.y(), Colours::Green);
+                    dot(p);
                 } else {
-                    screen.line(last.x(), last.y(), p.x(), p.y(), Colours::Green);
+                    segment(last, p);
                 }
                 if (step != 0 && !held)
                     before = step;
@@ -104,7 +142,8 @@ void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings&
         }
         // A long step that ends the outline is one of its lines.
         if (held)
-            screen.line(held->first.x(), held->first.y(), held->second.x(), held->second.y(), Colours::Green);
+            segment(held->first, held->second);
+        flush();
         if (print == 1)
             job->finish(settings.listText);
 
