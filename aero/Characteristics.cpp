@@ -1,6 +1,43 @@
 #include "Characteristics.h"
 
+#include <cmath>
+
+namespace {
+
+// Worked-out values are kept to the precision of what they are worked out of, as XFoil prints
+// its polar (alpha to 0.001°, CM to 0.0001, CD to 0.00001), so that the collection's grid and
+// lists do not show the tail of a division.
+double rounded(double value, double step)
+{
+    return std::round(value / step) * step;
+}
+
+Characteristics rounded(Characteristics c)
+{
+    const auto round = [](std::optional<double>& v, double step) {
+        if (v)
+            v = rounded(*v, step);
+    };
+    round(c.fmax, 0.01);
+    round(c.cxAtFmax, 0.1);
+    round(c.cxmin, 0.1);
+    round(c.alpha, 0.001);
+    round(c.cm0, 0.0001);
+    return c;
+}
+
+Characteristics drawn(const QList<PolarPoint>& points);
+
+} // namespace
+
 Characteristics characteristics(const QList<PolarPoint>& points)
+{
+    return rounded(drawn(points));
+}
+
+namespace {
+
+Characteristics drawn(const QList<PolarPoint>& points)
 {
     Characteristics c;
     if (points.isEmpty())
@@ -54,3 +91,5 @@ Characteristics characteristics(const QList<PolarPoint>& points)
     }
     return c;
 }
+
+} // namespace

@@ -23,6 +23,8 @@ struct Characteristics
 };
 
 // From points in increasing alpha (a Polar's). Among equal values the lowest angle's is taken.
+// Values worked out of the points are rounded to the precision of XFoil's polar file: Fmax to
+// 0.01, the drags to 0.1 (in ten-thousandths), the zero-lift angle to 0.001°, Cm0 to 0.0001.
 // The zero-lift angle and Cm0 are interpolated linearly between the first two neighbours where
 // Cz goes from below 0 to 0 or above (or taken at the first point when its Cz is 0); a polar
 // whose Cz never rises through 0 leaves both empty.

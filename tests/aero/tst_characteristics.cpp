@@ -82,7 +82,7 @@ void TestCharacteristics::fromTable_data()
 
     c = {};
     c.czmax = 0.4;
-    c.fmax = 0.4 / 0.011;
+    c.fmax = 36.36; // 0.4 / 0.011, to 0.01
     c.czAtFmax = 0.4;
     c.cxAtFmax = 110;
     c.cxmin = 100;
@@ -95,7 +95,7 @@ void TestCharacteristics::fromTable_data()
 
     c = {};
     c.czmax = 1.0;
-    c.fmax = 1.0 / 0.015;
+    c.fmax = 66.67; // 1.0 / 0.015, to 0.01
     c.czAtFmax = 1.0;
     c.cxAtFmax = 150;
     c.cxmin = 90;

@@ -134,6 +134,16 @@ Characteristics readOff(const QList<PolarPoint>& pts)
             c.cm0 = pts[i - 1].cm + t * (p.cm - pts[i - 1].cm);
         }
     }
+    // To the precision of XFoil's polar file, as the program keeps them.
+    const auto round = [](std::optional<double>& v, double step) {
+        if (v)
+            v = std::round(*v / step) * step;
+    };
+    round(c.fmax, 0.01);
+    round(c.cxAtFmax, 0.1);
+    round(c.cxmin, 0.1);
+    round(c.alpha, 0.001);
+    round(c.cm0, 0.0001);
     return c;
 }
 
