@@ -49,8 +49,11 @@ void draw(QChartView* view, const QList<PolarStore::Point>& points, const Curve&
 {
     QChart* chart = view->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // The chart gives up an axis it removes: the axes of the polar before are deleted here.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     auto* line = new QLineSeries;
     line->setPointsVisible(true);
     QPen pen(QColor(0, 90, 170));
