@@ -1,10 +1,19 @@
 #include "MainWindowFixture.h"
 #include "DataSource.h"
+#include "Database.h"
 #include "SEEK_FOIL.h"
+#include "SEEK_FOIL_CRITERE.h"
+#include "ShippedFigures.h"
+#include "ShippedSections.h"
+#include "StarterCollection.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
 #include <QSignalSpy>
@@ -18,6 +27,7 @@ private slots:
     void searchButtonOpensModalWindow();
     void closingActivatesMainWindow();
     void doubleClickShowsProfile();
+    void shippedCollectionRankedAndFiltered();
 };
 
 namespace {
@@ -105,6 +115,99 @@ void TestProfilsSearch::doubleClickShowsProfile()
     QCOMPARE(control<QLineEdit>(*f.window, "Text13")->text(), QStringLiteral("1.3"));
     if (!qEnvironmentVariableIsEmpty("PROFILS_SCREENSHOTS"))
         f.window->grab().save(qEnvironmentVariable("PROFILS_SCREENSHOTS") + QStringLiteral("/apres-double-clic.png"));
+}
+
+namespace {
+
+// Every row of the grid, fetched as far as the statement goes.
+int allRows(QAbstractItemModel* model)
+{
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    return model->rowCount();
+}
+
+int column(const QAbstractItemModel* model, const QString& header)
+{
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == header)
+            return c;
+    return -1;
+}
+
+double number(const QAbstractItemModel* model, int row, int column)
+{
+    return QString(model->index(row, column).data().toString()).replace(',', '.').toDouble();
+}
+
+void screenshot(QWidget* window, const QString& name)
+{
+    if (!qEnvironmentVariableIsEmpty("PROFILS_SCREENSHOTS"))
+        window->grab().save(qEnvironmentVariable("PROFILS_SCREENSHOTS") + QLatin1Char('/') + name);
+}
+
+} // namespace
+
+// The collection a new user gets, with its shipped figures: ranked by "Cz max", every profile with
+// a Czmax in the grid, the lowest first; filtered by thickness 10 to 14 %, Cz max above 1.2 and
+// 10000 Cx min under 80, exactly the profiles that meet the three.
+void TestProfilsSearch::shippedCollectionRankedAndFiltered()
+{
+    const QString data = ShippedSections::dataFolder();
+    if (!QFileInfo::exists(QDir(data).filePath(QLatin1String(ShippedSections::FiguresFile))))
+        QSKIP("no shipped figures");
+    MainWindowFixture f;
+    Database::close(f.collection.path());
+    QVERIFY(QFile::remove(f.collection.path()));
+    StarterCollection::write(f.collection.path(), data, [](const QSqlDatabase& db, const QString& file) {
+        ShippedFigures::load(db, file);
+    });
+    f.collection.enter();
+    const int profiles = f.collection.scalar("SELECT count(*) FROM TYPE_PROFILS WHERE Czmax IS NOT NULL").toInt();
+    const int filtered = f.collection
+                             .scalar("SELECT count(*) FROM TYPE_PROFILS WHERE Epaisseur >= 10 AND Epaisseur <= 14 "
+                                     "AND Czmax > 1.2 AND Cxmin < 80")
+                             .toInt();
+    QVERIFY(profiles > 1500);
+    QVERIFY(filtered > 0);
+    f.show();
+    f.w().Command9_Click();
+    SEEK_FOIL* search = f.w().searchWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(search));
+    QTableView* grid = control<QTableView>(*search, "DBGrid1");
+
+    QTest::mouseClick(control<QRadioButton>(*search, "OptionButton3"), Qt::LeftButton);
+    QCOMPARE(allRows(grid->model()), profiles);
+    const int czmax = column(grid->model(), QStringLiteral("Czmax"));
+    QVERIFY(czmax >= 0);
+    double previous = -1e9;
+    for (int row = 0; row < profiles; ++row) {
+        const double value = number(grid->model(), row, czmax);
+        QVERIFY2(value >= previous, qPrintable(QString::number(row)));
+        previous = value;
+    }
+    grid->scrollToBottom();
+    screenshot(search, QStringLiteral("recherche-czmax.png"));
+
+    QTest::mouseClick(control<QPushButton>(*search, "Command1"), Qt::LeftButton);
+    SEEK_FOIL_CRITERE* criteria = search->criteriaDialog();
+    QVERIFY(criteria);
+    const QStringList typed{"10", "14", "1,2", "80"};
+    const char* fields[] = {"Text1", "Text2", "Text3", "Text4"};
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClicks(control<QLineEdit>(*criteria, fields[i]), typed[i]);
+    screenshot(criteria, QStringLiteral("criteres.png"));
+    QTest::mouseClick(control<QPushButton>(*criteria, "Command1"), Qt::LeftButton);
+    QTRY_COMPARE(allRows(grid->model()), filtered);
+    const int thickness = column(grid->model(), QStringLiteral("Epaisseur"));
+    const int cxmin = column(grid->model(), QStringLiteral("Cxmin"));
+    for (int row = 0; row < filtered; ++row) {
+        QVERIFY(number(grid->model(), row, thickness) >= 10 && number(grid->model(), row, thickness) <= 14);
+        QVERIFY(number(grid->model(), row, czmax) > 1.2);
+        QVERIFY(number(grid->model(), row, cxmin) < 80);
+    }
+    grid->scrollToBottom();
+    screenshot(search, QStringLiteral("recherche-criteres.png"));
 }
 
 QTEST_MAIN(TestProfilsSearch)

@@ -234,8 +234,11 @@ void TestSchema::starterCollection()
     // line's origin: 1.91 %, not the designation's 2 %.
     QCOMPARE(q.value(1).toDouble(), 11.99);
     QCOMPARE(q.value(2).toDouble(), 1.91);
-    QVERIFY(q.value(3).isNull());
-    QVERIFY(q.value(4).isNull());
+    // Its shipped polar at Re 200 000: zero lift near -2°, as the thin-aerofoil theory gives for
+    // 2 % camber at 40 %, and a Czmax of about 1.3.
+    QVERIFY(!q.value(3).isNull());
+    QVERIFY2(q.value(3).toDouble() > -2.5 && q.value(3).toDouble() < -1.8, qPrintable(q.value(3).toString()));
+    QVERIFY2(q.value(4).toDouble() > 1.1 && q.value(4).toDouble() < 1.5, qPrintable(q.value(4).toString()));
     QVERIFY(q.value(5).toString().contains("NACA Report 824"));
     QStringList names;
     do {
