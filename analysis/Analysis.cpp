@@ -1,5 +1,6 @@
 #include "Analysis.h"
 
+#include "DataSource.h"
 #include "DbError.h"
 #include "ProfileStore.h"
 #include "Statements.h"
@@ -71,14 +72,7 @@ QString xfoilMissing()
 
 QStringList profileNames(const QSqlDatabase& db, Selection selection)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(Statements::toSqlite(Statements::profileNames())))
-        throw DbError(q.lastError().text());
-    QStringList names;
-    while (q.next())
-        names.append(q.value(0).toString());
-    q.finish();
+    QStringList names = DataSource::profileNames(db);
     if (selection == Selection::WithoutCharacteristics)
         names.removeIf(
             [&db](const QString& name) { return !PolarStore::characteristics(db, name).isEmpty(); });

@@ -925,6 +925,20 @@ void DataSource::fetchAll()
     emit rowsFetched();
 }
 
+QStringList DataSource::profileNames(const QSqlDatabase& db)
+{
+    DataSource names(QStringLiteral("Noms"));
+    names.setDatabaseName(Database::pathOf(db));
+    names.setRecordSource(Statements::profileNames());
+    names.refresh();
+    names.fetchAll();
+    QStringList list;
+    list.reserve(names.rowCount());
+    for (int row = 0; row < names.rowCount(); ++row)
+        list.append(names.value(row, 0).toString());
+    return list;
+}
+
 QString DataSource::firstNameBeginningWith(const QString& text)
 {
     const QString folded = Database::foldName(text);

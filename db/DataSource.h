@@ -110,6 +110,9 @@ public:
     // The first name of the list of names that begins with text, capitals aside (read from the
     // index, whether the list has come that far or not); empty when there is none.
     QString firstNameBeginningWith(const QString& text);
+    // Every name of the collection's list of names (Statements::profileNames), in its order,
+    // read as the name list reads them: one index entry per name.
+    static QStringList profileNames(const QSqlDatabase& db);
     // True when nothing was written to the collection, by this program or another, since the
     // last refresh: the rows would read the same.
     bool isUpToDate() const;

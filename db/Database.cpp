@@ -212,6 +212,12 @@ QString fileOf(const QSqlDatabase& db)
     return displayPath(name.startsWith(Prefix) ? name.mid(Prefix.size()) : db.databaseName());
 }
 
+QString pathOf(const QSqlDatabase& db)
+{
+    const QString name = db.connectionName();
+    return name.startsWith(Prefix) ? name.mid(Prefix.size()) : db.databaseName();
+}
+
 bool isBusy(const QSqlError& error)
 {
     const int code = error.nativeErrorCode().toInt() & 0xff;

@@ -36,6 +36,8 @@ bool isReadOnly(const QSqlDatabase& db);
 QStringList ignoredSchemaObjects(const QSqlDatabase& db);
 // The collection's file, as messages name it.
 QString fileOf(const QSqlDatabase& db);
+// The path the connection was opened with (Database::open gives the same connection for it).
+QString pathOf(const QSqlDatabase& db);
 // The absolute, native form of a collection's path, as messages name it.
 QString displayPath(const QString& path);
 

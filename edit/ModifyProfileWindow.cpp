@@ -3,6 +3,7 @@
 #include "AirfoilExchange.h"
 #include "CollectionCheck.h"
 #include "Conversions.h"
+#include "DataSource.h"
 #include "Database.h"
 #include "DbError.h"
 #include "NameRules.h"
@@ -73,16 +74,9 @@ std::optional<double> typedOrNone(const QLineEdit* box, const QString& caption)
 // The names of the collection's profiles, but the one being modified.
 QStringList otherNames(const QSqlDatabase& db, const QString& source)
 {
-    QStringList names;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(Statements::profileNames()))
-        throw DbError(q.lastError().text());
-    while (q.next()) {
-        const QString name = q.value(0).toString();
-        if (Database::compareNames(name.trimmed(), source.trimmed()) != 0)
-            names.append(name);
-    }
+    QStringList names = DataSource::profileNames(db);
+    names.removeIf(
+        [&source](const QString& name) { return Database::compareNames(name.trimmed(), source.trimmed()) == 0; });
     return names;
 }
 

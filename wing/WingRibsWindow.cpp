@@ -2,6 +2,7 @@
 
 #include "CollectionCheck.h"
 #include "Conversions.h"
+#include "DataSource.h"
 #include "Database.h"
 #include "DbError.h"
 #include "ProfileStore.h"
@@ -72,19 +73,6 @@ double typedOrZero(const QLineEdit* box, const QString& field, const QString& ca
 }
 
 enum NotchColumn { Position, Width, Depth, Top, Bottom };
-
-// The names of the collection's profiles, as the main window lists them.
-QStringList profileNames(const QSqlDatabase& db)
-{
-    QStringList names;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(Statements::profileNames()))
-        throw DbError(q.lastError().text());
-    while (q.next())
-        names.append(q.value(0).toString());
-    return names;
-}
 
 } // namespace
 
@@ -340,7 +328,7 @@ void WingRibsWindow::buildLayout()
 
 void WingRibsWindow::fillNames()
 {
-    const QStringList names = profileNames(m_db);
+    const QStringList names = DataSource::profileNames(m_db);
     for (QComboBox* combo : {ComboRootProfile, ComboTipProfile})
         combo->addItems(names);
     ComboPanel->addItems(WingPanels::names(m_db));

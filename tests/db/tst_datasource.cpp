@@ -207,6 +207,9 @@ void TestDataSource::namesGroupIgnoringCapitals()
     QCOMPARE(s.value(0, 0).toString(), QString("abc"));
     QCOMPARE(s.value(1, 0).toString().toCaseFolded(), QString("non documenté"));
     QCOMPARE(s.value(2, 0).toString().toCaseFolded(), QString("élan"));
+    // The whole list at once, as the windows that offer the collection's names read it.
+    QCOMPARE(DataSource::profileNames(c.db()),
+             (QStringList{s.value(0, 0).toString(), s.value(1, 0).toString(), s.value(2, 0).toString()}));
 }
 
 void TestDataSource::nameListAsGrouped_data()
