@@ -1,6 +1,5 @@
 #include "AirfoilFile.h"
 
-#include <QElapsedTimer>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,8 +68,8 @@ private slots:
     void farPoint();
     void refusedName_data();
     void refusedName();
-    void largeInputReadQuickly_data();
-    void largeInputReadQuickly();
+    void largeInputRead_data();
+    void largeInputRead();
     void readsFromDisk_data();
     void readsFromDisk();
     void unreadableFile();
@@ -375,7 +374,7 @@ void TestAirfoilFile::refusedName()
 }
 
 // Work in proportion to the size of the text, and none at all past a name line too long.
-void TestAirfoilFile::largeInputReadQuickly_data()
+void TestAirfoilFile::largeInputRead_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message"); // empty when the text is read
@@ -398,14 +397,12 @@ void TestAirfoilFile::largeInputReadQuickly_data()
         << "Fichier big.dat, ligne 2 : seulement 1 point(s), il en faut au moins 10.";
 }
 
-void TestAirfoilFile::largeInputReadQuickly()
+void TestAirfoilFile::largeInputRead()
 {
     QFETCH(QString, text);
     QFETCH(QString, message);
-    QElapsedTimer timer;
-    timer.start();
+    // How long it takes is measured by bench/bench_reader, not here.
     const Error e = parseError(text, "big.dat");
-    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(e.line() < 0 ? QString() : e.message(), message);
 }
 
