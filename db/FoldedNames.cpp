@@ -3,7 +3,6 @@
 #include "Database.h"
 #include "DbError.h"
 
-#include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -189,17 +188,20 @@ bool complete(const QSqlDatabase& db)
 qint64 fileCounter(const QSqlDatabase& db)
 {
     sqlite3* h = handleOf(db);
-    const char* name = h ? sqlite3_db_filename(h, "main") : nullptr;
-    if (!name || !*name)
+    if (!h)
         return -1;
-    QFile file(QFile::decodeName(name));
-    if (!file.open(QIODevice::ReadOnly))
+    // Read through SQLite's own descriptor of the file. Opening and closing another one would
+    // drop every lock SQLite holds on the file (POSIX locks belong to the process and go with any
+    // close of the file), letting another program write at the same time and damage it.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
         return -1;
-    const QByteArray header = file.read(28);
+    unsigned char b[28] = {};
+    if (file->pMethods->xRead(file, b, int(sizeof b), 0) != SQLITE_OK)
+        return -1;
     // Bytes 18 and 19 are 2 in WAL mode, whose commits leave the counter as it is.
-    if (header.size() < 28 || header[18] == 2 || header[19] == 2)
+    if (b[18] == 2 || b[19] == 2)
         return -1;
-    const auto* b = reinterpret_cast<const unsigned char*>(header.constData());
     return qint64(quint32(b[24]) << 24 | quint32(b[25]) << 16 | quint32(b[26]) << 8 | quint32(b[27]));
 }
 
