@@ -4,6 +4,7 @@
 #include "GeomDetail.h"
 #include "TemplateCanvas.h"
 
+#include <QPolygonF>
 #include <QPageSize>
 #include <cmath>
 
@@ -19,18 +20,6 @@ constexpr double Tolerance = 1e-9;
 QPointF drawn(const QPointF& p)
 {
     return {p.x(), -p.y()};
-}
-
-QRectF boundingBox(const QVector<QPointF>& points)
-{
-    double left = points.first().x(), right = left, top = points.first().y(), bottom = top;
-    for (const QPointF& p : points) {
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
 // Lengths worked out for a rib, to a tenth of a millimetre as the rib set's messages give them,
@@ -64,7 +53,7 @@ RibSheets::RibSheets(QVector<Ribs::Rib> ribs, Paper paper, bool upright)
         for (const QPointF& p : rib.outline)
             points.append(drawn(p));
         points << drawn(rib.leadingEdge) << drawn(rib.trailingEdge);
-        const QRectF outline = boundingBox(points);
+        const QRectF outline = QPolygonF(points).boundingRect();
         const QPointF labelPlace(outline.left(), outline.bottom() + LabelGapMm);
         m_labelPlaces.append(labelPlace);
         m_extents.append(outline.united(QRectF(labelPlace, textSizeMm(label(rib), LabelPoints, false))));

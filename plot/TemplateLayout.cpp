@@ -5,6 +5,7 @@
 #include "OutlineRuns.h"
 #include "TemplateCanvas.h"
 
+#include <QPolygonF>
 #include <QPainter>
 #include <cmath>
 
@@ -21,18 +22,6 @@ constexpr double NamePoints = 32;
 constexpr double ChordPoints = 16;
 // A trailing edge a little beyond the chord, as cambered sections have, still fits the sheet.
 constexpr double FitSlackMm = 0.5;
-
-QRectF boundingBox(const QVector<QPointF>& points)
-{
-    double left = points.first().x(), right = left, top = points.first().y(), bottom = top;
-    for (const QPointF& p : points) {
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
-}
 
 QString chordText(double chordMm)
 {
@@ -94,7 +83,7 @@ TemplateLayout::TemplateLayout(RibTemplate rib, Paper paper, bool upright)
 
     for (const QPointF& p : OutlineRuns::closed(m_rib.points))
         m_outline.append(place(p.x(), p.y()));
-    const QRectF outline = boundingBox(m_outline);
+    const QRectF outline = QPolygonF(m_outline).boundingRect();
     // Points given in another unit than the chord would make sheets by the hundred.
     if (outline.width() > 2 * m_rib.chordMm || outline.height() > 2 * m_rib.chordMm)
         throw TemplateError(
@@ -129,7 +118,7 @@ QPointF TemplateLayout::place(double X, double Y) const
 QRectF TemplateLayout::itemsExtent(bool withLabels) const
 {
     const double c = m_rib.chordMm;
-    QRectF r = boundingBox(m_outline).united(QRectF(0, m_base - TickMm, c, 2 * TickMm));
+    QRectF r = QPolygonF(m_outline).boundingRect().united(QRectF(0, m_base - TickMm, c, 2 * TickMm));
     if (m_rib.base)
         r = r.united(QRectF(-BaseReachMm, 0, c + 2 * BaseReachMm, BaseDepthMm));
     if (withLabels) {
