@@ -202,8 +202,9 @@ void TestPointEditor::blackCirclePaintsOverTheDrawing()
 {
     Fixture f;
     f.plot.scale(10, 8, 0, 0);
-    // A green area where the first point lies stands for the profile line and the grid.
-    for (double y = 5.4; y <= 5.85; y += 0.01)
+    // A green area where the first point lies stands for the profile line and the grid: lines
+    // less than a pixel apart, so that no row is left out however the line positions round.
+    for (double y = 5.4; y <= 5.85; y += 0.004)
         f.plot.line(5.3, y, 4.7, y, Colours::Green);
     QCOMPARE(countNear(f.plot, 5, 5.62, Colours::Black), 0);
     PointEditor::step(f.plot, f.points, 20, 1);
