@@ -25,8 +25,8 @@ bool DataSourcePoints::findProfile(const QString& name)
     // Data_Profils to the first of them, not the table's rows from its first one on: a point
     // added to a profile whose rows are not the last lies after other profiles' rows.
     const bool found = m_points.findEvery(criterion, {QStringLiteral("X"), QStringLiteral("Y")},
-                                          [this](const QVector<QVariant>& xy) {
-                                              m_rows.append({xy[0].toDouble(), xy[1].toDouble()});
+                                          [this](const QVector<double>& xy) {
+                                              m_rows.append({xy[0], xy[1]});
                                           });
     m_characteristics.findFirst(criterion);
     return found && !m_rows.isEmpty();

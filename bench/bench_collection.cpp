@@ -267,6 +267,10 @@ void BM_Redraw(benchmark::State& state)
     window.DrawProfile(0);
     for (auto _ : state)
         window.DrawProfile(0);
+    // The plot's size in pixels, to set against the baseline's image.
+    const QSize plot = window.findChild<QWidget*>(QStringLiteral("Frame1"))->size();
+    state.counters["plot_w"] = plot.width();
+    state.counters["plot_h"] = plot.height();
 }
 
 // The least a redraw can do: an indexed read of the profile's 200 points and one polyline on an

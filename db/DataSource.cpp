@@ -13,6 +13,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <sqlite3.h>
 
 #include <functional>
@@ -468,7 +469,7 @@ bool DataSource::landOnFirst(QVector<Row> rows)
 }
 
 bool DataSource::findEvery(const QString& criterion, const QStringList& fields,
-                           const std::function<void(const QVector<QVariant>&)>& each)
+                           const std::function<void(const QVector<double>&)>& each)
 {
     requireOpen();
     if (m_mode != Mode::Cursor)
@@ -485,40 +486,40 @@ bool DataSource::findEvery(const QString& criterion, const QStringList& fields,
                             .arg(columns.join(QStringLiteral(", ")), quotedIdentifier(m_table),
                                  byName ? QStringLiteral("NomPlie") : quotedIdentifier(m_fields[position]));
     // Straight through SQLite: a redraw reads its outline this way, and the driver's copies of
-    // every value would cost it more than the reading. The statement is not kept, so that the
-    // driver can always close the connection.
+    // every value would cost it more than the reading. The statement is the one the source
+    // keeps (the driver finalizes it when the connection closes); one already being stepped,
+    // by a reader called back from here, is left alone for a statement of this call's own.
     sqlite3* h = nativeHandle(database());
     if (!h)
         throw DbError(QStringLiteral("Pilote SQLite indisponible."));
     sqlite3_stmt* statement = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\n") + sql);
-    const auto done = qScopeGuard([statement] { sqlite3_finalize(statement); });
+    sqlite3_stmt* own = nullptr;
+    if (const QVariant kept = prepared(sql).result()->handle(); qstrcmp(kept.typeName(), "sqlite3_stmt*") == 0)
+        statement = *static_cast<sqlite3_stmt* const*>(kept.constData());
+    if (!statement || sqlite3_stmt_busy(statement)) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &own, nullptr) != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\n") + sql);
+        statement = own;
+    }
+    const auto done = qScopeGuard([statement, own] {
+        if (own) {
+            sqlite3_finalize(own);
+        } else {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        }
+    });
     const QByteArray key = (byName ? Database::foldName(c.value) : c.value).toUtf8();
     sqlite3_bind_text(statement, 1, key.constData(), int(key.size()), SQLITE_STATIC);
     qint64 first = -1;
-    QVector<QVariant> values(fields.size());
+    QVector<double> values(fields.size());
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         if (first < 0)
             first = sqlite3_column_int64(statement, 0);
-        for (int i = 0; i < values.size(); ++i) {
-            switch (sqlite3_column_type(statement, i + 1)) {
-            case SQLITE_INTEGER:
-                values[i] = sqlite3_column_int64(statement, i + 1);
-                break;
-            case SQLITE_FLOAT:
-                values[i] = sqlite3_column_double(statement, i + 1);
-                break;
-            case SQLITE_NULL:
-                values[i] = QVariant();
-                break;
-            default:
-                values[i] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i + 1)),
-                                              sqlite3_column_bytes(statement, i + 1));
-            }
-        }
+        for (int i = 0; i < values.size(); ++i)
+            values[i] = sqlite3_column_double(statement, i + 1);
         each(values);
     }
     if (rc != SQLITE_DONE)

@@ -59,9 +59,10 @@ public:
     // compare without regard to capitals. With no match the current row stays; returns false.
     bool findFirst(const QString& criterion);
     // As findFirst on a table cursor, reading through the same index every row that meets the
-    // criterion: each is handed the values of fields of every one, in rowid order.
+    // criterion: each is handed the values of fields of every one as numbers (an empty field is
+    // 0, a text is read as SQLite reads a number), in rowid order.
     bool findEvery(const QString& criterion, const QStringList& fields,
-                   const std::function<void(const QVector<QVariant>&)>& each);
+                   const std::function<void(const QVector<double>&)>& each);
     void moveFirst();
     void moveNext();
     void movePrevious();

@@ -2,6 +2,8 @@
 
 #include "Colours.h"
 
+#include <cstring>
+
 ImageSurface::ImageSurface(QSize size, int background)
     : m_image(size.expandedTo({1, 1}), QImage::Format_RGB32), m_background(background)
 {
@@ -53,7 +55,12 @@ bool ImageSurface::restorePicture(const QString& key)
     if (key != m_keptKey || m_kept.size() != m_image.size())
         return false;
     endPainting();
-    m_image = m_kept;
+    // Copied into the pixels already there: sharing the kept picture would cost a new buffer,
+    // and its pages, at the first line drawn over it.
+    if (m_image.isDetached() && m_image.format() == m_kept.format() && m_image.bytesPerLine() == m_kept.bytesPerLine())
+        std::memcpy(m_image.bits(), m_kept.constBits(), size_t(m_kept.sizeInBytes()));
+    else
+        m_image = m_kept.copy();
     return true;
 }
 

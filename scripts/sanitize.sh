@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the program and its whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer
-# (in build-asan/, optimised lightly so that it builds and runs in a few minutes) and runs every
-# test, on the CUPS-PDF queue of scripts/pdf-printer.sh. Any report of a sanitizer fails the
-# test it came from.
+# in build-asan/, not optimised (about ten minutes on two cores, and three for the tests), and
+# runs every test on the CUPS-PDF queue of scripts/pdf-printer.sh. Any report of a sanitizer
+# fails the test it came from.
 # Usage: scripts/sanitize.sh [BUILD_FOLDER]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-asan"}
-# -O1 and line tables only (-g1): the build costs about what the Release build does, and the
-# reports still give file and line.
-flags="-O1 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
+"$root/scripts/deps.sh" xvfb xauth poppler-utils cups printer-driver-cups-pdf python3-ezdxf librsvg2-bin libasan8 libubsan1
+# No optimisation and line tables only (-g1): the quickest build, and the reports still give file
+# and line.
+flags="-O0 -g1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Sanitize -DPROFILS_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \

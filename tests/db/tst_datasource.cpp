@@ -72,6 +72,7 @@ private slots:
     void findIgnoresCapitalsAndAccents_data();
     void findIgnoresCapitalsAndAccents();
     void findWithoutMatchKeepsRow();
+    void findEveryAgainAndWithin();
     void namesGroupIgnoringCapitals();
     void nameListAsGrouped_data();
     void nameListAsGrouped();
@@ -189,6 +190,66 @@ void TestDataSource::findWithoutMatchKeepsRow()
     QVERIFY(!s.findFirst(Statements::activationCriterion("C")));
     QCOMPARE(s.field(0).toString(), QString("B"));
     QVERIFY_THROWS_EXCEPTION(DbError, s.findFirst("Nom = 'unterminated"));
+}
+
+// The statement of findEvery is kept from one call to the next: each call reads its rows from
+// the first, a reader may find other rows from inside its own call, a reader that fails leaves
+// nothing half read, and the kept statement does not hold the file open once the collection is
+// closed.
+void TestDataSource::findEveryAgainAndWithin()
+{
+    TestCollection c;
+    c.addPoints("A", line(5));
+    c.addPoints("B", line(3));
+    DataSource s("Data_Profils");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::allPoints());
+    s.refresh();
+    const QStringList xy{"X", "Y"};
+    QList<double> xs, inner;
+    const auto collect = [&xs](const QVector<double>& row) { xs.append(row[0]); };
+    const QList<double> a{0, 0.2, 0.4, 0.6, 0.8};
+
+    QVERIFY(s.findEvery(Statements::drawCriterion("a"), xy, collect));
+    QCOMPARE(xs, a);
+    xs.clear();
+    QVERIFY(s.findEvery(Statements::drawCriterion(" A "), xy, collect));
+    QCOMPARE(xs, a);
+
+    xs.clear();
+    QVERIFY(s.findEvery(Statements::drawCriterion("A"), xy, [&](const QVector<double>& row) {
+        xs.append(row[0]);
+        if (xs.size() == 2)
+            s.findEvery(Statements::drawCriterion("B"), xy,
+                        [&inner](const QVector<double>& r) { inner.append(r[0]); });
+    }));
+    QCOMPARE(xs, a);
+    QCOMPARE(inner, (QList<double>{0, 1 / 3.0, 2 / 3.0}));
+
+    int seen = 0;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, s.findEvery(Statements::drawCriterion("A"), xy, [&seen](const QVector<double>&) {
+        if (++seen == 3)
+            throw std::runtime_error("reader failed");
+    }));
+    xs.clear();
+    QVERIFY(s.findEvery(Statements::drawCriterion("A"), xy, collect));
+    QCOMPARE(xs, a);
+    QVERIFY(!s.findEvery(Statements::drawCriterion("C"), xy, collect));
+    QCOMPARE(s.field(0).toString(), QString("A"));
+
+    // Nothing of the process refers to the file once its collection is closed.
+    const auto descriptors = [&c] {
+        int n = 0;
+        const QString file = QFileInfo(c.path()).canonicalFilePath();
+        const QDir fds("/proc/self/fd");
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            n += QFile::symLinkTarget(fds.filePath(fd)) == file;
+        return n;
+    };
+    QVERIFY(descriptors() > 0);
+    s.close();
+    Database::close(c.path());
+    QCOMPARE(descriptors(), 0);
 }
 
 void TestDataSource::namesGroupIgnoringCapitals()
