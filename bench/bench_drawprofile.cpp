@@ -4,7 +4,7 @@
 #include "Database.h"
 #include "Profils.h"
 #include "Schema.h"
-#include "UserDialogs.h"
+#include "SilentDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,18 +17,6 @@
 #include <memory>
 
 namespace {
-
-class SilentDialogs : public UserDialogs
-{
-public:
-    void message(const QString&, const QString&, Icon) override {}
-    bool askYesNo(const QString&, const QString&, Icon, bool defaultYes) override { return defaultYes; }
-    int choose(const QString&, const QString&, Icon, const QStringList&, int defaultButton) override { return defaultButton; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
-    QStringList openFiles(const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    void endProgram(int) override {}
-};
 
 constexpr int PointsPerProfile = 200;
 

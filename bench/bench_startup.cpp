@@ -7,7 +7,7 @@
 #include "Schema.h"
 #include "ShippedSections.h"
 #include "StarterCollection.h"
-#include "UserDialogs.h"
+#include "SilentDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,18 +20,6 @@
 #include <memory>
 
 namespace {
-
-class SilentDialogs : public UserDialogs
-{
-public:
-    void message(const QString&, const QString&, Icon) override {}
-    bool askYesNo(const QString&, const QString&, Icon, bool defaultYes) override { return defaultYes; }
-    int choose(const QString&, const QString&, Icon, const QStringList&, int defaultButton) override { return defaultButton; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
-    QStringList openFiles(const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-    void endProgram(int) override {}
-};
 
 // A new user's collection, made once for each kind.
 struct Collection

@@ -218,6 +218,19 @@ QString pathOf(const QSqlDatabase& db)
     return name.startsWith(Prefix) ? name.mid(Prefix.size()) : db.databaseName();
 }
 
+QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+    return q;
+}
+
 bool isBusy(const QSqlError& error)
 {
     const int code = error.nativeErrorCode().toInt() & 0xff;

@@ -2,8 +2,10 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // Connections to collection files. One connection per file, shared by every data source of the
 // process. Every connection of the program leaves the file's own code asleep: triggers and
@@ -34,6 +36,9 @@ bool isReadOnly(const QSqlDatabase& db);
 // The triggers and views the file holds, as "trigger NAME" or "view NAME"; the program's
 // connections do not run them.
 QStringList ignoredSchemaObjects(const QSqlDatabase& db);
+// Runs one statement, its values bound in order; the query stands before its first row. Throws
+// DbError, with the statement's text, when it cannot be prepared or run.
+QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {});
 // The collection's file, as messages name it.
 QString fileOf(const QSqlDatabase& db);
 // The path the connection was opened with (Database::open gives the same connection for it).

@@ -104,11 +104,7 @@ qint64 userVersion(const QSqlDatabase& db)
 
 bool any(const QSqlDatabase& db, const QString& sql)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
-    return q.next();
+    return Database::run(db, sql).next();
 }
 
 // A row without a copy; found through the index.
@@ -132,12 +128,7 @@ bool keepsOldCopies(const QSqlDatabase& db, const char* table)
                        .arg(t));
 }
 
-void run(const QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
-}
+using Database::run;
 
 } // namespace
 

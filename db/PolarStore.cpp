@@ -12,19 +12,7 @@
 namespace {
 
 using Database::foldName;
-
-QSqlQuery prepared(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
-    return q;
-}
+using Database::run;
 
 QVariant value(const std::optional<double>& v)
 {
@@ -69,7 +57,7 @@ const QString PolarColumns = QStringLiteral("Numero, Nom, Reynolds, Ncrit, Mach,
 QList<PolarStore::Point> pointsOf(const QSqlDatabase& db, qint64 id)
 {
     QSqlQuery q =
-        prepared(db,
+        run(db,
                  QStringLiteral("SELECT alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas FROM POLAIRE_POINTS "
                                 "WHERE Polaire = ? ORDER BY alpha"),
                  {id});
@@ -98,8 +86,8 @@ void insertPoints(const QSqlDatabase& db, qint64 id, const QList<PolarStore::Poi
 
 void removePolar(const QSqlDatabase& db, qint64 id)
 {
-    prepared(db, QStringLiteral("DELETE FROM POLAIRE_POINTS WHERE Polaire = ?"), {id});
-    prepared(db, QStringLiteral("DELETE FROM POLAIRES WHERE Numero = ?"), {id});
+    run(db, QStringLiteral("DELETE FROM POLAIRE_POINTS WHERE Polaire = ?"), {id});
+    run(db, QStringLiteral("DELETE FROM POLAIRES WHERE Numero = ?"), {id});
 }
 
 } // namespace
@@ -132,12 +120,12 @@ void createTables(const QSqlDatabase& db)
             "CREATE INDEX IF NOT EXISTS POLAIRE_POINTS_Polaire ON POLAIRE_POINTS (Polaire, alpha)"),
     };
     for (const QString& s : statements)
-        prepared(db, s);
+        run(db, s);
 }
 
 bool hasTables(const QSqlDatabase& db)
 {
-    QSqlQuery q = prepared(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+    QSqlQuery q = run(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
                                               "name IN ('POLAIRES', 'POLAIRE_POINTS')"));
     return q.next() && q.value(0).toInt() == 2;
 }
@@ -145,7 +133,7 @@ bool hasTables(const QSqlDatabase& db)
 Values characteristics(const QSqlDatabase& db, const QString& name)
 {
     QSqlQuery q =
-        prepared(db,
+        run(db,
                  QStringLiteral("SELECT %1 FROM TYPE_PROFILS WHERE NomPlie = ? ORDER BY rowid LIMIT 1")
                      .arg(fieldList()),
                  {foldName(name)});
@@ -160,7 +148,7 @@ QStringList typedFields(const QSqlDatabase& db, const QString& name)
     QVariantList given(8);
     if (hasTables(db)) {
         QSqlQuery q =
-            prepared(db,
+            run(db,
                      QStringLiteral("SELECT %1 FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero DESC LIMIT 1")
                          .arg(fieldList()),
                      {foldName(name)});
@@ -189,7 +177,7 @@ Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped)
     if (!replaceTyped)
         outcome.keptFields = typedFields(db, polar.name);
 
-    QSqlQuery same = prepared(db,
+    QSqlQuery same = run(db,
                               QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? AND Reynolds = ? "
                                              "AND Ncrit = ? AND Mach = ?"),
                               {folded, polar.reynolds, polar.ncrit, polar.mach});
@@ -214,7 +202,7 @@ Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped)
                         polar.requestedPoints};
     row += values(polar.values);
     row += QVariantList{polar.czmaxAtSweepEnd ? 1 : 0, outcome.keptFields.join(QLatin1Char(',')), folded};
-    QSqlQuery insert = prepared(
+    QSqlQuery insert = run(
         db,
         QStringLiteral("INSERT INTO POLAIRES (Nom, Reynolds, Ncrit, Mach, AlphaDebut, AlphaFin, AlphaPas, "
                        "Iterations, VersionXfoil, DateCalcul, PointsConverges, PointsDemandes, %1, "
@@ -237,7 +225,7 @@ Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped)
     }
     if (!sets.isEmpty()) {
         bound.append(folded);
-        QSqlQuery update = prepared(db,
+        QSqlQuery update = run(db,
                                     QStringLiteral("UPDATE TYPE_PROFILS SET %1 WHERE NomPlie = ?")
                                         .arg(sets.join(QStringLiteral(", "))),
                                     bound);
@@ -245,7 +233,7 @@ Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped)
         if (update.numRowsAffected() == 0) {
             QVariantList inserted = {polar.name, folded};
             inserted += values(polar.values);
-            prepared(db,
+            run(db,
                      QStringLiteral("INSERT INTO TYPE_PROFILS (Nom, NomPlie, %1) VALUES (?, ?, %2)")
                          .arg(fieldList(), QStringLiteral("?, ").repeated(7) + QStringLiteral("?")),
                      inserted);
@@ -261,7 +249,7 @@ QList<StoredPolar> polars(const QSqlDatabase& db, const QString& name)
     if (!hasTables(db))
         return out;
     QSqlQuery q =
-        prepared(db,
+        run(db,
                  QStringLiteral("SELECT %1, %2 FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero DESC")
                      .arg(PolarColumns, fieldList()),
                  {foldName(name)});
@@ -301,18 +289,18 @@ void removeOf(const QSqlDatabase& db, const QString& name)
 {
     if (!hasTables(db))
         return;
-    prepared(db,
+    run(db,
              QStringLiteral("DELETE FROM POLAIRE_POINTS WHERE Polaire IN (SELECT Numero FROM POLAIRES WHERE "
                             "NomPlie = ?)"),
              {foldName(name)});
-    prepared(db, QStringLiteral("DELETE FROM POLAIRES WHERE NomPlie = ?"), {foldName(name)});
+    run(db, QStringLiteral("DELETE FROM POLAIRES WHERE NomPlie = ?"), {foldName(name)});
 }
 
 void renameOf(const QSqlDatabase& db, const QString& oldName, const QString& newName)
 {
     if (!hasTables(db))
         return;
-    prepared(db, QStringLiteral("UPDATE POLAIRES SET Nom = ?, NomPlie = ? WHERE NomPlie = ?"),
+    run(db, QStringLiteral("UPDATE POLAIRES SET Nom = ?, NomPlie = ? WHERE NomPlie = ?"),
              {newName, foldName(newName), foldName(oldName)});
 }
 
@@ -321,7 +309,7 @@ void copyOf(const QSqlDatabase& db, const QString& from, const QString& to)
     if (!hasTables(db))
         return;
     QSqlQuery q =
-        prepared(db, QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero"),
+        run(db, QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero"),
                  {foldName(from)});
     QList<qint64> ids;
     while (q.next())
@@ -334,14 +322,14 @@ void copyOf(const QSqlDatabase& db, const QString& from, const QString& to)
             .arg(fieldList());
     for (const qint64 id : std::as_const(ids)) {
         QSqlQuery copy =
-            prepared(db,
+            run(db,
                      QStringLiteral("INSERT INTO POLAIRES (Nom, NomPlie, %1) SELECT ?, ?, %1 FROM "
                                     "POLAIRES WHERE Numero = ?")
                          .arg(columns),
                      {to, foldName(to), id});
         const qint64 copied = copy.lastInsertId().toLongLong();
         copy.finish();
-        prepared(
+        run(
             db,
             QStringLiteral("INSERT INTO POLAIRE_POINTS (Polaire, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas) "
                            "SELECT ?, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas FROM POLAIRE_POINTS "

@@ -18,14 +18,7 @@ using Database::foldName;
 
 int run(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
 {
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
-    return q.numRowsAffected();
+    return Database::run(db, sql, values).numRowsAffected();
 }
 
 // The statements of the window (written for the Access dialect) run as they stand otherwise.

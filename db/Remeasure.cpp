@@ -1,5 +1,7 @@
 #include "Remeasure.h"
 
+#include "Database.h"
+
 #include "AirfoilExchange.h"
 #include "DbError.h"
 #include "SectionGeometry.h"
@@ -16,14 +18,7 @@ namespace Remeasure {
 
 namespace {
 
-QSqlQuery run(const QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
-    return q;
-}
+using Database::run;
 
 } // namespace
 

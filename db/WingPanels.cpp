@@ -12,18 +12,7 @@
 
 namespace {
 
-QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
-    return q;
-}
+using Database::run;
 
 // The folded name is unique: saving under a name another panel bears in other capitals
 // replaces that panel rather than adding a second one the lists would show twice.
