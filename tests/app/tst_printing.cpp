@@ -21,8 +21,6 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,35 +30,6 @@ QString run(const QString& program, const QStringList& arguments)
     process.start(program, arguments);
     process.waitForFinished(10000);
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// Where CUPS-PDF puts the pages of the jobs of this user, and those of unknown users. It takes
-// the user's home from the user database, not from the environment.
-QStringList outputFolders()
-{
-    const passwd* user = getpwuid(getuid());
-    const QString home = user ? QFile::decodeName(user->pw_dir) : QDir::homePath();
-    QString out = home + QStringLiteral("/PDF");
-    QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
-    if (conf.open(QIODevice::ReadOnly)) {
-        static const QRegularExpression outLine(QStringLiteral("^Out\\s+(\\S.*)$"),
-                                                QRegularExpression::MultilineOption);
-        const QRegularExpressionMatch m = outLine.match(QString::fromUtf8(conf.readAll()));
-        if (m.hasMatch())
-            out = m.captured(1).trimmed().replace(QStringLiteral("${HOME}"), home);
-    }
-    return {out, QStringLiteral("/var/spool/cups-pdf/ANONYMOUS")};
-}
-
-QSet<QString> pdfFiles()
-{
-    QSet<QString> files;
-    for (const QString& folder : outputFolders()) {
-        const QFileInfoList list = QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
-        for (const QFileInfo& f : list)
-            files.insert(f.absoluteFilePath());
-    }
-    return files;
 }
 
 // The greatest extent, along the other axis, of the green pixels of the lines (or columns) of
@@ -190,12 +159,12 @@ void TestPrinting::cleanup()
 // Gives the command and waits for the page CUPS-PDF writes; the page is removed afterwards.
 QString TestPrinting::printAndRead(const std::function<void()>& command)
 {
-    const QSet<QString> before = pdfFiles();
+    const QSet<QString> before = PageReader::cupsPdfFiles();
     command();
     QDeadlineTimer deadline(30000);
     while (!deadline.hasExpired()) {
         QTest::qWait(100);
-        const QSet<QString> now = pdfFiles() - before;
+        const QSet<QString> now = PageReader::cupsPdfFiles() - before;
         if (now.isEmpty())
             continue;
         if (!run(QStringLiteral("lpstat"), {QStringLiteral("-o"), m_queue}).trimmed().isEmpty())

@@ -23,8 +23,6 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -120,33 +118,6 @@ QString python()
 {
     return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                              : QStringLiteral("python3");
-}
-
-// Where CUPS-PDF puts the pages of this user's jobs, and those of unknown users.
-QStringList queueFolders()
-{
-    const passwd* user = getpwuid(getuid());
-    const QString home = user ? QFile::decodeName(user->pw_dir) : QDir::homePath();
-    QString out = home + QStringLiteral("/PDF");
-    QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
-    if (conf.open(QIODevice::ReadOnly)) {
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("^Out\\s+(\\S.*)$"), QRegularExpression::MultilineOption)
-                .match(QString::fromUtf8(conf.readAll()));
-        if (m.hasMatch())
-            out = m.captured(1).trimmed().replace(QStringLiteral("${HOME}"), home);
-    }
-    return {out, QStringLiteral("/var/spool/cups-pdf/ANONYMOUS")};
-}
-
-QSet<QString> queuedPdfs()
-{
-    QSet<QString> files;
-    for (const QString& folder : queueFolders()) {
-        for (const QFileInfo& f : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
-            files.insert(f.absoluteFilePath());
-    }
-    return files;
 }
 
 const QString Queue = QStringLiteral("ProfilsPDF");
@@ -581,14 +552,14 @@ void TestRibSheets::printedOnQueue()
         QSKIP("The ProfilsPDF printer is not a CUPS-PDF queue: its pages cannot be read back.");
     const RibSheets sheets(m_tapered, Paper::A4, true);
     QtPrinters printers;
-    const QSet<QString> before = queuedPdfs();
+    const QSet<QString> before = PageReader::cupsPdfFiles();
     QCOMPARE(printRibSheets(sheets, printers, Queue), QString());
     QCOMPARE(printers.current(), Queue);
 
     QString page;
     for (QDeadlineTimer deadline(30000); page.isEmpty() && !deadline.hasExpired();) {
         QTest::qWait(100);
-        const QSet<QString> now = queuedPdfs() - before;
+        const QSet<QString> now = PageReader::cupsPdfFiles() - before;
         if (now.isEmpty() ||
             !run(QStringLiteral("lpstat"), {QStringLiteral("-o"), Queue}).trimmed().isEmpty())
             continue;

@@ -1,11 +1,33 @@
 #include "PageReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
+
+// Where CUPS-PDF puts the pages of this user's jobs, and those of unknown users. It takes the
+// user's home from the user database, not from the environment.
+QStringList cupsPdfFolders()
+{
+    const passwd* user = getpwuid(getuid());
+    const QString home = user ? QFile::decodeName(user->pw_dir) : QDir::homePath();
+    QString out = home + QStringLiteral("/PDF");
+    QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
+    if (conf.open(QIODevice::ReadOnly)) {
+        static const QRegularExpression outLine(QStringLiteral("^Out\\s+(\\S.*)$"),
+                                                QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = outLine.match(QString::fromUtf8(conf.readAll()));
+        if (m.hasMatch())
+            out = m.captured(1).trimmed().replace(QStringLiteral("${HOME}"), home);
+    }
+    return {out, QStringLiteral("/var/spool/cups-pdf/ANONYMOUS")};
+}
 
 QString run(const QString& program, const QStringList& arguments, bool* ok = nullptr)
 {
@@ -107,6 +129,16 @@ QSizeF pageSize(const QString& pdfPath)
     if (!ok || !m.hasMatch())
         return {};
     return {m.captured(1).toDouble(), m.captured(2).toDouble()};
+}
+
+QSet<QString> cupsPdfFiles()
+{
+    QSet<QString> files;
+    for (const QString& folder : cupsPdfFolders()) {
+        for (const QFileInfo& f : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+            files.insert(f.absoluteFilePath());
+    }
+    return files;
 }
 
 } // namespace PageReader

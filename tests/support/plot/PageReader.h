@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 
@@ -21,6 +22,10 @@ QString textLine(const QString& pdfPath, const QString& firstWord, double fontPo
 QString textLine(const QByteArray& pdf, const QString& firstWord, double fontPoints);
 // The size of the first page in points; empty when the file is not a complete PDF.
 QSizeF pageSize(const QString& pdfPath);
+
+// The PDF files in the folders where CUPS-PDF puts the pages of this user's jobs and those of
+// unknown users: a job's page is the file that was not there before it.
+QSet<QString> cupsPdfFiles();
 
 // Pixels of a colour class.
 inline bool isGreen(QRgb c)
