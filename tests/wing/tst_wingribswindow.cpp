@@ -5,6 +5,7 @@
 #include "RibSetView.h"
 #include "RibSheets.h"
 #include "ScriptedPrinters.h"
+#include "TaperedPanel.h"
 #include "WingPanelJson.h"
 #include "WingPanels.h"
 #include "WingRibsWindow.h"
@@ -94,25 +95,6 @@ void typeTaperedPanel(QWidget& w)
     type(w, "TextLeadingStockHeight", QStringLiteral("5"));
     type(w, "TextTrailingStockWidth", QStringLiteral("20"));
     type(w, "TextTrailingStockHeight", QStringLiteral("3"));
-}
-
-Ribs::WingPanel taperedPanel()
-{
-    Ribs::WingPanel p;
-    p.rootProfile = QStringLiteral("NACA 2412");
-    p.tipProfile = QStringLiteral("NACA 0009");
-    p.rootChord = 220;
-    p.tipChord = 140;
-    p.span = 600;
-    p.ribCount = 10;
-    p.sweep = 20;
-    p.washout = 2;
-    p.washoutAxis = 0.25;
-    p.sheeting = 1.5;
-    p.notches = {{0.3, 6, 3, true, true}, {0.65, 4.5, 2, false, true}};
-    p.leadingEdgeStock = {5, 5};
-    p.trailingEdgeStock = {20, 3};
-    return p;
 }
 
 int shownRibs(const WingRibsWindow& w, const char* view)
