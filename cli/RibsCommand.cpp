@@ -1,14 +1,13 @@
 #include "RibsCommand.h"
 
 #include "Database.h"
+#include "PageOptions.h"
 #include "DbError.h"
 #include "ProfileStore.h"
 #include "RibError.h"
 #include "RibSet.h"
 #include "RibSheets.h"
 #include "Schema.h"
-#include "TemplateFiles.h"
-#include "TemplateLayout.h"
 #include "WingPanelJson.h"
 
 #include <QDir>
@@ -32,33 +31,24 @@ QString ribsUsage()
 int writeRibs(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QString dir = QDir::currentPath();
-    std::optional<TemplateFiles::Format> format;
-    Paper paper = Paper::A4;
-    bool upright = false;
+    PageOptions page;
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool valued = a == QLatin1String("--collection") || a == QLatin1String("--format") ||
-                            a == QLatin1String("--paper");
-        if (valued && i + 1 >= args.size())
+        switch (page.read(args, i, err)) {
+        case PageOptions::Read::Taken:
+            continue;
+        case PageOptions::Read::Refused:
+            return 1;
+        case PageOptions::Read::MissingValue:
             return 2;
+        case PageOptions::Read::NotOurs:
+            break;
+        }
+        const QString& a = args[i];
         if (a == QLatin1String("--collection")) {
+            if (i + 1 >= args.size())
+                return 2;
             dir = args[++i];
-        } else if (a == QLatin1String("--format")) {
-            format = TemplateFiles::formatNamed(args[++i]);
-            if (!format) {
-                err << "Format inconnu : " << args[i] << " (pdf, svg ou dxf).\n";
-                return 1;
-            }
-        } else if (a == QLatin1String("--paper")) {
-            const std::optional<Paper> named = TemplateLayout::paperNamed(args[++i]);
-            if (!named) {
-                err << "Papier inconnu : " << args[i] << " (A4, A3 ou Letter).\n";
-                return 1;
-            }
-            paper = *named;
-        } else if (a == QLatin1String("--portrait") || a == QLatin1String("--landscape")) {
-            upright = a == QLatin1String("--portrait");
         } else if (a.startsWith(QLatin1String("--"))) {
             return 2;
         } else {
@@ -86,10 +76,8 @@ int writeRibs(const QStringList& args, QTextStream& out, QTextStream& err)
         };
         const QVector<Ribs::Rib> ribs =
             Ribs::ribSet(panel, Ribs::PanelSections{pointsOf(panel.rootProfile), pointsOf(panel.tipProfile)});
-        const RibSheets sheets(ribs, paper, upright);
-        const TemplateFiles::Format chosen =
-            format ? *format : TemplateFiles::formatOfPath(path).value_or(TemplateFiles::Format::Pdf);
-        out << RibFiles::write(sheets, chosen, path) << "\n";
+        const RibSheets sheets(ribs, page.paper, page.upright);
+        out << RibFiles::write(sheets, page.formatFor(path), path) << "\n";
         return 0;
     } catch (const Ribs::RibError& e) {
         err << e.message() << ". Aucun fichier n'a été écrit.\n";

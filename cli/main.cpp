@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "ModifyCommand.h"
+#include "PageOptions.h"
 #include "ProfileStore.h"
 #include "RibsCommand.h"
 #include "Schema.h"
@@ -175,35 +176,28 @@ int writeTemplate(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QString dir = QDir::currentPath();
     QString chordText;
-    std::optional<TemplateFiles::Format> format;
-    Paper paper = Paper::A4;
-    bool upright = false, base = false, frame = false;
+    PageOptions page;
+    bool base = false, frame = false;
     QStringList names;
     for (int i = 0; i < args.size(); ++i) {
+        switch (page.read(args, i, err)) {
+        case PageOptions::Read::Taken:
+            continue;
+        case PageOptions::Read::Refused:
+            return 1;
+        case PageOptions::Read::MissingValue:
+            return usage(err);
+        case PageOptions::Read::NotOurs:
+            break;
+        }
         const QString& a = args[i];
-        const bool valued = a == QLatin1String("--collection") || a == QLatin1String("--chord") ||
-                            a == QLatin1String("--format") || a == QLatin1String("--paper");
+        const bool valued = a == QLatin1String("--collection") || a == QLatin1String("--chord");
         if (valued && i + 1 >= args.size())
             return usage(err);
         if (a == QLatin1String("--collection")) {
             dir = args[++i];
         } else if (a == QLatin1String("--chord")) {
             chordText = args[++i];
-        } else if (a == QLatin1String("--format")) {
-            format = TemplateFiles::formatNamed(args[++i]);
-            if (!format) {
-                err << "Format inconnu : " << args[i] << " (pdf, svg ou dxf).\n";
-                return 1;
-            }
-        } else if (a == QLatin1String("--paper")) {
-            const std::optional<Paper> named = TemplateLayout::paperNamed(args[++i]);
-            if (!named) {
-                err << "Papier inconnu : " << args[i] << " (A4, A3 ou Letter).\n";
-                return 1;
-            }
-            paper = *named;
-        } else if (a == QLatin1String("--portrait") || a == QLatin1String("--landscape")) {
-            upright = a == QLatin1String("--portrait");
         } else if (a == QLatin1String("--base")) {
             base = true;
         } else if (a == QLatin1String("--frame")) {
@@ -238,10 +232,8 @@ int writeTemplate(const QStringList& args, QTextStream& out, QTextStream& err)
         rib.chordMm = chord;
         rib.base = base;
         rib.frame = frame;
-        const TemplateLayout layout(rib, paper, upright);
-        const TemplateFiles::Format chosen =
-            format ? *format : TemplateFiles::formatOfPath(path).value_or(TemplateFiles::Format::Pdf);
-        out << TemplateFiles::write(layout, chosen, path) << "\n";
+        const TemplateLayout layout(rib, page.paper, page.upright);
+        out << TemplateFiles::write(layout, page.formatFor(path), path) << "\n";
         return 0;
     } catch (const TemplateError& e) {
         err << e.message() << "\n";
