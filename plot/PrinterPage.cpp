@@ -10,23 +10,6 @@
 #include <QPdfWriter>
 #include <QTemporaryFile>
 
-namespace {
-
-QPageSize pageSizeOf(Paper paper)
-{
-    switch (paper) {
-    case Paper::A3:
-        return QPageSize(QPageSize::A3);
-    case Paper::Letter:
-        return QPageSize(QPageSize::Letter);
-    case Paper::A4:
-        break;
-    }
-    return QPageSize(QPageSize::A4);
-}
-
-} // namespace
-
 PrinterPage::PrinterPage(int dotsPerInch) : m_dpi(dotsPerInch > 0 ? dotsPerInch : 1200)
 {
     // The graduation labels are printed before any size is set.
@@ -53,7 +36,7 @@ QSizeF PrinterPage::sheetSizeMm() const
     // A document keeps the orientation it began with.
     const int orientation =
         m_pdf ? (m_pdf->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1) : m_orientation;
-    const QSizeF upright = pageSizeOf(m_paper).size(QPageSize::Millimeter);
+    const QSizeF upright = TemplateFiles::pageSize(m_paper).size(QPageSize::Millimeter);
     return orientation == 2 ? upright.transposed() : upright;
 }
 
@@ -88,7 +71,7 @@ QPainter& PrinterPage::painter()
     m_file->close();
     m_pdf = std::make_unique<QPdfWriter>(m_file->fileName());
     m_pdf->setResolution(m_dpi);
-    m_pdf->setPageLayout(QPageLayout(pageSizeOf(m_paper),
+    m_pdf->setPageLayout(QPageLayout(TemplateFiles::pageSize(m_paper),
                                      m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));
     m_pdf->setTitle(QStringLiteral("Profils"));
