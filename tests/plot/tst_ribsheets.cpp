@@ -5,6 +5,7 @@
 
 #include "AirfoilFile.h"
 #include "PageReader.h"
+#include "RunProgram.h"
 #include "QtPrinters.h"
 #include "RibSet.h"
 #include "RibSheets.h"
@@ -26,27 +27,16 @@
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments, bool* ok = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(60000);
-    if (ok)
-        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return QString::fromUtf8(process.readAllStandardOutput()) +
-           QString::fromUtf8(process.readAllStandardError());
-}
-
 int pdfPages(const QString& path)
 {
     const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {path}));
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(runProgram(QStringLiteral("pdfinfo"), {path}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 QString pageText(const QString& path, int page)
 {
-    return run(QStringLiteral("pdftotext"),
+    return runProgram(QStringLiteral("pdftotext"),
                {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
                 path, QStringLiteral("-")});
 }
@@ -362,7 +352,7 @@ for name in sys.argv[1:]:
 print(json.dumps(out))
 )");
     bool ok = false;
-    const QString said = run(python(), QStringList{QStringLiteral("-c"), script} + files, &ok);
+    const QString said = runProgram(python(), QStringList{QStringLiteral("-c"), script} + files, &ok);
     QVERIFY2(ok,
              qPrintable(QStringLiteral("ezdxf (Debian python3-ezdxf) could not read the files: ") + said));
     const QJsonArray read = QJsonDocument::fromJson(said.toUtf8()).array();
@@ -548,7 +538,7 @@ void TestRibSheets::printedOnQueue()
 {
     if (!QPrinterInfo::availablePrinterNames().contains(Queue))
         QSKIP("No ProfilsPDF queue: run the test through scripts/pdf-printer.sh, as ./test does.");
-    if (!run(QStringLiteral("lpstat"), {QStringLiteral("-v"), Queue}).contains(QStringLiteral("cups-pdf:")))
+    if (!runProgram(QStringLiteral("lpstat"), {QStringLiteral("-v"), Queue}).contains(QStringLiteral("cups-pdf:")))
         QSKIP("The ProfilsPDF printer is not a CUPS-PDF queue: its pages cannot be read back.");
     const RibSheets sheets(m_tapered, Paper::A4, true);
     QtPrinters printers;
@@ -561,7 +551,7 @@ void TestRibSheets::printedOnQueue()
         QTest::qWait(100);
         const QSet<QString> now = PageReader::cupsPdfFiles() - before;
         if (now.isEmpty() ||
-            !run(QStringLiteral("lpstat"), {QStringLiteral("-o"), Queue}).trimmed().isEmpty())
+            !runProgram(QStringLiteral("lpstat"), {QStringLiteral("-o"), Queue}).trimmed().isEmpty())
             continue;
         if (!PageReader::pageSize(*now.begin()).isEmpty())
             page = *now.begin();

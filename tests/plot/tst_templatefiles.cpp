@@ -3,6 +3,7 @@
 
 #include "AirfoilGeometry.h"
 #include "PageReader.h"
+#include "RunProgram.h"
 #include "TemplateFiles.h"
 #include "TemplateLayout.h"
 
@@ -19,17 +20,6 @@
 #include <cmath>
 
 namespace {
-
-QString run(const QString& program, const QStringList& arguments, bool* ok = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(60000);
-    if (ok)
-        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return QString::fromUtf8(process.readAllStandardOutput()) +
-           QString::fromUtf8(process.readAllStandardError());
-}
 
 QVector<QPointF> naca2412()
 {
@@ -127,7 +117,7 @@ QList<QImage> pages(const QString& pdf)
 {
     QTemporaryDir dir;
     bool ok = false;
-    run(QStringLiteral("pdftoppm"),
+    runProgram(QStringLiteral("pdftoppm"),
         {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-aa"), QStringLiteral("no"),
          QStringLiteral("-aaVector"), QStringLiteral("no"), pdf, dir.filePath(QStringLiteral("p"))},
         &ok);
@@ -337,7 +327,7 @@ void TestTemplateFiles::svgInMillimetres()
     const QString png = m_dir.filePath(QStringLiteral("rib.png"));
     bool ok = false;
     const QString said =
-        run(QStringLiteral("rsvg-convert"),
+        runProgram(QStringLiteral("rsvg-convert"),
             {QStringLiteral("-d"), QStringLiteral("254"), QStringLiteral("-p"), QStringLiteral("254"),
              QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-o"), png, path},
             &ok);
@@ -377,7 +367,7 @@ out['errors'] = len(doc.audit().errors)
 print(json.dumps(out))
 )");
     bool ok = false;
-    const QString said = run(python(), {QStringLiteral("-c"), script, path}, &ok);
+    const QString said = runProgram(python(), {QStringLiteral("-c"), script, path}, &ok);
     QVERIFY2(ok, qPrintable(QStringLiteral("ezdxf (Debian python3-ezdxf) could not read the file: ") + said));
     const QJsonObject dxf = QJsonDocument::fromJson(said.toUtf8()).object();
     QCOMPARE(dxf[QStringLiteral("version")].toString(), QStringLiteral("AC1009"));
@@ -420,7 +410,7 @@ void TestTemplateFiles::longChordOnThreeSheets()
     QCOMPARE(sheets.size(), 3);
     for (int k = 1; k <= 3; ++k) {
         const QString text =
-            run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(k), QStringLiteral("-l"),
+            runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(k), QStringLiteral("-l"),
                                               QString::number(k), path, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("page %1 / 3").arg(k)), qPrintable(text));
     }
