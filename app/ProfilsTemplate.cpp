@@ -5,6 +5,7 @@
 #include "Conversions.h"
 #include "DataSource.h"
 #include "DbError.h"
+#include "PagesFile.h"
 #include "PlotWidget.h"
 #include "ProfileStore.h"
 #include "TemplateFiles.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 TemplateOptions Profils::templateOptions() const
 {
@@ -47,14 +47,9 @@ void Profils::IM_GABARIT_Click()
     try {
         const TemplateLayout layout = printedTemplate(
             listText, ProfileStore::points(Data_Profils->database(), name), *chord, templateOptions());
-        QString proposed = name;
-        proposed.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
-        QString path = m_dialogs.saveFile(title, proposed + QStringLiteral(".pdf"),
-                                          QStringLiteral("PDF (*.pdf);;SVG (*.svg);;DXF R12 (*.dxf)"));
+        const QString path = PagesFile::ask(m_dialogs, title, name);
         if (path.isEmpty())
             return;
-        if (!TemplateFiles::formatOfPath(path))
-            path += QStringLiteral(".pdf");
         const TemplateFiles::Format format = *TemplateFiles::formatOfPath(path);
         m_dialogs.message(TemplateFiles::write(layout, format, path), title, UserDialogs::Icon::Information);
     } catch (const TemplateError& e) {

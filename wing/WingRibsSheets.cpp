@@ -3,6 +3,7 @@
 #include "WingRibsWindow.h"
 
 #include "RibSheets.h"
+#include "PagesFile.h"
 #include "SheetView.h"
 #include "TemplateFiles.h"
 #include "TemplateLayout.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 
 #include <memory>
@@ -97,13 +97,9 @@ void WingRibsWindow::CommandExport_Click()
     QString proposed = ComboPanel->currentText().trimmed();
     if (proposed.isEmpty())
         proposed = QStringLiteral("nervures");
-    proposed.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
-    QString path = m_dialogs.saveFile(title, proposed + QStringLiteral(".pdf"),
-                                      QStringLiteral("PDF (*.pdf);;SVG (*.svg);;DXF R12 (*.dxf)"));
+    const QString path = PagesFile::ask(m_dialogs, title, proposed);
     if (path.isEmpty())
         return;
-    if (!TemplateFiles::formatOfPath(path))
-        path += QStringLiteral(".pdf");
     try {
         m_dialogs.message(RibFiles::write(*m_sheets->sheets, *TemplateFiles::formatOfPath(path), path), title,
                           UserDialogs::Icon::Information);
