@@ -10,6 +10,7 @@
 #include "RibSetView.h"
 #include "SheetView.h"
 #include "Statements.h"
+#include "Twips.h"
 #include "TemplateLayout.h"
 #include "UserDialogs.h"
 #include "WingPanelJson.h"
@@ -41,11 +42,7 @@ namespace {
 
 const QString Title = QStringLiteral("Nervures de l'aile");
 
-template <typename T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using Twips::named;
 
 // A number as the fields show it: a decimal comma, no more digits than it has.
 QString shown(double value)
