@@ -124,14 +124,17 @@ BoundListModel::BoundListModel(DataSource& source, const QString& field, QObject
     : QAbstractListModel(parent), m_source(source), m_field(field)
 {
     // Names read by the source on its own (a move past the last one read) are shown too.
-    connect(&source, &DataSource::rowsFetched, this, [this] {
-        const int rows = std::max(0, m_source.rowCount());
-        if (rows <= m_rows)
-            return;
-        beginInsertRows({}, m_rows, rows - 1);
-        m_rows = rows;
-        endInsertRows();
-    });
+    connect(&source, &DataSource::rowsFetched, this, &BoundListModel::showReadRows);
+}
+
+void BoundListModel::showReadRows()
+{
+    const int rows = std::max(0, m_source.rowCount());
+    if (rows <= m_rows)
+        return;
+    beginInsertRows({}, m_rows, rows - 1);
+    m_rows = rows;
+    endInsertRows();
 }
 
 void BoundListModel::reset()
@@ -168,12 +171,7 @@ void BoundListModel::fetchMore(const QModelIndex& parent)
     } catch (const DbError&) {
         return;
     }
-    const int rows = std::max(0, m_source.rowCount());
-    if (rows <= m_rows)
-        return;
-    beginInsertRows({}, m_rows, rows - 1);
-    m_rows = rows;
-    endInsertRows();
+    showReadRows();
 }
 
 BoundComboBox::BoundComboBox(QComboBox* box, DataSource& source, const QString& listField)

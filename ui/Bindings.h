@@ -62,6 +62,9 @@ public:
     void reset();
 
 private:
+    // Tells the views of the rows the source has read since they were last told.
+    void showReadRows();
+
     DataSource& m_source;
     QString m_field;
     int m_position = -1;
