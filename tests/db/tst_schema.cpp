@@ -221,7 +221,9 @@ void TestSchema::starterCollection()
     QTemporaryDir dir;
     QProcess p;
     p.start(PROFILS_CLI, {"new", dir.path()});
-    QVERIFY(p.waitForFinished(30000));
+    // It stores some 1,650 sections: about 2 s optimised, but several times that in a sanitized
+    // build beside other tests, so the wait is generous.
+    QVERIFY(p.waitForFinished(300000));
     QCOMPARE(p.exitCode(), 0);
     QSqlDatabase db = Database::open(dir.filePath("Profils.mdb"));
     QSqlQuery q(db);
