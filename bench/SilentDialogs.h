@@ -9,7 +9,10 @@ class SilentDialogs : public UserDialogs
 public:
     void message(const QString&, const QString&, Icon) override {}
     bool askYesNo(const QString&, const QString&, Icon, bool defaultYes) override { return defaultYes; }
-    int choose(const QString&, const QString&, Icon, const QStringList&, int defaultButton) override { return defaultButton; }
+    int choose(const QString&, const QString&, Icon, const QStringList&, int defaultButton) override
+    {
+        return defaultButton;
+    }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
     QStringList openFiles(const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }

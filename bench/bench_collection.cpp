@@ -12,14 +12,14 @@
 //                                       profile drawn, and quits: run under /usr/bin/time -v
 //                                       for the memory after start-up.
 
-#include "Database.h"
 #include "DataSource.h"
-#include "Profils.h"
+#include "Database.h"
 #include "ProfileStore.h"
+#include "Profils.h"
 #include "SEEK_FOIL.h"
 #include "Schema.h"
-#include "Statements.h"
 #include "SilentDialogs.h"
+#include "Statements.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -24,7 +24,8 @@ QString hundredThousandPoints()
 
 QString longRunsOfDigits()
 {
-    return QStringLiteral("DIGITS\n0 0\n") + (QString(998, QLatin1Char('1')) + QStringLiteral("x\n")).repeated(8000);
+    return QStringLiteral("DIGITS\n0 0\n") +
+           (QString(998, QLatin1Char('1')) + QStringLiteral("x\n")).repeated(8000);
 }
 
 void read(benchmark::State& state, const QString& text)

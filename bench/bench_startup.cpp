@@ -6,8 +6,8 @@
 #include "Profils.h"
 #include "Schema.h"
 #include "ShippedSections.h"
-#include "StarterCollection.h"
 #include "SilentDialogs.h"
+#include "StarterCollection.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "RibsCommand.h"
 
 #include "Database.h"
-#include "PageOptions.h"
 #include "DbError.h"
+#include "PageOptions.h"
 #include "ProfileStore.h"
 #include "RibError.h"
 #include "RibSet.h"

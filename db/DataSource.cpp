@@ -494,7 +494,8 @@ bool DataSource::findEvery(const QString& criterion, const QStringList& fields,
         throw DbError(QStringLiteral("Pilote SQLite indisponible."));
     sqlite3_stmt* statement = nullptr;
     sqlite3_stmt* own = nullptr;
-    if (const QVariant kept = prepared(sql).result()->handle(); qstrcmp(kept.typeName(), "sqlite3_stmt*") == 0)
+    if (const QVariant kept = prepared(sql).result()->handle();
+        qstrcmp(kept.typeName(), "sqlite3_stmt*") == 0)
         statement = *static_cast<sqlite3_stmt* const*>(kept.constData());
     if (!statement || sqlite3_stmt_busy(statement)) {
         const QByteArray text = sql.toUtf8();

@@ -185,7 +185,8 @@ qint64 fileCounter(const QSqlDatabase& db)
     // drop every lock SQLite holds on the file (POSIX locks belong to the process and go with any
     // close of the file), letting another program write at the same time and damage it.
     sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
         return -1;
     unsigned char b[28] = {};
     if (file->pMethods->xRead(file, b, int(sizeof b), 0) != SQLITE_OK)

@@ -56,11 +56,10 @@ const QString PolarColumns = QStringLiteral("Numero, Nom, Reynolds, Ncrit, Mach,
 
 QList<PolarStore::Point> pointsOf(const QSqlDatabase& db, qint64 id)
 {
-    QSqlQuery q =
-        run(db,
-                 QStringLiteral("SELECT alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas FROM POLAIRE_POINTS "
-                                "WHERE Polaire = ? ORDER BY alpha"),
-                 {id});
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas FROM POLAIRE_POINTS "
+                                     "WHERE Polaire = ? ORDER BY alpha"),
+                      {id});
     QList<PolarStore::Point> points;
     while (q.next())
         points.append({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
@@ -126,17 +125,16 @@ void createTables(const QSqlDatabase& db)
 bool hasTables(const QSqlDatabase& db)
 {
     QSqlQuery q = run(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                              "name IN ('POLAIRES', 'POLAIRE_POINTS')"));
+                                         "name IN ('POLAIRES', 'POLAIRE_POINTS')"));
     return q.next() && q.value(0).toInt() == 2;
 }
 
 Values characteristics(const QSqlDatabase& db, const QString& name)
 {
-    QSqlQuery q =
-        run(db,
-                 QStringLiteral("SELECT %1 FROM TYPE_PROFILS WHERE NomPlie = ? ORDER BY rowid LIMIT 1")
-                     .arg(fieldList()),
-                 {foldName(name)});
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT %1 FROM TYPE_PROFILS WHERE NomPlie = ? ORDER BY rowid LIMIT 1")
+                          .arg(fieldList()),
+                      {foldName(name)});
     return q.next() ? valuesFrom(q, 0) : Values{};
 }
 
@@ -149,9 +147,9 @@ QStringList typedFields(const QSqlDatabase& db, const QString& name)
     if (hasTables(db)) {
         QSqlQuery q =
             run(db,
-                     QStringLiteral("SELECT %1 FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero DESC LIMIT 1")
-                         .arg(fieldList()),
-                     {foldName(name)});
+                QStringLiteral("SELECT %1 FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero DESC LIMIT 1")
+                    .arg(fieldList()),
+                {foldName(name)});
         if (q.next())
             given = values(valuesFrom(q, 0));
     }
@@ -178,9 +176,9 @@ Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped)
         outcome.keptFields = typedFields(db, polar.name);
 
     QSqlQuery same = run(db,
-                              QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? AND Reynolds = ? "
-                                             "AND Ncrit = ? AND Mach = ?"),
-                              {folded, polar.reynolds, polar.ncrit, polar.mach});
+                         QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? AND Reynolds = ? "
+                                        "AND Ncrit = ? AND Mach = ?"),
+                         {folded, polar.reynolds, polar.ncrit, polar.mach});
     QList<qint64> earlier;
     while (same.next())
         earlier.append(same.value(0).toLongLong());
@@ -226,17 +224,17 @@ Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped)
     if (!sets.isEmpty()) {
         bound.append(folded);
         QSqlQuery update = run(db,
-                                    QStringLiteral("UPDATE TYPE_PROFILS SET %1 WHERE NomPlie = ?")
-                                        .arg(sets.join(QStringLiteral(", "))),
-                                    bound);
+                               QStringLiteral("UPDATE TYPE_PROFILS SET %1 WHERE NomPlie = ?")
+                                   .arg(sets.join(QStringLiteral(", "))),
+                               bound);
         // A profile without a characteristics row gets one, so that the search finds it.
         if (update.numRowsAffected() == 0) {
             QVariantList inserted = {polar.name, folded};
             inserted += values(polar.values);
             run(db,
-                     QStringLiteral("INSERT INTO TYPE_PROFILS (Nom, NomPlie, %1) VALUES (?, ?, %2)")
-                         .arg(fieldList(), QStringLiteral("?, ").repeated(7) + QStringLiteral("?")),
-                     inserted);
+                QStringLiteral("INSERT INTO TYPE_PROFILS (Nom, NomPlie, %1) VALUES (?, ?, %2)")
+                    .arg(fieldList(), QStringLiteral("?, ").repeated(7) + QStringLiteral("?")),
+                inserted);
         }
     }
     t.commit();
@@ -248,11 +246,10 @@ QList<StoredPolar> polars(const QSqlDatabase& db, const QString& name)
     QList<StoredPolar> out;
     if (!hasTables(db))
         return out;
-    QSqlQuery q =
-        run(db,
-                 QStringLiteral("SELECT %1, %2 FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero DESC")
-                     .arg(PolarColumns, fieldList()),
-                 {foldName(name)});
+    QSqlQuery q = run(db,
+                      QStringLiteral("SELECT %1, %2 FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero DESC")
+                          .arg(PolarColumns, fieldList()),
+                      {foldName(name)});
     while (q.next()) {
         StoredPolar p;
         p.id = q.value(0).toLongLong();
@@ -290,9 +287,9 @@ void removeOf(const QSqlDatabase& db, const QString& name)
     if (!hasTables(db))
         return;
     run(db,
-             QStringLiteral("DELETE FROM POLAIRE_POINTS WHERE Polaire IN (SELECT Numero FROM POLAIRES WHERE "
-                            "NomPlie = ?)"),
-             {foldName(name)});
+        QStringLiteral("DELETE FROM POLAIRE_POINTS WHERE Polaire IN (SELECT Numero FROM POLAIRES WHERE "
+                       "NomPlie = ?)"),
+        {foldName(name)});
     run(db, QStringLiteral("DELETE FROM POLAIRES WHERE NomPlie = ?"), {foldName(name)});
 }
 
@@ -301,16 +298,15 @@ void renameOf(const QSqlDatabase& db, const QString& oldName, const QString& new
     if (!hasTables(db))
         return;
     run(db, QStringLiteral("UPDATE POLAIRES SET Nom = ?, NomPlie = ? WHERE NomPlie = ?"),
-             {newName, foldName(newName), foldName(oldName)});
+        {newName, foldName(newName), foldName(oldName)});
 }
 
 void copyOf(const QSqlDatabase& db, const QString& from, const QString& to)
 {
     if (!hasTables(db))
         return;
-    QSqlQuery q =
-        run(db, QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero"),
-                 {foldName(from)});
+    QSqlQuery q = run(db, QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero"),
+                      {foldName(from)});
     QList<qint64> ids;
     while (q.next())
         ids.append(q.value(0).toLongLong());
@@ -321,16 +317,14 @@ void copyOf(const QSqlDatabase& db, const QString& from, const QString& to)
             "PointsConverges, PointsDemandes, %1, CzmaxEnFinDeBalayage, ValeursGardees")
             .arg(fieldList());
     for (const qint64 id : std::as_const(ids)) {
-        QSqlQuery copy =
-            run(db,
-                     QStringLiteral("INSERT INTO POLAIRES (Nom, NomPlie, %1) SELECT ?, ?, %1 FROM "
-                                    "POLAIRES WHERE Numero = ?")
-                         .arg(columns),
-                     {to, foldName(to), id});
+        QSqlQuery copy = run(db,
+                             QStringLiteral("INSERT INTO POLAIRES (Nom, NomPlie, %1) SELECT ?, ?, %1 FROM "
+                                            "POLAIRES WHERE Numero = ?")
+                                 .arg(columns),
+                             {to, foldName(to), id});
         const qint64 copied = copy.lastInsertId().toLongLong();
         copy.finish();
-        run(
-            db,
+        run(db,
             QStringLiteral("INSERT INTO POLAIRE_POINTS (Polaire, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas) "
                            "SELECT ?, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas FROM POLAIRE_POINTS "
                            "WHERE Polaire = ? ORDER BY rowid"),

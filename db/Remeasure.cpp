@@ -1,8 +1,7 @@
 #include "Remeasure.h"
 
-#include "Database.h"
-
 #include "AirfoilExchange.h"
+#include "Database.h"
 #include "DbError.h"
 #include "SectionGeometry.h"
 #include "WriteTransaction.h"

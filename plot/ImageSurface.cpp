@@ -57,7 +57,8 @@ bool ImageSurface::restorePicture(const QString& key)
     endPainting();
     // Copied into the pixels already there: sharing the kept picture would cost a new buffer,
     // and its pages, at the first line drawn over it.
-    if (m_image.isDetached() && m_image.format() == m_kept.format() && m_image.bytesPerLine() == m_kept.bytesPerLine())
+    if (m_image.isDetached() && m_image.format() == m_kept.format() &&
+        m_image.bytesPerLine() == m_kept.bytesPerLine())
         std::memcpy(m_image.bits(), m_kept.constBits(), size_t(m_kept.sizeInBytes()));
     else
         m_image = m_kept.copy();

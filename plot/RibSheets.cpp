@@ -4,8 +4,8 @@
 #include "GeomDetail.h"
 #include "TemplateCanvas.h"
 
-#include <QPolygonF>
 #include <QPageSize>
+#include <QPolygonF>
 #include <cmath>
 
 namespace {

@@ -5,8 +5,8 @@
 #include "OutlineRuns.h"
 #include "TemplateCanvas.h"
 
-#include <QPolygonF>
 #include <QPainter>
+#include <QPolygonF>
 #include <cmath>
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "WingRibsWindow.h"
 
-#include "RibSheets.h"
 #include "PagesFile.h"
+#include "RibSheets.h"
 #include "SheetView.h"
 #include "TemplateFiles.h"
 #include "TemplateLayout.h"

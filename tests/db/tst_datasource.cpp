@@ -227,10 +227,11 @@ void TestDataSource::findEveryAgainAndWithin()
     QCOMPARE(inner, (QList<double>{0, 1 / 3.0, 2 / 3.0}));
 
     int seen = 0;
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, s.findEvery(Statements::drawCriterion("A"), xy, [&seen](const QVector<double>&) {
-        if (++seen == 3)
-            throw std::runtime_error("reader failed");
-    }));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             s.findEvery(Statements::drawCriterion("A"), xy, [&seen](const QVector<double>&) {
+                                 if (++seen == 3)
+                                     throw std::runtime_error("reader failed");
+                             }));
     xs.clear();
     QVERIFY(s.findEvery(Statements::drawCriterion("A"), xy, collect));
     QCOMPARE(xs, a);

@@ -1,8 +1,8 @@
 #include "Database.h"
 #include "DbError.h"
 #include "ProfileStore.h"
-#include "TestCollection.h"
 #include "TaperedPanel.h"
+#include "TestCollection.h"
 #include "WingPanelJson.h"
 #include "WingPanels.h"
 

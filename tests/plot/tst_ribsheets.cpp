@@ -5,10 +5,10 @@
 
 #include "AirfoilFile.h"
 #include "PageReader.h"
-#include "RunProgram.h"
 #include "QtPrinters.h"
 #include "RibSet.h"
 #include "RibSheets.h"
+#include "RunProgram.h"
 #include "ScriptedPrinters.h"
 
 #include <QDeadlineTimer>
@@ -29,16 +29,16 @@ namespace {
 
 int pdfPages(const QString& path)
 {
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(runProgram(QStringLiteral("pdfinfo"), {path}));
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(runProgram(QStringLiteral("pdfinfo"), {path}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 QString pageText(const QString& path, int page)
 {
     return runProgram(QStringLiteral("pdftotext"),
-               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
-                path, QStringLiteral("-")});
+                      {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                       QString::number(page), path, QStringLiteral("-")});
 }
 
 // A rib of known size: a w × h rectangle about its chord line.
@@ -538,7 +538,8 @@ void TestRibSheets::printedOnQueue()
 {
     if (!QPrinterInfo::availablePrinterNames().contains(Queue))
         QSKIP("No ProfilsPDF queue: run the test through scripts/pdf-printer.sh, as ./test does.");
-    if (!runProgram(QStringLiteral("lpstat"), {QStringLiteral("-v"), Queue}).contains(QStringLiteral("cups-pdf:")))
+    if (!runProgram(QStringLiteral("lpstat"), {QStringLiteral("-v"), Queue})
+             .contains(QStringLiteral("cups-pdf:")))
         QSKIP("The ProfilsPDF printer is not a CUPS-PDF queue: its pages cannot be read back.");
     const RibSheets sheets(m_tapered, Paper::A4, true);
     QtPrinters printers;

@@ -118,9 +118,9 @@ QList<QImage> pages(const QString& pdf)
     QTemporaryDir dir;
     bool ok = false;
     runProgram(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-aa"), QStringLiteral("no"),
-         QStringLiteral("-aaVector"), QStringLiteral("no"), pdf, dir.filePath(QStringLiteral("p"))},
-        &ok);
+               {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-aa"), QStringLiteral("no"),
+                QStringLiteral("-aaVector"), QStringLiteral("no"), pdf, dir.filePath(QStringLiteral("p"))},
+               &ok);
     QList<QImage> images;
     QStringList files = QDir(dir.path()).entryList({QStringLiteral("p-*.ppm")}, QDir::Files, QDir::Name);
     for (const QString& f : files)
@@ -328,9 +328,9 @@ void TestTemplateFiles::svgInMillimetres()
     bool ok = false;
     const QString said =
         runProgram(QStringLiteral("rsvg-convert"),
-            {QStringLiteral("-d"), QStringLiteral("254"), QStringLiteral("-p"), QStringLiteral("254"),
-             QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-o"), png, path},
-            &ok);
+                   {QStringLiteral("-d"), QStringLiteral("254"), QStringLiteral("-p"), QStringLiteral("254"),
+                    QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-o"), png, path},
+                   &ok);
     QVERIFY2(ok, qPrintable(said));
     const QImage rendered = QImage(png).convertToFormat(QImage::Format_RGB32);
     QVERIFY(std::abs(rendered.width() - size.captured(1).toDouble() * 10) <= 1);
@@ -409,9 +409,9 @@ void TestTemplateFiles::longChordOnThreeSheets()
     const QList<QImage> sheets = pages(path);
     QCOMPARE(sheets.size(), 3);
     for (int k = 1; k <= 3; ++k) {
-        const QString text =
-            runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(k), QStringLiteral("-l"),
-                                              QString::number(k), path, QStringLiteral("-")});
+        const QString text = runProgram(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-f"), QString::number(k), QStringLiteral("-l"),
+                                         QString::number(k), path, QStringLiteral("-")});
         QVERIFY2(text.contains(QStringLiteral("page %1 / 3").arg(k)), qPrintable(text));
     }
     // Each page's left edge, in pixels from the first page's, found from the crosses the page

@@ -13,5 +13,6 @@ inline QString runProgram(const QString& program, const QStringList& arguments, 
     const bool finished = process.waitForFinished(60000);
     if (ok)
         *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return QString::fromUtf8(process.readAllStandardOutput()) + QString::fromUtf8(process.readAllStandardError());
+    return QString::fromUtf8(process.readAllStandardOutput()) +
+           QString::fromUtf8(process.readAllStandardError());
 }
