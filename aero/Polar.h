@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One converged angle of attack, as XFoil's polar file gives it.
 struct PolarPoint
@@ -30,6 +31,9 @@ struct Polar
     QDateTime date;       // UTC
     int requestedPoints = 0;
     QList<PolarPoint> points;
+    // Converged angles left out by the physical checks (PolarChecks), and why, in French.
+    int rejectedPoints = 0;
+    QStringList rejections;
 
     bool isEmpty() const { return points.isEmpty(); }
 };

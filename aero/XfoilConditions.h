@@ -13,10 +13,10 @@ struct XfoilConditions
     double alphaFrom = -6;
     double alphaTo = 16;
     double alphaStep = 0.5;
-    // XFoil's ITER: Newton iterations allowed per angle. XFoil's own default: higher limits
-    // converge a few more angles near the stall, but XFoil then more often loops for ever on an
-    // angle that diverges (38 sections at -6..16 by 0.5: none at 20, 2 at 50, 6 at 200).
-    int iterations = 20;
+    // XFoil's ITER: Newton iterations allowed per angle. Hard sections need far more than XFoil's
+    // default of 20 (E403 converges on 12 of 45 angles at 20, on 43 at 100); an angle on which
+    // XFoil then loops for ever costs only that angle, the run watching each one (XfoilRun).
+    int iterations = 100;
     int timeLimitSeconds = 60; // per profile; XFoil is killed past it
     // Fewer converged angles than this and the run fails: the characteristics would rest on
     // a few scattered points, and a zero-lift angle or a maximum could not be trusted.

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 class QProcess;
 class QTemporaryDir;
@@ -22,6 +23,9 @@ struct XfoilSettings
     QString xfoilPath;   // empty: "xfoil" found on the PATH
     QString preloadPath; // library keeping XFoil from trapping FP errors; empty: defaultPreloadPath()
     int jobs = 0;        // XfoilBatch's parallel runs; 0 or less: one per core
+    // CPU time XFoil may spend on one angle before it is taken to loop: the child is ended and a
+    // new one goes on at the next angle. An angle of 100 iterations takes about 0.2 s.
+    int angleCpuLimitMs = 3000;
 
     // The preload library installed beside the program, or in ../lib/profils/ from it, or where
     // the build put it; empty when none is there (XFoil then runs without it).
@@ -54,11 +58,16 @@ struct XfoilResult
 };
 Q_DECLARE_METATYPE(XfoilResult)
 
-// Computes one profile's polar with XFoil in a child process, without blocking: start() returns
+// Computes one profile's polar with XFoil in child processes, without blocking: start() returns
 // at once and finished() follows from the event loop, failures included. The profile is written
 // as a Selig file in a temporary folder (normalised to a chord from 0 to 1 when its x does not
-// already run so); XFoil sweeps up from the angle nearest 0 to alphaTo, then from a fresh
-// boundary layer down to alphaFrom, so that each angle starts from a converged neighbour.
+// already run so). XFoil is driven angle by angle and its output read as it comes: the sweep goes
+// up from the angle nearest 0 to alphaTo, then from a fresh boundary layer down to alphaFrom, so
+// that each angle starts from a converged neighbour. An angle that fails is tried once more from
+// its converged neighbour by half steps; the boundary layer is re-initialised after a failure; an
+// angle on which XFoil loops or dies costs only that angle: a new XFoil goes on at the next one,
+// started from the last converged angle. Four angles given up in a row past a converged one end a
+// direction, as in XFoil's own ASEQ. Every converged angle then passes the physical checks (PolarChecks).
 class XfoilRun : public QObject
 {
     Q_OBJECT
@@ -80,9 +89,34 @@ signals:
     void finished(const XfoilResult& result);
 
 private:
+    // What a command sent to XFoil is for.
+    enum class Step {
+        Setup,  // loading, paneling, conditions, the polar file: done at "Polar accumulation enabled"
+        Init,   // INIT
+        Target, // an angle of the sweep
+        Walk,   // an angle on the way to a failed one (its neighbour, a half step)
+        Retry,  // the failed angle again, after the walk
+        Quit,
+    };
+    struct Pending
+    {
+        Step step;
+        double alpha = 0;
+    };
+
     void launch();
+    void startChild();
+    void send(Step step, double alpha = 0);
+    void readOutput();
+    void stepDone(bool converged);
+    void childLost(const QString& why);
+    void nextTarget();
+    void nextDirection();
+    void giveUp(double alpha);
+    void watch();
+    qint64 childCpuMs() const;
     void processFinished(int exitCode, bool crashed);
-    void readPolar();
+    void readPolars();
     void fail(XfoilFailure failure, const QString& reason);
     void finish();
 
@@ -95,7 +129,28 @@ private:
     bool m_launching = false;
     bool m_timedOut = false;
     bool m_preloaded = false;
+    QString m_xfoil;
     std::unique_ptr<QTemporaryDir> m_dir;
     QProcess* m_process = nullptr;
-    QTimer* m_timer = nullptr;
+    QTimer* m_timer = nullptr;    // the section's time limit
+    QTimer* m_watchdog = nullptr; // the angle's
+    QByteArray m_output;          // XFoil's output since the last command
+    QByteArray m_setupLog;        // and while it loaded the profile
+    QList<Pending> m_pending;     // sent, not yet answered, in order
+    QList<Pending> m_plan;        // to send next, before the sweep's next angle
+    int m_children = 0;
+    qint64 m_stepCpuStart = 0;
+    qint64 m_stepWallStart = 0;
+
+    // The sweep: two directions of angles in the order they are asked.
+    QList<QList<double>> m_directions;
+    qsizetype m_direction = 0;
+    qsizetype m_next = 0;                // next angle of the direction
+    std::optional<double> m_lastConverged; // in this direction (or its start)
+    std::optional<double> m_upStart;     // the first converged angle going up: where going down starts
+    int m_givenUpInARow = 0;
+    bool m_convergedThisWay = false; // an angle of the direction converged: failures now mean a stall
+    bool m_needInit = false;
+    bool m_retrying = false;
+    bool m_quitting = false;
 };

@@ -38,25 +38,64 @@ QString grouped(double v)
     return digits;
 }
 
+// Where a characteristic read at one angle of the polar stands: inside the converged range with
+// both neighbours converged, at its edge (the true value may lie beyond), or beside an angle that
+// did not converge (it may lie there).
+QString doubt(const PolarStore::StoredPolar& polar, qsizetype i)
+{
+    const QList<PolarStore::Point>& pts = polar.points;
+    if (i < 0 || pts.size() < 2)
+        return {};
+    if (i == 0 || i == pts.size() - 1)
+        return QStringLiteral(" (en bord de polaire)");
+    const double step = polar.alphaStep;
+    if (pts[i].alpha - pts[i - 1].alpha > step * 1.001 || pts[i + 1].alpha - pts[i].alpha > step * 1.001)
+        return QStringLiteral(" (incidence voisine non convergée)");
+    return {};
+}
+
+qsizetype indexOf(const QList<PolarStore::Point>& pts, const auto& better)
+{
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < pts.size(); ++i)
+        if (pts[i].cx > 0 && (best < 0 || better(pts[i], pts[best])))
+            best = i;
+    return best;
+}
+
 QString characteristicsText(const PolarStore::Values& v, const PolarStore::StoredPolar& polar)
 {
+    const QList<PolarStore::Point>& pts = polar.points;
     QStringList parts;
     if (v.czmax) {
         QString czmax = QStringLiteral("Czmax ") + figure(*v.czmax, 3);
         if (polar.czmaxAtSweepEnd)
             czmax += QStringLiteral(" (au moins : Cz croît encore à %1°)")
                          .arg(figure(polar.points.last().alpha, 2));
+        else
+            czmax += doubt(polar, indexOf(pts, [](const auto& a, const auto& b) { return a.cz > b.cz; }));
         parts << czmax;
     }
     if (v.fmax)
-        parts << QStringLiteral("fmax %1 à Cz %2").arg(figure(*v.fmax, 1), figure(*v.czAtFmax, 3));
+        parts << QStringLiteral("fmax %1 à Cz %2").arg(figure(*v.fmax, 1), figure(*v.czAtFmax, 3)) +
+                     doubt(polar, indexOf(pts, [](const auto& a, const auto& b) { return a.cz / a.cx > b.cz / b.cx; }));
     if (v.cxmin)
-        parts << QStringLiteral("10000 Cxmin %1 à Cz %2").arg(figure(*v.cxmin, 1), figure(*v.czAtCxmin, 3));
+        parts << QStringLiteral("10000 Cxmin %1 à Cz %2").arg(figure(*v.cxmin, 1), figure(*v.czAtCxmin, 3)) +
+                     doubt(polar, indexOf(pts, [](const auto& a, const auto& b) { return a.cx < b.cx; }));
     if (v.alpha)
         parts << QStringLiteral("alpha %1°").arg(figure(*v.alpha, 2));
     if (v.cm0)
         parts << QStringLiteral("Cm0 %1").arg(figure(*v.cm0, 4));
     return parts.join(QStringLiteral(", "));
+}
+
+// ", 2 rejetées par les contrôles" when the checks left converged angles out.
+QString rejectedText(const PolarStore::StoredPolar& p)
+{
+    if (p.rejectedPoints <= 0)
+        return {};
+    return p.rejectedPoints == 1 ? QStringLiteral(", 1 rejetée par les contrôles")
+                                 : QStringLiteral(", %1 rejetées par les contrôles").arg(p.rejectedPoints);
 }
 
 } // namespace
@@ -117,6 +156,7 @@ PolarStore::StoredPolar toStored(const XfoilResult& result)
         s.points.append({pt.alpha, pt.cz, pt.cx, pt.cxp, pt.cm, pt.xtrTop, pt.xtrBottom});
     s.values = {c.alpha, c.cm0, c.czmax, c.czAtFmax, c.cxAtFmax, c.cxmin, c.czAtCxmin, c.fmax};
     s.czmaxAtSweepEnd = c.czmaxAtSweepEnd;
+    s.rejectedPoints = p.rejectedPoints;
     return s;
 }
 
@@ -133,6 +173,7 @@ Polar toPolar(const PolarStore::StoredPolar& s)
     p.xfoilVersion = s.xfoilVersion;
     p.date = s.date;
     p.requestedPoints = s.requestedPoints;
+    p.rejectedPoints = s.rejectedPoints;
     for (const PolarStore::Point& pt : s.points)
         p.points.append({pt.alpha, pt.cz, pt.cx, pt.cdp, pt.cm, pt.xtrTop, pt.xtrBottom});
     return p;
@@ -158,7 +199,8 @@ Report store(QSqlDatabase db, const XfoilResult& result, bool replaceTyped)
     r.line = QStringLiteral("%1 : %2 ; %3/%4 incidences")
                  .arg(result.name, characteristicsText(polar.values, polar))
                  .arg(polar.points.size())
-                 .arg(polar.requestedPoints);
+                 .arg(polar.requestedPoints) +
+             rejectedText(polar);
     if (!r.outcome.keptFields.isEmpty())
         r.line += QStringLiteral(" ; valeurs saisies gardées (%1), polaire enregistrée")
                       .arg(r.outcome.keptFields.join(QStringLiteral(", ")));
@@ -174,7 +216,7 @@ QString conditionsText(const PolarStore::StoredPolar& p)
         text += QStringLiteral(", XFoil ") + p.xfoilVersion;
     if (p.date.isValid())
         text += QStringLiteral(", ") + p.date.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-    text += QStringLiteral(", %1/%2 incidences").arg(p.points.size()).arg(p.requestedPoints);
+    text += QStringLiteral(", %1/%2 incidences").arg(p.points.size()).arg(p.requestedPoints) + rejectedText(p);
     return text;
 }
 

@@ -41,7 +41,10 @@ QString conditionsLine(const PolarStore::StoredPolar& p)
         line += QStringLiteral(" xfoil ") + p.xfoilVersion;
     if (p.date.isValid())
         line += QStringLiteral(" date ") + p.date.toUTC().toString(Qt::ISODate);
-    return line + QStringLiteral(" incidences %1").arg(p.requestedPoints);
+    line += QStringLiteral(" incidences %1").arg(p.requestedPoints);
+    if (p.rejectedPoints > 0)
+        line += QStringLiteral(" rejetees %1").arg(p.rejectedPoints);
+    return line;
 }
 
 bool same(double a, double b)
@@ -133,6 +136,8 @@ private:
                 p.iterations = int(numberAt(words, i + 1));
             } else if (key == QLatin1String("incidences")) {
                 p.requestedPoints = int(numberAt(words, i + 1));
+            } else if (key == QLatin1String("rejetees")) {
+                p.rejectedPoints = int(numberAt(words, i + 1));
             } else if (key == QLatin1String("xfoil")) {
                 p.xfoilVersion = words.value(i + 1);
             } else if (key == QLatin1String("date")) {

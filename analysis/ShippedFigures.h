@@ -15,7 +15,8 @@
 //
 // The file: lines beginning with '#' are comments; then, for each section,
 //     polaire NAME
-//     Re 200000 Ncrit 9 Mach 0 alpha -6 16 0.5 iterations 20 xfoil 6.99 date 2026-12-13T16:05:00Z incidences 45
+//     Re 200000 Ncrit 9 Mach 0 alpha -6 16 0.5 iterations 100 xfoil 6.99 date 2026-12-13T16:05:00Z incidences 45
+//         rejetees 1        (on the same line, when the checks left converged angles out)
 //     alpha CL CD CDp CM Top_Xtr Bot_Xtr      (one line per converged angle, XFoil's columns)
 // and a blank line; "sans-polaire NAME" for a section XFoil did not converge on. The
 // characteristics are not written: they are drawn from the points when the file is loaded,

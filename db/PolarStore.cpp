@@ -89,6 +89,21 @@ void removePolar(const QSqlDatabase& db, qint64 id)
     run(db, QStringLiteral("DELETE FROM POLAIRES WHERE Numero = ?"), {id});
 }
 
+bool hasRejectedCount(const QSqlDatabase& db)
+{
+    QSqlQuery q = run(db, QStringLiteral("SELECT count(*) FROM pragma_table_info('POLAIRES') WHERE name = "
+                                         "'PointsRejetes'"));
+    return q.next() && q.value(0).toInt() == 1;
+}
+
+// Polar tables made before the physical checks of the points get their count, inside the
+// caller's write transaction.
+void addRejectedCount(const QSqlDatabase& db)
+{
+    if (!hasRejectedCount(db))
+        run(db, QStringLiteral("ALTER TABLE POLAIRES ADD COLUMN PointsRejetes INTEGER"));
+}
+
 } // namespace
 
 namespace PolarStore {
@@ -110,7 +125,7 @@ void createTables(const QSqlDatabase& db)
             "VersionXfoil TEXT, DateCalcul TEXT, PointsConverges INTEGER, PointsDemandes INTEGER, "
             "alpha REAL, Cm0 REAL, Czmax REAL, Cz_a_fmax REAL, Cx_a_fmax REAL, Cxmin REAL, "
             "Cz_a_Cxmin REAL, Fmax REAL, CzmaxEnFinDeBalayage INTEGER, ValeursGardees TEXT, "
-            "NomPlie TEXT)"),
+            "NomPlie TEXT, PointsRejetes INTEGER)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS POLAIRES_NomPlie ON POLAIRES (NomPlie)"),
         QStringLiteral(
             "CREATE TABLE IF NOT EXISTS POLAIRE_POINTS (Polaire INTEGER NOT NULL, alpha REAL, Cz REAL, "
@@ -120,6 +135,7 @@ void createTables(const QSqlDatabase& db)
     };
     for (const QString& s : statements)
         run(db, s);
+    addRejectedCount(db);
 }
 
 bool hasTables(const QSqlDatabase& db)
@@ -209,6 +225,8 @@ Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped)
         row);
     outcome.id = insert.lastInsertId().toLongLong();
     insert.finish();
+    run(db, QStringLiteral("UPDATE POLAIRES SET PointsRejetes = ? WHERE Numero = ?"),
+        {polar.rejectedPoints, outcome.id});
     insertPoints(db, outcome.id, polar.points);
 
     QStringList sets;
@@ -269,8 +287,15 @@ QList<StoredPolar> polars(const QSqlDatabase& db, const QString& name)
         p.values = valuesFrom(q, 14);
         out.append(p);
     }
-    for (StoredPolar& p : out)
+    const bool counted = hasRejectedCount(db);
+    for (StoredPolar& p : out) {
         p.points = pointsOf(db, p.id);
+        if (counted) {
+            QSqlQuery rejected =
+                run(db, QStringLiteral("SELECT PointsRejetes FROM POLAIRES WHERE Numero = ?"), {p.id});
+            p.rejectedPoints = rejected.next() ? rejected.value(0).toInt() : 0;
+        }
+    }
     return out;
 }
 
@@ -305,6 +330,7 @@ void copyOf(const QSqlDatabase& db, const QString& from, const QString& to)
 {
     if (!hasTables(db))
         return;
+    addRejectedCount(db);
     QSqlQuery q = run(db, QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero"),
                       {foldName(from)});
     QList<qint64> ids;
@@ -314,7 +340,7 @@ void copyOf(const QSqlDatabase& db, const QString& from, const QString& to)
     const QString columns =
         QStringLiteral(
             "Reynolds, Ncrit, Mach, AlphaDebut, AlphaFin, AlphaPas, Iterations, VersionXfoil, DateCalcul, "
-            "PointsConverges, PointsDemandes, %1, CzmaxEnFinDeBalayage, ValeursGardees")
+            "PointsConverges, PointsDemandes, %1, CzmaxEnFinDeBalayage, ValeursGardees, PointsRejetes")
             .arg(fieldList());
     for (const qint64 id : std::as_const(ids)) {
         QSqlQuery copy = run(db,

@@ -72,6 +72,7 @@ struct StoredPolar
     QList<Point> points; // in increasing alpha; points.size() converged out of requestedPoints
     Values values;
     bool czmaxAtSweepEnd = false; // the largest Cz is the last angle's: the lift never fell
+    int rejectedPoints = 0;       // converged angles left out as no section could give them
     QStringList keptFields;       // TYPE_PROFILS fields that kept a typed value instead of this polar's
 };
 

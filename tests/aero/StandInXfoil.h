@@ -9,7 +9,9 @@
 namespace StandInXfoil {
 
 // Sets $polar to the polar file the commands name (the line after the first PACC).
-inline const QByteArray FindPolar = "polar=$(awk 'p { print; exit } /^PACC$/ { p = 1 }')\n";
+// The shell reads line by line: awk would wait for more input than the commands sent so far.
+inline const QByteArray FindPolar =
+    "while IFS= read -r line; do [ \"$line\" = PACC ] && { IFS= read -r polar; break; }; done\n";
 
 inline const QByteArray DefaultConditions =
     " Mach =   0.000     Re =     0.200 e 6     Ncrit =   9.000  9.000";
@@ -40,6 +42,48 @@ inline QByteArray polarText(int rows, const QByteArray& conditionsLine = Default
 inline QByteArray writesPolar(const QByteArray& text)
 {
     return FindPolar + "cat > \"$polar\" <<'POLAR'\n" + text + "POLAR\n";
+}
+
+// What an answering stand-in does with one angle, by the ALFA command's text ("3", "-0.5").
+struct Angle
+{
+    QByteArray alpha;
+    QByteArray action; // shell lines; $a is the angle, `row` appends a good row and says
+                       // so (`row 0.003`: with that Cx instead)
+};
+
+// A stand-in that answers XFoil's commands one by one as XFoil does: a prompt after each, the
+// polar file named after PACC, a row and "Point added to stored polar" for each angle unless
+// one of angles says otherwise. Every command it reads is appended to the file log when given.
+// The rows are those of polarText: Cz 0.2 + 0.1 a - 0.004 a², Cx 0.009 + 0.0004 a².
+inline QByteArray answering(const QList<Angle>& angles = {}, const QString& log = {})
+{
+    QByteArray body =
+        "row() { awk -v a=\"$a\" -v cx=\"${1:-}\" 'BEGIN { if (cx == \"\") cx = 0.009 + 0.0004 * a * a; "
+        "printf \"%8.3f %8.4f %9.5f %9.5f %8.4f %8.4f %8.4f %8.4f %8.4f\\n\", "
+        "a, 0.2 + 0.1 * a - 0.004 * a * a, cx, 0.003, -0.05 + 0.001 * a, 0.6, 0.9, 10, 150 }' "
+        ">> \"$polar\"; echo ' Point added to stored polar  1'; }\n"
+        "header() { cat > \"$polar\" <<'HEADER'\n" +
+        polarText(0) +
+        "HEADER\n}\n";
+    body += log.isEmpty() ? QByteArray("note() { :; }\n")
+                          : "note() { printf '%s\\n' \"$1\" >> '" + log.toUtf8() + "'; }\n";
+    body += "while IFS= read -r line; do\n"
+            "  note \"$line\"\n"
+            "  case \"$line\" in\n"
+            "  PACC) IFS= read -r polar; IFS= read -r dump; note \"$polar\"; note \"$dump\"; header\n"
+            "    echo ' Polar accumulation enabled' ;;\n"
+            "  QUIT) exit 0 ;;\n"
+            "  'ALFA '*) a=${line#ALFA }\n"
+            "    case \"$a\" in\n";
+    for (const Angle& angle : angles)
+        body += "    " + angle.alpha + ") " + angle.action + " ;;\n";
+    body += "    *) row ;;\n"
+            "    esac ;;\n"
+            "  esac\n"
+            "  printf '.OPERva   c>  \\n'\n"
+            "done\n";
+    return body;
 }
 
 // Writes an executable script named xfoil into dir and returns its path.

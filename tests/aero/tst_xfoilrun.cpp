@@ -1,10 +1,10 @@
 #include "PolarFile.h"
 #include "StandInXfoil.h"
+#include "XfoilByHand.h"
 #include "XfoilRun.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,6 +14,7 @@
 #include <limits>
 
 Q_DECLARE_METATYPE(XfoilFailure)
+Q_DECLARE_METATYPE(StandInXfoil::Angle)
 
 namespace {
 
@@ -56,97 +57,6 @@ QString readText(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-struct HandPolar
-{
-    QString version;
-    QList<PolarPoint> points; // sorted by alpha
-};
-
-// XFoil run directly on the file, with the commands a polar is computed by.
-HandPolar runByHand(const QString& xfoil, const QString& datPath, const XfoilConditions& c,
-                    const QStringList& sweep)
-{
-    QTemporaryDir dir;
-    QFile::copy(datPath, dir.filePath(QStringLiteral("hand.dat")));
-    const QString script = QStringLiteral("PLOP\nG F\n\nLOAD hand.dat\nPANE\nOPER\nVISC %1\nVPAR\nN %2\n\n"
-                                          "MACH %3\nITER %4\nPACC\nhand.pol\n\n%5\nPACC\n\nQUIT\n")
-                               .arg(c.reynolds)
-                               .arg(c.ncrit)
-                               .arg(c.mach)
-                               .arg(c.iterations)
-                               .arg(sweep.join(QLatin1Char('\n')));
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(PROFILS_XFOIL_PRELOAD));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir.path());
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(xfoil, {});
-    p.write(script.toLatin1());
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        qFatal("xfoil run by hand failed");
-
-    HandPolar h;
-    const QStringList lines = readText(dir.filePath(QStringLiteral("hand.pol"))).split(QLatin1Char('\n'));
-    h.version = QRegularExpression(QStringLiteral("Version\\s+(\\S+)"))
-                    .match(lines.join(QLatin1Char('\n')))
-                    .captured(1);
-    // XFoil's file: 12 header lines, then alpha CL CD CDp CM Top_Xtr Bot_Xtr ...
-    for (const QString& line : lines.mid(12)) {
-        const QStringList v = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (v.size() >= 7)
-            h.points.append({v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble(),
-                             v[4].toDouble(), v[5].toDouble(), v[6].toDouble()});
-    }
-    std::sort(h.points.begin(), h.points.end(),
-              [](const PolarPoint& a, const PolarPoint& b) { return a.alpha < b.alpha; });
-    return h;
-}
-
-// The characteristics read off the points one by one, as a builder would with the polar in hand.
-Characteristics readOff(const QList<PolarPoint>& pts)
-{
-    Characteristics c;
-    double czmax = -std::numeric_limits<double>::infinity(), fmax = czmax, cxmin = -czmax;
-    for (int i = 0; i < pts.size(); ++i) {
-        const PolarPoint& p = pts[i];
-        if (p.cz > czmax) {
-            czmax = p.cz;
-            c.czmax = p.cz;
-            c.czmaxAtSweepEnd = i == pts.size() - 1;
-        }
-        if (p.cz / p.cx > fmax) {
-            fmax = p.cz / p.cx;
-            c.fmax = fmax;
-            c.czAtFmax = p.cz;
-            c.cxAtFmax = 10000 * p.cx;
-        }
-        if (p.cx < cxmin) {
-            cxmin = p.cx;
-            c.cxmin = 10000 * p.cx;
-            c.czAtCxmin = p.cz;
-        }
-        if (!c.alpha && i > 0 && pts[i - 1].cz < 0 && p.cz >= 0) {
-            const double t = pts[i - 1].cz / (pts[i - 1].cz - p.cz);
-            c.alpha = pts[i - 1].alpha + t * (p.alpha - pts[i - 1].alpha);
-            c.cm0 = pts[i - 1].cm + t * (p.cm - pts[i - 1].cm);
-        }
-    }
-    // To the precision of XFoil's polar file, as the program keeps them.
-    const auto round = [](std::optional<double>& v, double step) {
-        if (v)
-            v = std::round(*v / step) * step;
-    };
-    round(c.fmax, 0.01);
-    round(c.cxAtFmax, 0.1);
-    round(c.cxmin, 0.1);
-    round(c.alpha, 0.001);
-    round(c.cm0, 0.0001);
-    return c;
-}
-
 } // namespace
 
 class TestXfoilRun : public QObject
@@ -157,6 +67,8 @@ private slots:
     void alphas();
     void commands_data();
     void commands();
+    void hardAngles_data();
+    void hardAngles();
     void profileFile_data();
     void profileFile();
     void standInPolar();
@@ -208,7 +120,17 @@ void TestXfoilRun::alphas()
         QVERIFY(std::abs(a[i] - a[i - 1] - step) < 1e-9);
 }
 
-// The commands XFoil gets, as a stand-in records them.
+// The ALFA commands of a sweep from one angle to another.
+QStringList alfas(double from, double to, double step)
+{
+    QStringList out;
+    const int n = int(std::round((to - from) / step));
+    for (int k = 0; k <= n; ++k)
+        out << QStringLiteral("ALFA %1").arg(QString::number(from + k * step, 'g', 10));
+    return out;
+}
+
+// The commands XFoil gets, as a stand-in answering each one records them.
 void TestXfoilRun::commands_data()
 {
     // Re, Ncrit, Mach, iterations, from, to, step; none: the defaults
@@ -216,19 +138,18 @@ void TestXfoilRun::commands_data()
     QTest::addColumn<QStringList>("settings");
     QTest::addColumn<QStringList>("sweep");
 
-    QTest::newRow("defaults") << QList<double>{} << QStringList{"VISC 200000", "N 9", "MACH 0", "ITER 20"}
-                              << QStringList{"ASEQ 0 16 0.5", "INIT", "ASEQ -0.5 -6 -0.5"};
+    QTest::newRow("defaults") << QList<double>{} << QStringList{"VISC 200000", "N 9", "MACH 0", "ITER 100"}
+                              << alfas(0, 16, 0.5) + QStringList{"INIT"} + alfas(-0.5, -6, -0.5);
     QTest::newRow("other conditions") << QList<double>{1.5e6, 5, 0.3, 120, -2, 4, 1}
                                       << QStringList{"VISC 1500000", "N 5", "MACH 0.3", "ITER 120"}
-                                      << QStringList{"ASEQ 0 4 1", "INIT", "ASEQ -1 -2 -1"};
+                                      << alfas(0, 4, 1) + QStringList{"INIT"} + alfas(-1, -2, -1);
     QTest::newRow("all above zero") << QList<double>{200000, 9, 0, 50, 2, 10, 1} << QStringList{}
-                                    << QStringList{"ASEQ 2 10 1"};
-    QTest::newRow("from zero") << QList<double>{200000, 9, 0, 50, 0, 8, 2} << QStringList{}
-                               << QStringList{"ASEQ 0 8 2"};
+                                    << alfas(2, 10, 1);
+    QTest::newRow("from zero") << QList<double>{200000, 9, 0, 50, 0, 8, 2} << QStringList{} << alfas(0, 8, 2);
     QTest::newRow("all below zero") << QList<double>{200000, 9, 0, 50, -6, -1, 1} << QStringList{}
-                                    << QStringList{"ALFA -1", "INIT", "ASEQ -2 -6 -1"};
+                                    << QStringList{"ALFA -1", "INIT"} + alfas(-2, -6, -1);
     QTest::newRow("zero off the grid") << QList<double>{200000, 9, 0, 50, -5.3, 3, 1} << QStringList{}
-                                       << QStringList{"ASEQ -0.3 2.7 1", "INIT", "ASEQ -1.3 -5.3 -1"};
+                                       << alfas(-0.3, 2.7, 1) + QStringList{"INIT"} + alfas(-1.3, -5.3, -1);
 }
 
 void TestXfoilRun::commands()
@@ -237,8 +158,8 @@ void TestXfoilRun::commands()
     QFETCH(QStringList, settings);
     QFETCH(QStringList, sweep);
     QTemporaryDir dir;
-    const QString xfoil = StandInXfoil::write(
-        dir.path(), "cat > '" + dir.filePath(QStringLiteral("commands.txt")).toUtf8() + "'\n");
+    const QString log = dir.filePath(QStringLiteral("commands.txt"));
+    const QString xfoil = StandInXfoil::write(dir.path(), StandInXfoil::answering({}, log));
     XfoilConditions c;
     if (!conditions.isEmpty()) {
         c.reynolds = conditions[0];
@@ -249,9 +170,9 @@ void TestXfoilRun::commands()
         c.alphaTo = conditions[5];
         c.alphaStep = conditions[6];
     }
-    XfoilRun::compute(QStringLiteral("NACA 2412"), naca2412(), c, standInSettings(xfoil));
+    const XfoilResult r = XfoilRun::compute(QStringLiteral("NACA 2412"), naca2412(), c, standInSettings(xfoil));
 
-    const QStringList lines = readText(dir.filePath(QStringLiteral("commands.txt"))).split(QLatin1Char('\n'));
+    const QStringList lines = readText(log).split(QLatin1Char('\n'));
     QVERIFY2(lines.size() > 10, qPrintable(lines.join(QLatin1Char('\n'))));
     QCOMPARE(lines.mid(0, 6), (QStringList{"PLOP", "G F", "", "LOAD profil.dat", "PANE", "OPER"}));
     for (const QString& s : settings)
@@ -260,9 +181,104 @@ void TestXfoilRun::commands()
     const qsizetype vpar = lines.indexOf(QStringLiteral("VPAR"));
     QVERIFY(vpar > 0 && lines[vpar + 1].startsWith(QStringLiteral("N ")) && lines[vpar + 2].isEmpty());
     const qsizetype pacc = lines.indexOf(QStringLiteral("PACC"));
-    QCOMPARE(lines.mid(pacc, 3), (QStringList{"PACC", "polaire.txt", ""}));
+    QCOMPARE(lines.mid(pacc, 3), (QStringList{"PACC", "polaire-1.txt", ""}));
+    // One angle at a time, each after XFoil answered the one before; then out of OPER and QUIT.
     QCOMPARE(lines.mid(pacc + 3, sweep.size()), sweep);
-    QCOMPARE(lines.mid(pacc + 3 + sweep.size()), (QStringList{"PACC", "", "QUIT", ""}));
+    QCOMPARE(lines.mid(pacc + 3 + sweep.size()), (QStringList{"", "QUIT", ""}));
+    // The stand-in's polar file is written for Re 200 000, Ncrit 9, Mach 0 only.
+    const bool itsConditions = c.reynolds == 200000 && c.ncrit == 9 && c.mach == 0;
+    QCOMPARE(r.ok(), itsConditions);
+    if (itsConditions)
+        QCOMPARE(r.polar.points.size(), c.requestedPoints());
+}
+
+// How the run gets XFoil's whole answer when some angles go wrong: a stand-in that loops, fails
+// or converges on nonsense at the angles given; the sweep is -6° to 16° by 0.5°.
+void TestXfoilRun::hardAngles_data()
+{
+    QTest::addColumn<QList<StandInXfoil::Angle>>("angles");
+    QTest::addColumn<QList<double>>("missing");  // angles without a point in the polar
+    QTest::addColumn<int>("rejected");           // by the physical checks
+    QTest::addColumn<QStringList>("inOrder");    // commands XFoil gets, in this order
+    QTest::addColumn<QStringList>("never");      // commands XFoil never gets
+
+    const QByteArray fails = "echo ' VISCAL:  Convergence failed'";
+    QTest::newRow("loops on one angle")
+        << QList<StandInXfoil::Angle>{{"3", "while :; do :; done"}} << QList<double>{3} << 0
+        // A new XFoil, with a polar file of its own, starts from the last converged angle.
+        << QStringList{"ALFA 2.5", "ALFA 3", "PACC", "polaire-2.txt", "ALFA 2.5", "ALFA 3.5", "ALFA 16", "INIT",
+                       "ALFA -0.5"}
+        << QStringList{"polaire-3.txt"};
+    QTest::newRow("fails once, converges from its neighbour")
+        << QList<StandInXfoil::Angle>{{"4.5", "if [ -e once ]; then row; else touch once; " + fails + "; fi"}}
+        << QList<double>{} << 0
+        << QStringList{"ALFA 4", "ALFA 4.5", "INIT", "ALFA 4", "ALFA 4.25", "ALFA 4.5", "ALFA 5"}
+        << QStringList{"PACC"};
+    QTest::newRow("fails for good")
+        << QList<StandInXfoil::Angle>{{"7", fails}} << QList<double>{7} << 0
+        // Then on from where XFoil stands, as its own sequence goes on.
+        << QStringList{"ALFA 7", "INIT", "ALFA 6.5", "ALFA 6.75", "ALFA 7", "ALFA 7.5", "ALFA 8"}
+        << QStringList{};
+    QTest::newRow("fails at the first angle: tried again cold")
+        << QList<StandInXfoil::Angle>{{"0", fails}} << QList<double>{0} << 0
+        << QStringList{"OPER", "ALFA 0", "INIT", "ALFA 0", "ALFA 0.5"} << QStringList{"ALFA -0.25"};
+    QTest::newRow("stalls: four in a row end the direction")
+        << QList<StandInXfoil::Angle>{{"1[0-9]*", fails}}
+        << QList<double>{10, 10.5, 11, 11.5, 12, 12.5, 13, 13.5, 14, 14.5, 15, 15.5, 16} << 0
+        << QStringList{"ALFA 9.5", "ALFA 10", "INIT", "ALFA 9.5", "ALFA 9.75", "ALFA 10", "ALFA 10.5",
+                       "ALFA 11", "ALFA 11.5", "INIT", "ALFA -0.5"}
+        << QStringList{"ALFA 12"};
+    QTest::newRow("drag under the laminar friction")
+        << QList<StandInXfoil::Angle>{{"2", "row 0.003"}} << QList<double>{2} << 1 << QStringList{"ALFA 2"}
+        << QStringList{"PACC"};
+    QTest::newRow("a leap of lift")
+        << QList<StandInXfoil::Angle>{
+               {"5.5", "echo '   5.500   1.9000   0.02000   0.00300  -0.0450   0.6000   0.9000  10.0000 150.0000' >> \"$polar\""}}
+        << QList<double>{5.5} << 1 << QStringList{"ALFA 5.5", "ALFA 6"} << QStringList{"PACC"};
+    QTest::newRow("transition off the chord")
+        << QList<StandInXfoil::Angle>{
+               {"-2", "echo '  -2.000   0.0000   0.01000   0.00300  -0.0520   1.2000   0.9000  10.0000 150.0000' >> \"$polar\""}}
+        << QList<double>{-2} << 1 << QStringList{} << QStringList{};
+}
+
+void TestXfoilRun::hardAngles()
+{
+    QFETCH(QList<StandInXfoil::Angle>, angles);
+    QFETCH(QList<double>, missing);
+    QFETCH(int, rejected);
+    QFETCH(QStringList, inOrder);
+    QFETCH(QStringList, never);
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("commands.txt"));
+    XfoilSettings settings = standInSettings(StandInXfoil::write(dir.path(), StandInXfoil::answering(angles, log)));
+    settings.angleCpuLimitMs = 300;
+    const XfoilConditions c;
+    const XfoilResult r = XfoilRun::compute(QStringLiteral("NACA 2412"), naca2412(), c, settings);
+    QVERIFY2(r.ok(), qPrintable(r.error));
+
+    QList<double> expected;
+    for (double a : c.alphas())
+        if (!missing.contains(a))
+            expected << a;
+    QList<double> got;
+    for (const PolarPoint& p : r.polar.points)
+        got << p.alpha;
+    QCOMPARE(got, expected);
+    QCOMPARE(r.polar.rejectedPoints, rejected);
+    QCOMPARE(r.polar.rejections.size(), rejected);
+    QCOMPARE(r.characteristics, characteristics(r.polar.points));
+    for (const PolarPoint& p : r.polar.points)
+        QVERIFY(p.cx > 0.0059 && p.cz < 1);
+
+    const QStringList lines = readText(log).split(QLatin1Char('\n'));
+    qsizetype at = 0;
+    for (const QString& command : inOrder) {
+        at = lines.indexOf(command, at);
+        QVERIFY2(at >= 0, qPrintable(command));
+        ++at;
+    }
+    for (const QString& command : never)
+        QVERIFY2(lines.count(command) == (command == QLatin1String("PACC") ? 1 : 0), qPrintable(command));
 }
 
 // The Selig file XFoil loads: a name line it takes for a name, a chord from 0 to 1.
@@ -483,6 +499,12 @@ void TestXfoilRun::realXfoil_data()
     QTest::newRow("NACA 2412") << "naca2412.dat" << 1.0 << standard << standardSweep;
     QTest::newRow("Clark Y") << "clarky.dat" << 1.0 << standard << standardSweep;
     QTest::newRow("E387") << "e387.dat" << 1.0 << standard << standardSweep;
+    QTest::newRow("SD7037") << "sd7037.dat" << 1.0 << standard << standardSweep;
+    QTest::newRow("RG15") << "rg15.dat" << 1.0 << standard << standardSweep;
+    QTest::newRow("E403") << "e403.dat" << 1.0 << standard << standardSweep;
+    QTest::newRow("N6H15") << "n6h15.dat" << 1.0 << standard << standardSweep;
+    QTest::newRow("FX73CL1152") << "fx73cl1152.dat" << 1.0 << standard << standardSweep;
+    QTest::newRow("NACA 67-1215") << "naca671215.dat" << 1.0 << standard << standardSweep;
     QTest::newRow("NACA 2412 given in millimetres") << "naca2412.dat" << 150.0 << standard << standardSweep;
     QTest::newRow("Clark Y, Re 100000, Ncrit 7, Mach 0.1, by 1°")
         << "clarky.dat" << 1.0 << QList<double>{100000, 7, 0.1, -4, 10, 1}
@@ -522,31 +544,46 @@ void TestXfoilRun::realXfoil()
           static_cast<long long>(r.polar.points.size()), c.requestedPoints());
     QVERIFY2(r.ok(), qPrintable(r.error));
 
-    const HandPolar hand = runByHand(xfoil, Data + file, c, sweep);
+    const XfoilByHand::Polar hand = XfoilByHand::run(xfoil, Data + file, c, sweep);
     QVERIFY(hand.points.size() >= c.minimumPoints);
-    QCOMPARE(r.polar.points, hand.points);
     QCOMPARE(r.polar.xfoilVersion, hand.version);
     QCOMPARE(r.polar.requestedPoints, c.requestedPoints());
     QCOMPARE(r.polar.conditions, c);
 
-    const Characteristics expected = readOff(hand.points);
+    // The same points as by hand up to the first angle XFoil fails on in each direction; past it,
+    // the run's own path (XfoilByHand::samePath).
+    const int same = XfoilByHand::samePath(r.polar.points, hand.points, c);
+    QVERIFY2(same >= 0, qPrintable(XfoilByHand::lastDifference()));
+    qInfo("%d angles as by hand, %lld by hand in all, %lld in the run", same,
+          static_cast<long long>(hand.points.size()), static_cast<long long>(r.polar.points.size()));
+
+    // The stored characteristics are those read off XFoil's own points by hand: every point of
+    // the run, which holds the sequence's and the angles it took again.
+    QCOMPARE(r.characteristics, XfoilByHand::readOff(r.polar.points));
+    // And against the sequence by hand alone: the same value, unless the run's is read at an
+    // angle the sequence did not converge on (then better: higher lift, finer, less drag).
+    const Characteristics handValues = XfoilByHand::readOff(hand.points);
     const Characteristics& got = r.characteristics;
-    const struct
-    {
-        const char* name;
-        std::optional<double> got, want;
-    } fields[] = {
-        {"Czmax", got.czmax, expected.czmax},           {"Fmax", got.fmax, expected.fmax},
-        {"Cz_a_fmax", got.czAtFmax, expected.czAtFmax}, {"Cx_a_fmax", got.cxAtFmax, expected.cxAtFmax},
-        {"Cxmin", got.cxmin, expected.cxmin},           {"Cz_a_Cxmin", got.czAtCxmin, expected.czAtCxmin},
-        {"alpha", got.alpha, expected.alpha},           {"Cm0", got.cm0, expected.cm0},
+    const auto angleOf = [&](double cz, double cx) {
+        for (const PolarPoint& p : r.polar.points)
+            if (p.cz == cz && (cx < 0 || std::abs(10000 * p.cx - cx) < 0.05))
+                return p.alpha;
+        return std::nan("");
     };
-    for (const auto& f : fields)
-        QVERIFY2(f.got.has_value() == f.want.has_value() &&
-                     (!f.got || std::abs(*f.got - *f.want) <= 1e-12 * std::max(1.0, std::abs(*f.want))),
-                 f.name);
-    QCOMPARE(got.czmaxAtSweepEnd, expected.czmaxAtSweepEnd);
-    QVERIFY(r.characteristics.alpha.has_value());
+    const auto check = [&](const char* field, std::optional<double> mine, std::optional<double> theirs,
+                           double cz, double cx, int better) {
+        QVERIFY2(mine.has_value() == theirs.has_value(), field);
+        if (!mine || std::abs(*mine - *theirs) <= 1e-9 * std::max(1.0, std::abs(*theirs)))
+            return;
+        QVERIFY2(!XfoilByHand::at(hand.points, angleOf(cz, cx)), field);
+        QVERIFY2(better * (*mine - *theirs) > 0, field);
+    };
+    check("Czmax", got.czmax, handValues.czmax, *got.czmax, -1, 1);
+    check("Fmax", got.fmax, handValues.fmax, *got.czAtFmax, *got.cxAtFmax, 1);
+    check("Cxmin", got.cxmin, handValues.cxmin, *got.czAtCxmin, *got.cxmin, -1);
+    QCOMPARE(got.alpha.has_value(), handValues.alpha.has_value());
+    if (got.alpha == handValues.alpha)
+        QCOMPARE(got.cm0, handValues.cm0);
 }
 
 // Without the preload library XFoil traps a floating-point error partway through the sweep.

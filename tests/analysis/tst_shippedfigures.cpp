@@ -82,6 +82,7 @@ void TestShippedFigures::writtenAndReadBack()
                           "date 2026-12-13T16:05:00Z incidences 45\n-2.000 -0.1000 0.01500 0.00500 -0.0500 "
                           "0.9000 0.0500\n"));
     QVERIFY(text.endsWith("sans-polaire E387\n"));
+    QVERIFY(!text.contains("rejetees"));
 
     const ShippedFigures::Figures back = ShippedFigures::parse(text, "characteristics.txt");
     QCOMPARE(back.without, QStringList{"E387"});
@@ -99,6 +100,15 @@ void TestShippedFigures::writtenAndReadBack()
     QCOMPARE(p.values.czAtCxmin, std::optional<double>(0.5));
     QCOMPARE(p.values.alpha, std::optional<double>(-1.0));
     QVERIFY(p.values.cm0 && qAbs(*p.values.cm0 + 0.06) < 1e-12);
+    QCOMPARE(p.rejectedPoints, 0);
+
+    // Converged angles the checks left out are counted on the conditions line and read back.
+    StoredPolar checked = polar("CLARKY", 200000);
+    checked.rejectedPoints = 3;
+    PolarStore::store(c.db(), checked, true);
+    const QByteArray withRejected = ShippedFigures::text(c.db(), {"CLARKY"}, 200000, 9);
+    QVERIFY(withRejected.contains("incidences 45 rejetees 3\n"));
+    QCOMPARE(ShippedFigures::parse(withRejected, "characteristics.txt").polars.first().rejectedPoints, 3);
 }
 
 void TestShippedFigures::refusedLines_data()

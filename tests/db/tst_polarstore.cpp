@@ -31,6 +31,7 @@ StoredPolar polar(const QString& name, double reynolds = 200000, const Values& v
         p.points.append({-2.0 + i, 0.1 * i, 0.009 + 0.0001 * i, 0.004, -0.05, 0.6 - 0.01 * i, 0.95});
     p.values = values;
     p.czmaxAtSweepEnd = true;
+    p.rejectedPoints = 2;
     return p;
 }
 
@@ -70,6 +71,7 @@ private slots:
     void profileWithoutRowGetsOne();
     void missingProfileStoresNothing();
     void olderCollectionGetsTables();
+    void olderPolarTableGetsRejectedCount();
     void profileCommandsCarryPolars_data();
     void profileCommandsCarryPolars();
 };
@@ -95,6 +97,7 @@ void TestPolarStore::storedAsGiven()
     QCOMPARE(back->requestedPoints, 45);
     QCOMPARE(back->alphaStep, 0.5);
     QVERIFY(back->czmaxAtSweepEnd);
+    QCOMPARE(back->rejectedPoints, 2);
     QVERIFY(back->keptFields.isEmpty());
     QCOMPARE(c.scalar(QStringLiteral("SELECT PointsConverges FROM POLAIRES")).toInt(), 6);
     QCOMPARE(c.scalar(QStringLiteral("SELECT DateCalcul FROM POLAIRES")).toString(),
@@ -221,6 +224,23 @@ void TestPolarStore::olderCollectionGetsTables()
     PolarStore::store(c.db(), polar(QStringLiteral("N2412")), false);
     QVERIFY(PolarStore::hasTables(c.db()));
     QCOMPARE(PolarStore::latest(c.db(), QStringLiteral("N2412"))->points.size(), 6);
+}
+
+// Polar tables made before the points were checked have no count of rejected points: their
+// polars read with none, and the column comes with the next polar stored, which keeps its count.
+void TestPolarStore::olderPolarTableGetsRejectedCount()
+{
+    TestCollection c;
+    c.addProfile(QStringLiteral("NACA 2412"), diamond());
+    c.addProfile(QStringLiteral("E387"), diamond());
+    PolarStore::store(c.db(), polar(QStringLiteral("NACA 2412")), false);
+    QVERIFY(QSqlQuery(c.db()).exec(QStringLiteral("ALTER TABLE POLAIRES DROP COLUMN PointsRejetes")));
+    QCOMPARE(PolarStore::latest(c.db(), QStringLiteral("NACA 2412"))->rejectedPoints, 0);
+    QCOMPARE(PolarStore::latest(c.db(), QStringLiteral("NACA 2412"))->points.size(), 6);
+
+    PolarStore::store(c.db(), polar(QStringLiteral("E387")), false);
+    QCOMPARE(PolarStore::latest(c.db(), QStringLiteral("E387"))->rejectedPoints, 2);
+    QVERIFY(c.scalar(QStringLiteral("SELECT PointsRejetes FROM POLAIRES WHERE Nom = 'NACA 2412'")).isNull());
 }
 
 void TestPolarStore::profileCommandsCarryPolars_data()
