@@ -93,11 +93,6 @@ QByteArray setupCommands(const XfoilConditions& c, const QString& polarFile)
     return s.toLatin1();
 }
 
-QString polarFileName(int child)
-{
-    return QStringLiteral("polaire-%1.txt").arg(child);
-}
-
 // XFoil's prompt in OPER (".OPERva   c>"): it has read the command before and answered it.
 // XFoil prints every iteration: the output is searched from where the last search ended.
 bool hasPrompt(const QByteArray& output, qsizetype from = 0)
@@ -132,14 +127,15 @@ QList<QList<double>> sweep(const XfoilConditions& c)
     return out;
 }
 
-// Four angles given up in a row end a direction, as XFoil's ASEQ halts: past them the section
-// has stalled and more angles only cost time.
-constexpr int GivenUpLimit = 4;
+// How XFoil says what became of an angle.
+constexpr char AddedText[] = "Point added to stored polar";
+constexpr char FailedText[] = "VISCAL:  Convergence failed";
 // New XFoils a section may need after losing one on an angle.
 constexpr int ChildLimit = 12;
 // A child that neither uses its CPU nor answers (blocked on a full disk, stopped) is ended when
-// it has been silent this many times the angle's CPU limit.
-constexpr int WallTimesCpu = 10;
+// it has been silent this many times the angle's CPU limit: far more than a busy machine makes
+// an angle wait.
+constexpr int WallTimesCpu = 60;
 
 bool writeFile(const QString& path, const QByteArray& data)
 {
@@ -171,12 +167,17 @@ XfoilRun::XfoilRun(const QString& name, const QVector<QPointF>& points, const Xf
     : QObject(parent), m_name(name), m_points(points), m_conditions(conditions), m_settings(settings)
 {
     m_result.name = name;
+    m_retry.retries = true;
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] {
         m_timedOut = true;
-        if (m_process)
-            m_process->kill();
+        endChild(m_retry);
+        if (m_sequence.process)
+            m_sequence.process->kill();
+        else
+            fail(XfoilFailure::TimeLimit, QStringLiteral("XFoil n'a pas fini en %1 s et a été arrêté.")
+                                              .arg(m_conditions.timeLimitSeconds));
     });
     m_watchdog = new QTimer(this);
     m_watchdog->setInterval(50);
@@ -185,11 +186,12 @@ XfoilRun::XfoilRun(const QString& name, const QVector<QPointF>& points, const Xf
 
 XfoilRun::~XfoilRun()
 {
-    if (m_process) {
-        m_process->disconnect(this);
-        m_process->kill();
-        m_process->waitForFinished(5000);
-    }
+    for (Child* child : {&m_sequence, &m_retry})
+        if (child->process) {
+            child->process->disconnect(this);
+            child->process->kill();
+            child->process->waitForFinished(5000);
+        }
 }
 
 void XfoilRun::start()
@@ -243,24 +245,31 @@ void XfoilRun::launch()
                     QStringLiteral("impossible d'écrire les fichiers de calcul dans le dossier temporaire."));
 
     m_directions = sweep(m_conditions);
+    m_outcomes.clear();
+    for (const QList<double>& angles : std::as_const(m_directions))
+        m_outcomes.append(QList<Outcome>(angles.size(), NotAsked));
     m_direction = 0;
     m_next = 0;
-    m_lastConverged.reset();
-    m_upStart.reset();
-    m_givenUpInARow = 0;
-    m_convergedThisWay = false;
-    m_needInit = false;
-    m_retrying = false;
-    m_quitting = false;
-    m_children = 0;
-    m_plan.clear();
+    m_sequenceDone = false;
+    m_retrying.clear();
+    m_tried.reset();
+    m_started = 0;
+    m_polarFiles.clear();
+    m_sequence.plan.clear();
+    m_retry.plan.clear();
     m_timer->start(m_conditions.timeLimitSeconds * 1000);
-    startChild();
+    m_watchdog->start();
+    startChild(m_sequence);
 }
 
-void XfoilRun::startChild()
+void XfoilRun::startChild(Child& child)
 {
-    ++m_children;
+    ++m_started;
+    const QString polarFile = QStringLiteral("%1-%2.txt")
+                                  .arg(child.retries ? QStringLiteral("reprise") : QStringLiteral("polaire"))
+                                  .arg(m_started);
+    m_polarFiles.append(polarFile);
+
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Without a display XFoil must not try to plot, and must not trap floating-point errors.
     env.remove(QStringLiteral("DISPLAY"));
@@ -280,193 +289,247 @@ void XfoilRun::startChild()
                    others.isEmpty() ? preload : preload + QLatin1Char(':') + others);
     }
 
-    m_process = new QProcess(this);
-    m_process->setProcessEnvironment(env);
-    m_process->setWorkingDirectory(m_dir->path());
-    m_process->setProcessChannelMode(QProcess::MergedChannels);
-    connect(m_process, &QProcess::readyReadStandardOutput, this, &XfoilRun::readOutput);
-    connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
-        processFinished(exitCode, status == QProcess::CrashExit);
+    child.process = new QProcess(this);
+    QProcess* process = child.process;
+    process->setProcessEnvironment(env);
+    process->setWorkingDirectory(m_dir->path());
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    connect(process, &QProcess::readyReadStandardOutput, this, [this, &child] { readOutput(child); });
+    connect(process, &QProcess::finished, this, [this, &child](int exitCode, QProcess::ExitStatus status) {
+        processFinished(child, exitCode, status == QProcess::CrashExit);
     });
-    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             fail(XfoilFailure::NotStarted,
-                 QStringLiteral("XFoil n'a pas pu être lancé (%1).").arg(m_process->errorString()));
+                 QStringLiteral("XFoil n'a pas pu être lancé (%1).").arg(process->errorString()));
     });
     // Its input opens once it has started: what is written before is lost.
-    const QByteArray setup = setupCommands(m_conditions, polarFileName(m_children));
-    connect(m_process, &QProcess::started, this, [this, setup] { m_process->write(setup); });
-    m_setupLog.clear();
-    m_pending.clear();
-    m_output.clear();
-    m_pending.append({Step::Setup});
-    m_stepCpuStart = 0;
-    m_stepWallStart = QDateTime::currentMSecsSinceEpoch();
-    m_watchdog->start();
-    m_process->start(m_xfoil, {});
+    const QByteArray setup = setupCommands(m_conditions, polarFile);
+    connect(process, &QProcess::started, this, [process, setup] { process->write(setup); });
+    child.output.clear();
+    child.setupLog.clear();
+    child.warmed = false;
+    child.pending = Pending{Step::Setup};
+    child.cpuStart = 0;
+    child.wallStart = QDateTime::currentMSecsSinceEpoch();
+    process->start(m_xfoil, {});
 }
 
-void XfoilRun::send(Step step, double alpha)
+void XfoilRun::send(Child& child, Pending p)
 {
     QByteArray command;
-    switch (step) {
+    switch (p.step) {
+    case Step::Sweep: {
+        const QList<double>& angles = m_directions[m_direction];
+        const double last = angles.last();
+        const double step = last < p.alpha ? -m_conditions.alphaStep : m_conditions.alphaStep;
+        command = p.alpha == last ? "ALFA " + number(p.alpha).toLatin1() + '\n'
+                                  : QStringLiteral("ASEQ %1 %2 %3\n").arg(number(p.alpha), number(last), number(step)).toLatin1();
+        break;
+    }
     case Step::Init:
         command = "INIT\n";
         break;
-    case Step::Target:
+    case Step::Warm:
     case Step::Walk:
     case Step::Retry:
-        command = "ALFA " + number(alpha).toLatin1() + '\n';
+        command = "ALFA " + number(p.alpha).toLatin1() + '\n';
         break;
     case Step::Quit:
         // A blank line leaves OPER; QUIT is only known at the top level.
         command = "\nQUIT\n";
-        m_quitting = true;
         break;
     case Step::Setup:
         return;
     }
-    m_output.clear();
-    m_pending.append({step, alpha});
-    m_stepCpuStart = childCpuMs();
-    m_stepWallStart = QDateTime::currentMSecsSinceEpoch();
-    m_process->write(command);
+    child.output.clear();
+    child.scanned = 0;
+    child.pending = p;
+    child.cpuStart = cpuMs(child);
+    child.wallStart = QDateTime::currentMSecsSinceEpoch();
+    child.process->write(command);
 }
 
-void XfoilRun::readOutput()
+void XfoilRun::readOutput(Child& child)
 {
-    if (!m_process)
+    if (!child.process)
         return;
-    const QByteArray chunk = m_process->readAllStandardOutput();
-    m_output += chunk;
-    if (m_pending.isEmpty())
+    const QByteArray chunk = child.process->readAllStandardOutput();
+    child.output += chunk;
+    if (!child.pending)
         return;
-    const Step step = m_pending.first().step;
+    const Step step = child.pending->step;
     if (step == Step::Setup) {
-        m_setupLog += chunk;
-        const qsizetype enabled = m_output.indexOf("Polar accumulation enabled");
-        if (enabled < 0 || !hasPrompt(m_output, enabled))
+        child.setupLog += chunk;
+        const qsizetype enabled = child.output.indexOf("Polar accumulation enabled");
+        if (enabled < 0 || !hasPrompt(child.output, enabled))
             return;
-        if (m_setupLog.contains("Buffer airfoil not available"))
+        if (child.setupLog.contains("Buffer airfoil not available"))
             return fail(XfoilFailure::Unreadable, QStringLiteral("XFoil n'a pas pu lire ses coordonnées."));
-        return stepDone(true);
+        return stepDone(child, true);
     }
+    if (step == Step::Sweep)
+        return readSweep(child);
     // A prompt is a dozen characters: it may have begun in the chunk before.
-    if (step == Step::Quit || !hasPrompt(m_output, std::max<qsizetype>(0, m_output.size() - chunk.size() - 16)))
+    if (step == Step::Quit ||
+        !hasPrompt(child.output, std::max<qsizetype>(0, child.output.size() - chunk.size() - 16)))
         return;
-    stepDone(!m_output.contains("VISCAL:  Convergence failed"));
+    stepDone(child, !child.output.contains(FailedText));
 }
 
-void XfoilRun::stepDone(bool converged)
+// Each angle of an ASEQ ends with its point added to the polar or with VISCAL's failure; the
+// prompt comes after the last one, or after XFoil halts the sequence on four failures in a row.
+void XfoilRun::readSweep(Child& child)
 {
-    const Pending done = m_pending.takeFirst();
-    m_output.clear();
+    QList<Outcome>& outcomes = m_outcomes[m_direction];
+    for (;;) {
+        const qsizetype added = child.output.indexOf(AddedText, child.scanned);
+        const qsizetype failed = child.output.indexOf(FailedText, child.scanned);
+        if (added < 0 && failed < 0)
+            break;
+        const bool converged = added >= 0 && (failed < 0 || added < failed);
+        const qsizetype at = converged ? added : failed;
+        child.scanned = at + (converged ? qsizetype(sizeof AddedText) : qsizetype(sizeof FailedText)) - 1;
+        if (m_next < outcomes.size())
+            outcomes[m_next++] = converged ? Converged : Failed;
+        // The next angle's time starts now.
+        child.cpuStart = cpuMs(child);
+        child.wallStart = QDateTime::currentMSecsSinceEpoch();
+    }
+    if (!hasPrompt(child.output, std::max<qsizetype>(0, child.scanned - 16)))
+        return;
+    // Past a halt the sequence asks no more of this direction.
+    m_next = outcomes.size();
+    stepDone(child, true);
+}
+
+std::optional<double> XfoilRun::neighbour(qsizetype direction, qsizetype index) const
+{
+    if (index > 0)
+        return m_outcomes[direction][index - 1] == Converged ? std::optional(m_directions[direction][index - 1])
+                                                              : std::nullopt;
+    // The first angle going down has the first going up beside it.
+    if (direction > 0 && m_outcomes[0].first() == Converged)
+        return m_directions[0].first();
+    return std::nullopt;
+}
+
+void XfoilRun::stepDone(Child& child, bool converged)
+{
+    const Pending done = *child.pending;
+    child.pending.reset();
+    child.output.clear();
+    child.scanned = 0;
+
     switch (done.step) {
     case Step::Setup:
-        // A new XFoil after a lost angle starts from the last converged one.
-        if (m_children > 1 && m_lastConverged)
-            m_plan.prepend({Step::Walk, *m_lastConverged});
+        // A new XFoil of the sequence, after one was lost, starts from the last converged angle.
+        if (!child.retries && m_started > 1)
+            for (qsizetype i = m_next - 1; i >= -1; --i)
+                if (const std::optional<double> n = neighbour(m_direction, i + 1)) {
+                    child.plan.prepend({Step::Warm, *n});
+                    break;
+                }
         break;
+    case Step::Sweep:
     case Step::Init:
-        m_needInit = false;
-        break;
-    case Step::Target:
-    case Step::Retry:
-        if (converged) {
-            m_lastConverged = done.alpha;
-            m_convergedThisWay = true;
-            if (m_direction == 0 && !m_upStart)
-                m_upStart = done.alpha;
-            m_givenUpInARow = 0;
-            m_retrying = false;
-        } else if (done.step == Step::Target && m_givenUpInARow == 0) {
-            // One more try for the first angle of a run of failures, from a fresh boundary layer:
-            // walked to by half steps from its converged neighbour, or cold when there is none.
-            // Past a stall every angle fails, and trying each again would cost twice as much.
-            m_retrying = true;
-            if (m_lastConverged && std::abs(done.alpha - *m_lastConverged) <= m_conditions.alphaStep * 1.001)
-                m_plan = {{Step::Init}, {Step::Walk, *m_lastConverged},
-                          {Step::Walk, (*m_lastConverged + done.alpha) / 2}, {Step::Retry, done.alpha}};
-            else
-                m_plan = {{Step::Init}, {Step::Retry, done.alpha}};
-        } else {
-            // Given up: the next angle goes on from where XFoil stands, as its own sequence does;
-            // a boundary layer that failed there is often nearer than a cold start.
-            m_retrying = false;
-            giveUp(done.alpha);
-        }
-        break;
     case Step::Walk:
-        if (!converged) {
-            // The walk failed: the angle it led to is given up without being asked again.
-            if (m_retrying && !m_plan.isEmpty() && m_plan.last().step == Step::Retry)
-                giveUp(m_plan.last().alpha);
-            m_retrying = false;
-            m_plan.clear();
-        }
+        // The walk to a failed angle failed: the angle is not asked again.
+        if (!converged)
+            child.plan.clear();
+        break;
+    case Step::Warm:
+        // A new XFoil that has never converged an angle starts far worse after INIT than one that
+        // has (cold at -5.5°, RG15 loops where after 0° and INIT it converges at once).
+        child.warmed = true;
+        break;
+    case Step::Retry:
+        if (converged && m_tried)
+            m_outcomes[m_tried->first][m_tried->second] = Converged;
         break;
     case Step::Quit:
         return;
     }
-    nextTarget();
+    advance();
 }
 
-void XfoilRun::giveUp(double)
+void XfoilRun::advance()
 {
-    ++m_givenUpInARow;
-}
-
-void XfoilRun::nextTarget()
-{
-    if (!m_plan.isEmpty()) {
-        const Pending p = m_plan.takeFirst();
-        if (p.step == Step::Init)
-            m_needInit = false;
-        return send(p.step, p.alpha);
+    if (!m_running)
+        return;
+    if (!m_sequenceDone) {
+        if (!m_sequence.process || m_sequence.pending)
+            return;
+        if (!m_sequence.plan.isEmpty())
+            return send(m_sequence, m_sequence.plan.takeFirst());
+        if (m_next < m_directions[m_direction].size())
+            return send(m_sequence, {Step::Sweep, m_directions[m_direction][m_next]});
+        // Down from a fresh boundary layer, as XFoil is run by hand.
+        if (m_direction + 1 < m_directions.size()) {
+            ++m_direction;
+            m_next = 0;
+            return send(m_sequence, {Step::Init});
+        }
+        m_sequenceDone = true;
+        return send(m_sequence, {Step::Quit});
     }
-    const QList<double>& angles = m_directions[m_direction];
-    // Failures before any angle of the direction converged are no stall: the sweep goes on.
-    if (m_next >= angles.size() || (m_convergedThisWay && m_givenUpInARow >= GivenUpLimit))
-        return nextDirection();
-    const double alpha = angles[m_next++];
-    if (m_needInit) {
-        m_plan.append({Step::Target, alpha});
-        m_needInit = false;
-        return send(Step::Init);
+    if (m_sequence.process)
+        return; // its QUIT is under way
+    if (m_retry.plan.isEmpty())
+        return nextRetry();
+    if (m_retry.pending)
+        return;
+    if (!m_retry.process) {
+        if (m_started >= ChildLimit)
+            return readPolars();
+        return startChild(m_retry);
     }
-    send(Step::Target, alpha);
+    send(m_retry, m_retry.plan.takeFirst());
 }
 
-void XfoilRun::nextDirection()
+// The angles the sequence failed on, each tried again in turn by the retrying XFoil: from a fresh
+// boundary layer walked by half steps from its converged neighbour (the sequence's, or one a
+// retry brought back), or cold at the first angle of a direction. Past a stall, where the
+// neighbour failed too, an angle is not tried again.
+void XfoilRun::nextRetry()
 {
-    if (++m_direction >= m_directions.size())
-        return send(Step::Quit);
-    m_next = 0;
-    m_givenUpInARow = 0;
-    m_convergedThisWay = false;
-    // Down from a fresh boundary layer, as XFoil run by hand after INIT; a failed angle is tried
-    // again from the first converged angle going up, its neighbour.
-    m_lastConverged = m_upStart;
-    m_needInit = true;
-    nextTarget();
+    while (!m_retrying.isEmpty()) {
+        const auto [direction, index] = m_retrying.takeFirst();
+        const double alpha = m_directions[direction][index];
+        QList<Pending> plan;
+        if (const std::optional<double> n = neighbour(direction, index))
+            plan = {{Step::Init}, {Step::Walk, *n}, {Step::Walk, (*n + alpha) / 2}, {Step::Retry, alpha}};
+        else if (index == 0)
+            plan = {{Step::Init}, {Step::Retry, alpha}};
+        else
+            continue;
+        if (!(m_retry.process && m_retry.warmed) && m_outcomes[0].first() == Converged)
+            plan.prepend({Step::Warm, m_directions[0].first()});
+        m_tried = {direction, index};
+        m_retry.plan = plan;
+        return advance();
+    }
+    readPolars();
 }
 
 void XfoilRun::watch()
 {
-    if (!m_process || m_pending.isEmpty())
-        return;
-    const qint64 cpu = childCpuMs() - m_stepCpuStart;
-    const qint64 wall = QDateTime::currentMSecsSinceEpoch() - m_stepWallStart;
-    const qint64 limit = std::max(1, m_settings.angleCpuLimitMs);
-    if (cpu > limit || wall > WallTimesCpu * limit)
-        childLost(QStringLiteral("XFoil a tourné sans fin"));
+    for (Child* child : {&m_sequence, &m_retry}) {
+        if (!child->process || !child->pending)
+            continue;
+        const qint64 cpu = cpuMs(*child) - child->cpuStart;
+        const qint64 wall = QDateTime::currentMSecsSinceEpoch() - child->wallStart;
+        const qint64 limit = std::max(1, m_settings.angleCpuLimitMs);
+        if (cpu > limit || wall > WallTimesCpu * limit)
+            return childLost(*child);
+    }
 }
 
-qint64 XfoilRun::childCpuMs() const
+qint64 XfoilRun::cpuMs(const Child& child) const
 {
-    if (!m_process || m_process->processId() <= 0)
+    if (!child.process || child.process->processId() <= 0)
         return 0;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process->processId()));
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(child.process->processId()));
     if (!stat.open(QIODevice::ReadOnly))
         return 0;
     // The command's name, in brackets, may hold blanks: fields are counted after it.
@@ -479,78 +542,89 @@ qint64 XfoilRun::childCpuMs() const
     return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / std::max(1L, ticks);
 }
 
-void XfoilRun::childLost(const QString&)
+void XfoilRun::endChild(Child& child)
 {
-    if (!m_process)
-        return;
-    const Pending lost = m_pending.isEmpty() ? Pending{Step::Quit} : m_pending.first();
-    m_watchdog->stop();
-    m_process->disconnect(this);
-    m_process->kill();
-    m_process->waitForFinished(2000);
-    m_process->deleteLater();
-    m_process = nullptr;
-    m_pending.clear();
-
-    if (lost.step == Step::Setup && m_children == 1)
-        return fail(XfoilFailure::TimeLimit,
-                    QStringLiteral("XFoil n'a pas chargé le profil et a été arrêté."));
-    if (lost.step == Step::Quit || lost.step == Step::Setup || m_children >= ChildLimit)
-        return readPolars();
-    if (lost.step == Step::Target || lost.step == Step::Retry) {
-        giveUp(lost.alpha);
-    } else if (lost.step == Step::Walk && m_retrying && !m_plan.isEmpty()) {
-        giveUp(m_plan.last().alpha);
+    if (child.process) {
+        child.process->disconnect(this);
+        child.process->kill();
+        child.process->waitForFinished(2000);
+        child.process->deleteLater();
+        child.process = nullptr;
     }
-    m_retrying = false;
-    m_plan.clear();
-    m_needInit = false;
-    startChild();
+    child.pending.reset();
+    child.output.clear();
+    child.scanned = 0;
 }
 
-void XfoilRun::processFinished(int exitCode, bool crashed)
+// An XFoil that loops on an angle, or dies on it, is ended; the angle is lost, nothing else.
+void XfoilRun::childLost(Child& child)
+{
+    const Pending lost = child.pending.value_or(Pending{Step::Quit});
+    endChild(child);
+    child.plan.clear();
+    if (child.retries)
+        return advance();
+    if (lost.step == Step::Setup && m_started == 1)
+        return fail(XfoilFailure::TimeLimit, QStringLiteral("XFoil n'a pas chargé le profil et a été arrêté."));
+    if (lost.step == Step::Sweep && m_next < m_outcomes[m_direction].size())
+        m_outcomes[m_direction][m_next++] = Lost;
+    if (lost.step == Step::Quit || m_started >= ChildLimit) {
+        m_sequenceDone = true;
+        for (qsizetype d = 0; d < m_outcomes.size(); ++d)
+            for (qsizetype i = 0; i < m_outcomes[d].size(); ++i)
+                if (m_outcomes[d][i] == Failed)
+                    m_retrying.append({d, i});
+        return advance();
+    }
+    startChild(child);
+}
+
+void XfoilRun::processFinished(Child& child, int exitCode, bool crashed)
 {
     if (m_timedOut)
         return fail(
             XfoilFailure::TimeLimit,
             QStringLiteral("XFoil n'a pas fini en %1 s et a été arrêté.").arg(m_conditions.timeLimitSeconds));
-    const bool setup = !m_pending.isEmpty() && m_pending.first().step == Step::Setup;
-    if (setup && m_process)
-        m_setupLog += m_process->readAllStandardOutput();
-    if ((crashed || exitCode != 0) && !m_quitting) {
-        // The first XFoil dying before its first angle, or XFoil trapping a floating-point error
-        // without the library that stops it: nothing will go better with another.
-        if ((setup && m_children == 1) || (crashed && !m_preloaded)) {
-            // Qt gives the signal's number as the exit code of a process a signal ended.
-            QString how = crashed ? QStringLiteral("signal %1").arg(exitCode)
-                                  : QStringLiteral("code de sortie %1").arg(exitCode);
-            if (!m_preloaded)
-                how += QStringLiteral(", sans la bibliothèque profils_xfoil_preload");
-            return fail(XfoilFailure::Crashed,
-                        QStringLiteral("XFoil s'est arrêté anormalement (%1).").arg(how));
-        }
-        return childLost(QStringLiteral("XFoil s'est arrêté"));
+    const bool setup = child.pending && child.pending->step == Step::Setup;
+    if (setup && child.process)
+        child.setupLog += child.process->readAllStandardOutput();
+    const bool first = !child.retries && m_started == 1;
+    // The first XFoil dying before its first angle, or XFoil trapping a floating-point error
+    // without the library that stops it: nothing will go better with another.
+    if ((crashed || exitCode != 0) && ((setup && first) || (crashed && !m_preloaded))) {
+        // Qt gives the signal's number as the exit code of a process a signal ended.
+        QString how = crashed ? QStringLiteral("signal %1").arg(exitCode)
+                              : QStringLiteral("code de sortie %1").arg(exitCode);
+        if (!m_preloaded)
+            how += QStringLiteral(", sans la bibliothèque profils_xfoil_preload");
+        return fail(XfoilFailure::Crashed, QStringLiteral("XFoil s'est arrêté anormalement (%1).").arg(how));
     }
-    // Ended by itself or after QUIT: what it wrote is the run's answer.
-    m_watchdog->stop();
-    readPolars();
+    // The first XFoil ending by itself before its first angle has said all it will.
+    if (setup && first)
+        return readPolars();
+    // The sequence's XFoil after its QUIT, and any that ends otherwise: as lost.
+    childLost(child);
 }
 
 void XfoilRun::readPolars()
 {
     m_watchdog->stop();
-    if (m_process) {
-        m_process->disconnect(this);
-        m_process->kill();
-        m_process->waitForFinished(2000);
-        m_process->deleteLater();
-        m_process = nullptr;
-    }
+    endChild(m_sequence);
+    endChild(m_retry);
+    // The sequence's files first: of an angle answered twice, the sequence's answer stands.
+    QStringList files;
+    for (const QString& f : std::as_const(m_polarFiles))
+        if (f.startsWith(QLatin1String("polaire")))
+            files.append(f);
+    for (const QString& f : std::as_const(m_polarFiles))
+        if (!f.startsWith(QLatin1String("polaire")))
+            files.append(f);
     QList<PolarPoint> all;
+    QList<double> overflows;
     QString version;
     bool anyFile = false;
-    for (int child = 1; child <= m_children; ++child) {
-        QFile f(m_dir->filePath(polarFileName(child)));
+    for (const QString& file : std::as_const(files)) {
+        QFile f(m_dir->filePath(file));
         if (!f.open(QIODevice::ReadOnly))
             continue;
         anyFile = true;
@@ -558,6 +632,15 @@ void XfoilRun::readPolars()
         // An XFoil ended while it wrote leaves a row cut short: the rows before it stand.
         if (!text.isEmpty() && !text.endsWith('\n'))
             text.truncate(text.lastIndexOf('\n') + 1);
+        // A value too large for its column comes out as asterisks (Fortran's overflow): the
+        // angle converged on nonsense, and is left out as the checks leave out the others.
+        QList<QByteArray> lines = text.split('\n');
+        for (qsizetype i = lines.size() - 1; i >= 0; --i)
+            if (lines[i].contains('*')) {
+                overflows.append(lines[i].simplified().split(' ').value(0).toDouble());
+                lines.removeAt(i);
+            }
+        text = lines.join('\n');
         const std::optional<PolarFile::Contents> contents = PolarFile::parse(text);
         if (!contents)
             return fail(XfoilFailure::Unreadable, QStringLiteral("la polaire écrite par XFoil est illisible."));
@@ -569,12 +652,13 @@ void XfoilRun::readPolars()
         all += contents->points;
     }
     if (!anyFile)
-        return fail(XfoilFailure::Unreadable, m_setupLog.contains("Buffer airfoil not available")
+        return fail(XfoilFailure::Unreadable, m_sequence.setupLog.contains("Buffer airfoil not available")
                                                   ? QStringLiteral("XFoil n'a pas pu lire ses coordonnées.")
                                                   : QStringLiteral("XFoil n'a pas écrit de polaire."));
 
     // The angles asked only: those on the way to a failed angle are not the polar's. Of an angle
-    // computed twice (a new XFoil starting from it), the first answer stands.
+    // computed twice (a new XFoil starting from it, a retry walking through it), the first answer
+    // stands.
     const QList<double> asked = m_conditions.alphas();
     QList<PolarPoint> points;
     for (const PolarPoint& p : all)
@@ -589,8 +673,20 @@ void XfoilRun::readPolars()
     polar.date = QDateTime::currentDateTimeUtc();
     polar.requestedPoints = m_conditions.requestedPoints();
     polar.points = checked.kept;
-    polar.rejectedPoints = int(checked.rejected.size());
     polar.rejections = checked.reasons;
+    // An angle whose only answers overflowed is a rejected point; one answered well elsewhere (a
+    // walk going through it again) is not.
+    QList<double> overflowed;
+    for (const double a : std::as_const(overflows)) {
+        const auto same = [a](double b) { return std::abs(a - b) < 0.0005; };
+        if (std::any_of(asked.begin(), asked.end(), same) && std::none_of(overflowed.begin(), overflowed.end(), same) &&
+            std::none_of(points.begin(), points.end(), [&](const PolarPoint& p) { return same(p.alpha); })) {
+            overflowed.append(a);
+            polar.rejections.append(QStringLiteral("α %1° : valeur hors de sa colonne dans la polaire d'XFoil")
+                                        .arg(QString::number(a, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','))));
+        }
+    }
+    polar.rejectedPoints = int(polar.rejections.size());
     if (polar.points.size() < m_conditions.minimumPoints)
         return fail(XfoilFailure::TooFewPoints,
                     QStringLiteral("XFoil n'a convergé qu'en %1 incidence(s) sur %2, il en faut au moins %3.")
@@ -622,13 +718,8 @@ void XfoilRun::finish()
     m_running = false;
     m_timer->stop();
     m_watchdog->stop();
-    if (m_process) {
-        m_process->disconnect(this);
-        m_process->kill();
-        m_process->waitForFinished(2000);
-        m_process->deleteLater();
-        m_process = nullptr;
-    }
+    endChild(m_sequence);
+    endChild(m_retry);
     m_dir.reset();
     emit finished(m_result);
 }

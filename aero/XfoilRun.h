@@ -24,8 +24,8 @@ struct XfoilSettings
     QString preloadPath; // library keeping XFoil from trapping FP errors; empty: defaultPreloadPath()
     int jobs = 0;        // XfoilBatch's parallel runs; 0 or less: one per core
     // CPU time XFoil may spend on one angle before it is taken to loop: the child is ended and a
-    // new one goes on at the next angle. An angle of 100 iterations takes about 0.2 s.
-    int angleCpuLimitMs = 3000;
+    // new one goes on at the next angle. An angle of 100 iterations takes about 0.05 s.
+    int angleCpuLimitMs = 1000;
 
     // The preload library installed beside the program, or in ../lib/profils/ from it, or where
     // the build put it; empty when none is there (XFoil then runs without it).
@@ -61,13 +61,16 @@ Q_DECLARE_METATYPE(XfoilResult)
 // Computes one profile's polar with XFoil in child processes, without blocking: start() returns
 // at once and finished() follows from the event loop, failures included. The profile is written
 // as a Selig file in a temporary folder (normalised to a chord from 0 to 1 when its x does not
-// already run so). XFoil is driven angle by angle and its output read as it comes: the sweep goes
-// up from the angle nearest 0 to alphaTo, then from a fresh boundary layer down to alphaFrom, so
-// that each angle starts from a converged neighbour. An angle that fails is tried once more from
-// its converged neighbour by half steps; the boundary layer is re-initialised after a failure; an
-// angle on which XFoil loops or dies costs only that angle: a new XFoil goes on at the next one,
-// started from the last converged angle. Four angles given up in a row past a converged one end a
-// direction, as in XFoil's own ASEQ. Every converged angle then passes the physical checks (PolarChecks).
+// already run so). XFoil's output is read as it comes, angle by angle.
+//
+// One XFoil runs the sequence a builder would type: ASEQ up from the angle nearest 0 to
+// alphaTo, INIT, ASEQ down to alphaFrom, so that every angle it converges is XFoil's own answer
+// to that sequence. Then a second XFoil tries each angle the sequence failed on again, from a
+// fresh boundary layer (INIT) walked by half steps from its converged neighbour, or cold at the
+// first angle of a direction: the polar holds all the sequence gives and what the retries add.
+// An angle on which XFoil loops or dies costs only that angle: a new XFoil goes on at the next
+// one, started from the last converged angle. Every converged angle then passes the physical
+// checks (PolarChecks).
 class XfoilRun : public QObject
 {
     Q_OBJECT
@@ -91,11 +94,12 @@ signals:
 private:
     // What a command sent to XFoil is for.
     enum class Step {
-        Setup,  // loading, paneling, conditions, the polar file: done at "Polar accumulation enabled"
-        Init,   // INIT
-        Target, // an angle of the sweep
-        Walk,   // an angle on the way to a failed one (its neighbour, a half step)
-        Retry,  // the failed angle again, after the walk
+        Setup, // loading, paneling, conditions, the polar file: done at "Polar accumulation enabled"
+        Sweep, // ASEQ over the rest of a direction, answered angle by angle
+        Init,  // INIT
+        Warm,  // an angle converged first, whatever its outcome (see stepDone)
+        Walk,  // an angle on the way to a failed one (its converged neighbour, a half step)
+        Retry, // the failed angle again
         Quit,
     };
     struct Pending
@@ -103,19 +107,36 @@ private:
         Step step;
         double alpha = 0;
     };
+    // One XFoil: the sequence's, or the one that tries failed angles again.
+    struct Child
+    {
+        QProcess* process = nullptr;
+        QByteArray output; // since the last command
+        QByteArray setupLog;
+        std::optional<Pending> pending;
+        QList<Pending> plan; // to send next
+        bool retries = false;
+        bool warmed = false;  // has converged an angle before its first INIT
+        qsizetype scanned = 0; // of output, searched for the sweep's answers
+        qint64 cpuStart = 0;
+        qint64 wallStart = 0;
+    };
+    enum Outcome { NotAsked, Converged, Failed, Lost };
 
     void launch();
-    void startChild();
-    void send(Step step, double alpha = 0);
-    void readOutput();
-    void stepDone(bool converged);
-    void childLost(const QString& why);
-    void nextTarget();
-    void nextDirection();
-    void giveUp(double alpha);
+    void startChild(Child& child);
+    void send(Child& child, Pending p);
+    void readOutput(Child& child);
+    void readSweep(Child& child);
+    void stepDone(Child& child, bool converged);
+    void advance();
+    void nextRetry();
+    std::optional<double> neighbour(qsizetype direction, qsizetype index) const;
+    void childLost(Child& child);
+    void endChild(Child& child);
     void watch();
-    qint64 childCpuMs() const;
-    void processFinished(int exitCode, bool crashed);
+    qint64 cpuMs(const Child& child) const;
+    void processFinished(Child& child, int exitCode, bool crashed);
     void readPolars();
     void fail(XfoilFailure failure, const QString& reason);
     void finish();
@@ -131,26 +152,19 @@ private:
     bool m_preloaded = false;
     QString m_xfoil;
     std::unique_ptr<QTemporaryDir> m_dir;
-    QProcess* m_process = nullptr;
     QTimer* m_timer = nullptr;    // the section's time limit
     QTimer* m_watchdog = nullptr; // the angle's
-    QByteArray m_output;          // XFoil's output since the last command
-    QByteArray m_setupLog;        // and while it loaded the profile
-    QList<Pending> m_pending;     // sent, not yet answered, in order
-    QList<Pending> m_plan;        // to send next, before the sweep's next angle
-    int m_children = 0;
-    qint64 m_stepCpuStart = 0;
-    qint64 m_stepWallStart = 0;
+    Child m_sequence;
+    Child m_retry;
+    QStringList m_polarFiles; // every child's, in the order they were started
+    int m_started = 0;        // children started in all
 
-    // The sweep: two directions of angles in the order they are asked.
+    // The sequence: two directions of angles in the order they are asked, and what became of each.
     QList<QList<double>> m_directions;
+    QList<QList<Outcome>> m_outcomes;
     qsizetype m_direction = 0;
-    qsizetype m_next = 0;                // next angle of the direction
-    std::optional<double> m_lastConverged; // in this direction (or its start)
-    std::optional<double> m_upStart;     // the first converged angle going up: where going down starts
-    int m_givenUpInARow = 0;
-    bool m_convergedThisWay = false; // an angle of the direction converged: failures now mean a stall
-    bool m_needInit = false;
-    bool m_retrying = false;
-    bool m_quitting = false;
+    qsizetype m_next = 0;      // the next angle of the direction the sequence has not answered
+    bool m_sequenceDone = false;
+    QList<std::pair<qsizetype, qsizetype>> m_retrying; // failed angles still to try again
+    std::optional<std::pair<qsizetype, qsizetype>> m_tried; // the one being tried
 };

@@ -10,7 +10,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-limit=60
+limit=600
 work="$root/build-figures/work"
 out="$root/data/characteristics.txt"
 fresh=0
@@ -40,7 +40,7 @@ fi
 start=$(date +%s)
 # A section XFoil fails on makes the status 1: that is reported in the file, not an error here.
 # The failures of this run are those of every section still without figures, each with its reason.
-nice -n 19 "$cli" analyse --collection "$work" --missing --jobs "$jobs" --time-limit "$limit" \
+nice -n 10 "$cli" analyse --collection "$work" --missing --jobs "$jobs" --time-limit "$limit" \
   2> >(tee "$work/failures.txt" >&2) || true
 echo "XFoil : $(( $(date +%s) - start )) s."
 "$cli" figures --collection "$work" "$out"

@@ -126,41 +126,29 @@ inline QString& lastDifference()
     return text;
 }
 
-// Up to the first angle XFoil fails on in each direction, the program's sweep and the sequence
-// by hand follow the same path and give the same points, to one unit of the last digit XFoil
-// prints (ASEQ reaches an angle by adding steps, ALFA is given it: the last digit may round the
-// other way). Past it the program tries the angle again from its converged neighbour, so that it
-// may converge where the sequence did not, and goes on on a path of its own. Returns how many
-// angles were compared, or -1 with lastDifference() saying where they differ.
-inline int samePath(const QList<PolarPoint>& mine, const QList<PolarPoint>& hand, const XfoilConditions& c)
+// The program runs the sequence a builder types, then tries the angles it failed on again: every
+// point of the sequence by hand is among the program's, to one unit of the last digit XFoil
+// prints. Returns how many angles were compared, or -1 with lastDifference() saying which
+// differs.
+inline int samePath(const QList<PolarPoint>& mine, const QList<PolarPoint>& hand)
 {
-    const QList<double> alphas = c.alphas();
-    const qsizetype zero = alphas.indexOf(0.0);
-    QList<double> down = alphas.mid(0, zero);
-    std::reverse(down.begin(), down.end());
     int same = 0;
-    for (const QList<double>& direction : {alphas.mid(zero), down}) {
-        for (const double alpha : direction) {
-            const std::optional<PolarPoint> b = at(hand, alpha);
-            if (!b)
-                break;
-            const std::optional<PolarPoint> a = at(mine, alpha);
-            const bool close = a && std::abs(a->cz - b->cz) < 1.5e-4 && std::abs(a->cx - b->cx) < 1.5e-5 &&
-                               std::abs(a->cxp - b->cxp) < 1.5e-5 && std::abs(a->cm - b->cm) < 1.5e-4 &&
-                               std::abs(a->xtrTop - b->xtrTop) < 1.5e-4 &&
-                               std::abs(a->xtrBottom - b->xtrBottom) < 1.5e-4;
-            if (!close) {
-                lastDifference() = a ? QStringLiteral("%1°: Cz %2 Cx %3 by the program, Cz %4 Cx %5 by hand")
-                                           .arg(alpha)
-                                           .arg(a->cz)
-                                           .arg(a->cx)
-                                           .arg(b->cz)
-                                           .arg(b->cx)
-                                     : QStringLiteral("%1°: missing, converged by hand").arg(alpha);
-                return -1;
-            }
-            ++same;
+    for (const PolarPoint& b : hand) {
+        const std::optional<PolarPoint> a = at(mine, b.alpha);
+        const bool close = a && std::abs(a->cz - b.cz) < 1.5e-4 && std::abs(a->cx - b.cx) < 1.5e-5 &&
+                           std::abs(a->cxp - b.cxp) < 1.5e-5 && std::abs(a->cm - b.cm) < 1.5e-4 &&
+                           std::abs(a->xtrTop - b.xtrTop) < 1.5e-4 && std::abs(a->xtrBottom - b.xtrBottom) < 1.5e-4;
+        if (!close) {
+            lastDifference() = a ? QStringLiteral("%1°: Cz %2 Cx %3 by the program, Cz %4 Cx %5 by hand")
+                                       .arg(b.alpha)
+                                       .arg(a->cz)
+                                       .arg(a->cx)
+                                       .arg(b.cz)
+                                       .arg(b.cx)
+                                 : QStringLiteral("%1°: missing, converged by hand").arg(b.alpha);
+            return -1;
         }
+        ++same;
     }
     return same;
 }

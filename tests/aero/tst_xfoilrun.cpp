@@ -120,16 +120,6 @@ void TestXfoilRun::alphas()
         QVERIFY(std::abs(a[i] - a[i - 1] - step) < 1e-9);
 }
 
-// The ALFA commands of a sweep from one angle to another.
-QStringList alfas(double from, double to, double step)
-{
-    QStringList out;
-    const int n = int(std::round((to - from) / step));
-    for (int k = 0; k <= n; ++k)
-        out << QStringLiteral("ALFA %1").arg(QString::number(from + k * step, 'g', 10));
-    return out;
-}
-
 // The commands XFoil gets, as a stand-in answering each one records them.
 void TestXfoilRun::commands_data()
 {
@@ -139,17 +129,18 @@ void TestXfoilRun::commands_data()
     QTest::addColumn<QStringList>("sweep");
 
     QTest::newRow("defaults") << QList<double>{} << QStringList{"VISC 200000", "N 9", "MACH 0", "ITER 100"}
-                              << alfas(0, 16, 0.5) + QStringList{"INIT"} + alfas(-0.5, -6, -0.5);
+                              << QStringList{"ASEQ 0 16 0.5", "INIT", "ASEQ -0.5 -6 -0.5"};
     QTest::newRow("other conditions") << QList<double>{1.5e6, 5, 0.3, 120, -2, 4, 1}
                                       << QStringList{"VISC 1500000", "N 5", "MACH 0.3", "ITER 120"}
-                                      << alfas(0, 4, 1) + QStringList{"INIT"} + alfas(-1, -2, -1);
+                                      << QStringList{"ASEQ 0 4 1", "INIT", "ASEQ -1 -2 -1"};
     QTest::newRow("all above zero") << QList<double>{200000, 9, 0, 50, 2, 10, 1} << QStringList{}
-                                    << alfas(2, 10, 1);
-    QTest::newRow("from zero") << QList<double>{200000, 9, 0, 50, 0, 8, 2} << QStringList{} << alfas(0, 8, 2);
+                                    << QStringList{"ASEQ 2 10 1"};
+    QTest::newRow("from zero") << QList<double>{200000, 9, 0, 50, 0, 8, 2} << QStringList{}
+                               << QStringList{"ASEQ 0 8 2"};
     QTest::newRow("all below zero") << QList<double>{200000, 9, 0, 50, -6, -1, 1} << QStringList{}
-                                    << QStringList{"ALFA -1", "INIT"} + alfas(-2, -6, -1);
+                                    << QStringList{"ALFA -1", "INIT", "ASEQ -2 -6 -1"};
     QTest::newRow("zero off the grid") << QList<double>{200000, 9, 0, 50, -5.3, 3, 1} << QStringList{}
-                                       << alfas(-0.3, 2.7, 1) + QStringList{"INIT"} + alfas(-1.3, -5.3, -1);
+                                       << QStringList{"ASEQ -0.3 2.7 1", "INIT", "ASEQ -1.3 -5.3 -1"};
 }
 
 void TestXfoilRun::commands()
@@ -182,7 +173,7 @@ void TestXfoilRun::commands()
     QVERIFY(vpar > 0 && lines[vpar + 1].startsWith(QStringLiteral("N ")) && lines[vpar + 2].isEmpty());
     const qsizetype pacc = lines.indexOf(QStringLiteral("PACC"));
     QCOMPARE(lines.mid(pacc, 3), (QStringList{"PACC", "polaire-1.txt", ""}));
-    // One angle at a time, each after XFoil answered the one before; then out of OPER and QUIT.
+    // The sequence a builder would type, read as XFoil answers it; then out of OPER and QUIT.
     QCOMPARE(lines.mid(pacc + 3, sweep.size()), sweep);
     QCOMPARE(lines.mid(pacc + 3 + sweep.size()), (QStringList{"", "QUIT", ""}));
     // The stand-in's polar file is written for Re 200 000, Ncrit 9, Mach 0 only.
@@ -202,43 +193,55 @@ void TestXfoilRun::hardAngles_data()
     QTest::addColumn<QStringList>("inOrder");    // commands XFoil gets, in this order
     QTest::addColumn<QStringList>("never");      // commands XFoil never gets
 
-    const QByteArray fails = "echo ' VISCAL:  Convergence failed'";
+    const QByteArray fails = "failed";
+    const QStringList sequence{"ASEQ 0 16 0.5", "INIT", "ASEQ -0.5 -6 -0.5", "", "QUIT"};
     QTest::newRow("loops on one angle")
         << QList<StandInXfoil::Angle>{{"3", "while :; do :; done"}} << QList<double>{3} << 0
-        // A new XFoil, with a polar file of its own, starts from the last converged angle.
-        << QStringList{"ALFA 2.5", "ALFA 3", "PACC", "polaire-2.txt", "ALFA 2.5", "ALFA 3.5", "ALFA 16", "INIT",
-                       "ALFA -0.5"}
-        << QStringList{"polaire-3.txt"};
+        // A new XFoil, with a polar file of its own, starts from the last converged angle and
+        // goes on at the next.
+        << QStringList{"ASEQ 0 16 0.5", "PACC", "polaire-2.txt", "", "ALFA 2.5", "ASEQ 3.5 16 0.5", "INIT",
+                       "ASEQ -0.5 -6 -0.5"}
+        << QStringList{"polaire-3.txt", "reprise-3.txt"};
+    // A second XFoil tries the angle again once the sequence is over: it converges an angle, then
+    // from a fresh boundary layer walks from the converged neighbour by half steps.
     QTest::newRow("fails once, converges from its neighbour")
         << QList<StandInXfoil::Angle>{{"4.5", "if [ -e once ]; then row; else touch once; " + fails + "; fi"}}
         << QList<double>{} << 0
-        << QStringList{"ALFA 4", "ALFA 4.5", "INIT", "ALFA 4", "ALFA 4.25", "ALFA 4.5", "ALFA 5"}
-        << QStringList{"PACC"};
+        << sequence + QStringList{"PACC", "reprise-2.txt", "", "ALFA 0", "INIT", "ALFA 4", "ALFA 4.25", "ALFA 4.5"}
+        << QStringList{"reprise-3.txt"};
     QTest::newRow("fails for good")
         << QList<StandInXfoil::Angle>{{"7", fails}} << QList<double>{7} << 0
-        // Then on from where XFoil stands, as its own sequence goes on.
-        << QStringList{"ALFA 7", "INIT", "ALFA 6.5", "ALFA 6.75", "ALFA 7", "ALFA 7.5", "ALFA 8"}
+        << sequence + QStringList{"reprise-2.txt", "ALFA 0", "INIT", "ALFA 6.5", "ALFA 6.75", "ALFA 7"}
         << QStringList{};
     QTest::newRow("fails at the first angle: tried again cold")
         << QList<StandInXfoil::Angle>{{"0", fails}} << QList<double>{0} << 0
-        << QStringList{"OPER", "ALFA 0", "INIT", "ALFA 0", "ALFA 0.5"} << QStringList{"ALFA -0.25"};
-    QTest::newRow("stalls: four in a row end the direction")
+        << sequence + QStringList{"reprise-2.txt", "", "INIT", "ALFA 0"} << QStringList{"ALFA -0.25"};
+    QTest::newRow("two failures, one XFoil for the retries")
+        << QList<StandInXfoil::Angle>{{"2", fails}, {"9", fails}} << QList<double>{2, 9} << 0
+        << sequence + QStringList{"reprise-2.txt", "ALFA 0", "INIT", "ALFA 1.5", "ALFA 1.75", "ALFA 2", "INIT",
+                                  "ALFA 8.5", "ALFA 8.75", "ALFA 9"}
+        << QStringList{"reprise-3.txt"};
+    // XFoil halts the sequence; past the first failure the neighbours failed too: not tried again.
+    QTest::newRow("stalls")
         << QList<StandInXfoil::Angle>{{"1[0-9]*", fails}}
         << QList<double>{10, 10.5, 11, 11.5, 12, 12.5, 13, 13.5, 14, 14.5, 15, 15.5, 16} << 0
-        << QStringList{"ALFA 9.5", "ALFA 10", "INIT", "ALFA 9.5", "ALFA 9.75", "ALFA 10", "ALFA 10.5",
-                       "ALFA 11", "ALFA 11.5", "INIT", "ALFA -0.5"}
-        << QStringList{"ALFA 12"};
+        << sequence + QStringList{"reprise-2.txt", "ALFA 0", "INIT", "ALFA 9.5", "ALFA 9.75", "ALFA 10"}
+        << QStringList{"ALFA 10.5", "ALFA 12"};
     QTest::newRow("drag under the laminar friction")
-        << QList<StandInXfoil::Angle>{{"2", "row 0.003"}} << QList<double>{2} << 1 << QStringList{"ALFA 2"}
+        << QList<StandInXfoil::Angle>{{"2", "row 0.003"}} << QList<double>{2} << 1 << sequence
         << QStringList{"PACC"};
     QTest::newRow("a leap of lift")
         << QList<StandInXfoil::Angle>{
-               {"5.5", "echo '   5.500   1.9000   0.02000   0.00300  -0.0450   0.6000   0.9000  10.0000 150.0000' >> \"$polar\""}}
-        << QList<double>{5.5} << 1 << QStringList{"ALFA 5.5", "ALFA 6"} << QStringList{"PACC"};
+               {"5.5", "put '   5.500   1.9000   0.02000   0.00300  -0.0450   0.6000   0.9000  10.0000 150.0000'"}}
+        << QList<double>{5.5} << 1 << sequence << QStringList{"PACC"};
     QTest::newRow("transition off the chord")
         << QList<StandInXfoil::Angle>{
-               {"-2", "echo '  -2.000   0.0000   0.01000   0.00300  -0.0520   1.2000   0.9000  10.0000 150.0000' >> \"$polar\""}}
-        << QList<double>{-2} << 1 << QStringList{} << QStringList{};
+               {"-2", "put '  -2.000   0.0000   0.01000   0.00300  -0.0520   1.2000   0.9000  10.0000 150.0000'"}}
+        << QList<double>{-2} << 1 << sequence << QStringList{"PACC"};
+    QTest::newRow("a value overflowing its column")
+        << QList<StandInXfoil::Angle>{
+               {"6", "put '   6.000   0.6000********* 0.00300  -0.0450   0.6000   0.9000  10.0000 150.0000'"}}
+        << QList<double>{6} << 1 << sequence << QStringList{"PACC"};
 }
 
 void TestXfoilRun::hardAngles()
@@ -279,6 +282,7 @@ void TestXfoilRun::hardAngles()
     }
     for (const QString& command : never)
         QVERIFY2(lines.count(command) == (command == QLatin1String("PACC") ? 1 : 0), qPrintable(command));
+
 }
 
 // The Selig file XFoil loads: a name line it takes for a name, a chord from 0 to 1.
@@ -550,10 +554,9 @@ void TestXfoilRun::realXfoil()
     QCOMPARE(r.polar.requestedPoints, c.requestedPoints());
     QCOMPARE(r.polar.conditions, c);
 
-    // The same points as by hand up to the first angle XFoil fails on in each direction; past it,
-    // the run's own path (XfoilByHand::samePath).
-    const int same = XfoilByHand::samePath(r.polar.points, hand.points, c);
-    QVERIFY2(same >= 0, qPrintable(XfoilByHand::lastDifference()));
+    // Every point of the sequence by hand, and the angles the retries brought back.
+    const int same = XfoilByHand::samePath(r.polar.points, hand.points);
+    QVERIFY2(same == hand.points.size(), qPrintable(XfoilByHand::lastDifference()));
     qInfo("%d angles as by hand, %lld by hand in all, %lld in the run", same,
           static_cast<long long>(hand.points.size()), static_cast<long long>(r.polar.points.size()));
 

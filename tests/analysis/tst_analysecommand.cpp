@@ -291,7 +291,7 @@ void TestAnalyseCommand::realXfoil()
     const XfoilByHand::Polar hand = XfoilByHand::run(QStandardPaths::findExecutable(QStringLiteral("xfoil")),
                                                      Data + file, conditions, XfoilByHand::standardSweep(conditions));
     const QList<PolarPoint> stored = storedPoints(c, name);
-    QVERIFY2(XfoilByHand::samePath(stored, hand.points, conditions) > 0, qPrintable(XfoilByHand::lastDifference()));
+    QVERIFY2(XfoilByHand::samePath(stored, hand.points) == hand.points.size(), qPrintable(XfoilByHand::lastDifference()));
     const PolarStore::StoredPolar polar = *PolarStore::latest(c.db(), name);
     QCOMPARE(polar.xfoilVersion, hand.version);
     QCOMPARE(c.scalar(QStringLiteral("SELECT PointsConverges FROM POLAIRES")).toInt(), stored.size());
