@@ -99,6 +99,7 @@ private slots:
     void wrongCommands_data();
     void wrongCommands();
     void standInStored();
+    void checkedPointsNotStored();
     void typedCzmax_data();
     void typedCzmax();
     void realXfoil_data();
@@ -232,6 +233,25 @@ void TestAnalyseCommand::standInStored()
         QCOMPARE(polar.xfoilVersion, QStringLiteral("6.99"));
         QCOMPARE(polar.czmaxAtSweepEnd, false);
     }
+}
+
+// A point XFoil converged on that no section can give (a drag under the laminar friction) and
+// an angle on which XFoil loops are not stored; the other angles are, and the line counts the
+// rejected point.
+void TestAnalyseCommand::checkedPointsNotStored()
+{
+    TestCollection c;
+    c.addProfile(QStringLiteral("E387"), readSelig(Data + QStringLiteral("e387.dat")));
+    QTemporaryDir bin;
+    StandInXfoil::write(bin.path(), StandInXfoil::answering({{"2", "row 0.0031"}, {"8", "while :; do :; done"}}));
+    const Run r = cli({"analyse", "--collection", c.folder(), "E387"}, bin.path());
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("43/45 incidences, 1 rejetée par les contrôles\n")), qPrintable(r.out));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT PointsRejetes FROM POLAIRES")).toInt(), 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM POLAIRE_POINTS WHERE alpha IN (2, 8)")).toInt(), 0);
+    QCOMPARE(count(c, QStringLiteral("POLAIRE_POINTS")), 43);
+    // The least drag is the stand-in's least good one: 0.009 at 0°.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT Cxmin FROM TYPE_PROFILS")).toDouble(), 90.0);
 }
 
 // A Czmax the user typed stays unless --replace, and the line says it was kept; the polar and
