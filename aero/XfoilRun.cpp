@@ -519,7 +519,9 @@ void XfoilRun::watch()
             continue;
         const qint64 cpu = cpuMs(*child) - child->cpuStart;
         const qint64 wall = QDateTime::currentMSecsSinceEpoch() - child->wallStart;
-        const qint64 limit = std::max(1, m_settings.angleCpuLimitMs);
+        // A retry walks from a cold start, where XFoil loops more often and an angle never takes
+        // long when it converges: it gets half the time.
+        const qint64 limit = std::max(1, child->retries ? m_settings.angleCpuLimitMs / 2 : m_settings.angleCpuLimitMs);
         if (cpu > limit || wall > WallTimesCpu * limit)
             return childLost(*child);
     }

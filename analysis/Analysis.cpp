@@ -197,7 +197,7 @@ Report store(QSqlDatabase db, const XfoilResult& result, bool replaceTyped)
     }
     r.ok = true;
     r.line = QStringLiteral("%1 : %2 ; %3/%4 incidences")
-                 .arg(result.name, characteristicsText(polar.values, polar))
+                 .arg(result.name, characteristicsText(polar))
                  .arg(polar.points.size())
                  .arg(polar.requestedPoints) +
              rejectedText(polar);
@@ -205,6 +205,11 @@ Report store(QSqlDatabase db, const XfoilResult& result, bool replaceTyped)
         r.line += QStringLiteral(" ; valeurs saisies gardées (%1), polaire enregistrée")
                       .arg(r.outcome.keptFields.join(QStringLiteral(", ")));
     return r;
+}
+
+QString characteristicsText(const PolarStore::StoredPolar& polar)
+{
+    return ::characteristicsText(polar.values, polar);
 }
 
 QString conditionsText(const PolarStore::StoredPolar& p)

@@ -44,6 +44,9 @@ struct Report
 // a failed run stores nothing. Never throws: a refusal of the collection is the report's line.
 Report store(QSqlDatabase db, const XfoilResult& result, bool replaceTyped);
 
+// "Czmax 1.31 (en bord de polaire), fmax 75.2 à Cz 0.98, 10000 Cxmin 98.4 à Cz 0.52, alpha -2.1°,
+// Cm0 -0.07": a value read at an end of the polar or beside an angle that did not converge says so.
+QString characteristicsText(const PolarStore::StoredPolar& polar);
 // "Re 200 000, Ncrit 9, Mach 0, α −6° à 16° par 0,5°, XFoil 6.99, 13/12/2026, 43/45 incidences"
 QString conditionsText(const PolarStore::StoredPolar& polar);
 // "2 min 05 s", "12 s": what is left of a run that has done done of total in elapsedMs.

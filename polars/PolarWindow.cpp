@@ -137,7 +137,8 @@ void PolarWindow::showPolar(const QString& name, const std::optional<PolarStore:
     if (polar) {
         const QString conditions = Analysis::conditionsText(*polar);
         setWindowTitle(QStringLiteral("Polaire — %1 — %2").arg(name, conditions));
-        Conditions->setText(QStringLiteral("%1 : %2").arg(name, conditions));
+        Conditions->setText(
+            QStringLiteral("%1 : %2\n%3").arg(name, conditions, Analysis::characteristicsText(*polar)));
     } else {
         setWindowTitle(QStringLiteral("Polaire — %1").arg(name));
         Conditions->setText(

@@ -65,8 +65,11 @@ struct Fixture : MainWindowFixture
     int polars() const { return collection.scalar(QStringLiteral("SELECT count(*) FROM POLAIRES")).toInt(); }
 };
 
+// The stand-in's angles are a degree apart on a sweep by half degrees: each value sits beside an
+// angle that did not converge.
 const QString AlphaLine = QStringLiteral(
-    "ALPHA : Czmax 0.824, fmax 36.8 à Cz 0.464, 10000 Cxmin 90 à Cz 0.2, alpha -1.86°, Cm0 -0.0519 ; "
+    "ALPHA : Czmax 0.824 (incidence voisine non convergée), fmax 36.8 à Cz 0.464 (incidence voisine non "
+    "convergée), 10000 Cxmin 90 à Cz 0.2 (incidence voisine non convergée), alpha -1.86°, Cm0 -0.0519 ; "
     "20/45 incidences");
 
 } // namespace
@@ -276,6 +279,13 @@ void TestProfilsAnalyse::polarWindow()
         stored.date.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
         QStringLiteral(", 20/45 incidences");
     QCOMPARE(polar->windowTitle(), QStringLiteral("Polaire — ALPHA — ") + conditions);
+    // The stand-in's angles are a degree apart on a sweep by half degrees: each value read off
+    // the polar sits beside an angle that did not converge, and the window says so.
+    QCOMPARE(control<QLabel>(*polar, "Conditions")->text(),
+             QStringLiteral("ALPHA : ") + conditions +
+                 QStringLiteral("\nCzmax 0.824 (incidence voisine non convergée), fmax 36.8 à Cz 0.464 (incidence "
+                                "voisine non convergée), 10000 Cxmin 90 à Cz 0.2 (incidence voisine non convergée), "
+                                "alpha -1.86°, Cm0 -0.0519"));
     for (const char* name : {"CzAlpha", "CzCx", "CmAlpha", "FinesseAlpha"}) {
         QChartView* view = control<QChartView>(*polar, name);
         auto* line = qobject_cast<QLineSeries*>(view->chart()->series().first());
