@@ -77,6 +77,8 @@ int writeFigures(QStringList args, QTextStream& out, QTextStream& err)
                             "points au chargement."),
              QStringLiteral("« polaire NOM », ses conditions, puis alpha CL CD CDp CM Top_Xtr Bot_Xtr par "
                             "incidence convergée ;"),
+             QStringLiteral("« rejetees N » sur la ligne des conditions : incidences convergées écartées par les "
+                            "contrôles physiques (frottement laminaire, saut de portance, transition hors corde) ;"),
              QStringLiteral("« sans-polaire NOM » : XFoil n'a pas convergé sur la section.")});
         QSaveFile file(args[0]);
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {

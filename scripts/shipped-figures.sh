@@ -6,7 +6,11 @@
 # The work is kept in a collection of its own (build-figures/work unless --work DIR): a run cut
 # short starts again where it stopped, computing only the sections without figures (analyse
 # --missing), and sections XFoil did not converge on are tried again. --fresh starts over.
-# Usage: scripts/shipped-figures.sh [--jobs N] [--time-limit S] [--work DIR] [--fresh] [--out FILE]
+# --resume starts a new work collection from the figures shipped now, and computes only the
+# sections whose polar an earlier way of running XFoil made (fewer than 100 iterations) or that
+# have none: a run cut short, committed as it stood, goes on in another session.
+# Usage: scripts/shipped-figures.sh [--jobs N] [--time-limit S] [--work DIR] [--fresh | --resume]
+#                                   [--out FILE]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -14,6 +18,7 @@ limit=600
 work="$root/build-figures/work"
 out="$root/data/characteristics.txt"
 fresh=0
+resume=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --jobs) jobs=$2; shift 2 ;;
@@ -21,7 +26,8 @@ while [ $# -gt 0 ]; do
     --work) work=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
     --fresh) fresh=1; shift ;;
-    *) echo "Usage: $0 [--jobs N] [--time-limit S] [--work DIR] [--fresh] [--out FILE]" >&2; exit 2 ;;
+    --resume) resume=1; shift ;;
+    *) echo "Usage: $0 [--jobs N] [--time-limit S] [--work DIR] [--fresh | --resume] [--out FILE]" >&2; exit 2 ;;
   esac
 done
 
@@ -32,7 +38,19 @@ cli="$root/build/profils-cli"
 if [ "$fresh" = 1 ]; then
   rm -f "$work/Profils.mdb"
 fi
-if [ ! -f "$work/Profils.mdb" ]; then
+if [ ! -f "$work/Profils.mdb" ] && [ "$resume" = 1 ]; then
+  # The shipped figures, less those to compute again: their polars and characteristics go, so
+  # that analyse --missing takes them (the stock shell's writes are the collection's own).
+  "$cli" new "$work"
+  sqlite3 "$work/Profils.mdb" <<'SQL'
+CREATE TEMP TABLE again AS SELECT DISTINCT NomPlie FROM PROFILES
+  WHERE NomPlie NOT IN (SELECT NomPlie FROM POLAIRES WHERE Iterations >= 100);
+DELETE FROM POLAIRE_POINTS WHERE Polaire IN (SELECT Numero FROM POLAIRES WHERE NomPlie IN again);
+DELETE FROM POLAIRES WHERE NomPlie IN again;
+UPDATE TYPE_PROFILS SET alpha = NULL, Cm0 = NULL, Czmax = NULL, Cz_a_fmax = NULL, Cx_a_fmax = NULL,
+  Cxmin = NULL, Cz_a_Cxmin = NULL, Fmax = NULL WHERE NomPlie IN again;
+SQL
+elif [ ! -f "$work/Profils.mdb" ]; then
   # Sections only: the figures are what this run computes.
   "$cli" new --no-figures "$work"
 fi
