@@ -7,6 +7,7 @@
 #include "DbError.h"
 #include "SEEK_FOIL_CRITERE.h"
 #include "SearchGridModel.h"
+#include "SearchCriteria.h"
 #include "Statements.h"
 #include "UserDialogs.h"
 
@@ -38,10 +39,10 @@ void SEEK_FOIL::SearchProfiles(qint16 index)
     const QString typed = DBCombo1->currentText();
     const bool nameGiven = !IsBlank(typed);
 
-    QString statement = Statements::searchSelect(index) + Statements::searchFrom(index);
-    if (m_criteria && !m_criteria->CriteriaStep(statement))
+    SearchCriteria criteria;
+    if (m_criteria && !m_criteria->CriteriaStep(criteria))
         return;
-    statement += Statements::searchOrderBy(index);
+    const Statement statement = Statements::ranking(index, criteria);
 
     QString failure;
     m_searching = true;
