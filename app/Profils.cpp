@@ -295,7 +295,7 @@ void Profils::relayout()
         m_redrawQueued = true;
         QTimer::singleShot(0, this, [this] {
             m_redrawQueued = false;
-            DrawProfile(0);
+            DrawProfile();
         });
     }
 }

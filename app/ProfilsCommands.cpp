@@ -142,7 +142,7 @@ void Profils::DeleteProfile()
         if (!next.isEmpty())
             Data_TypeProfil->findFirst(Statements::activationCriterion(next));
         LoadProfilePoints();
-        DrawProfile(0);
+        DrawProfile();
         setThicknessFromCharacteristics(QStringLiteral("10"));
     } catch (const DbError& e) {
         if (!e.alreadyReported())
@@ -189,7 +189,7 @@ void Profils::IM_Add_Click()
         ProfileStore::add(Data_Profils->database(), name);
         DBCombo1->setEditText(name);
         Data_TypeProfil->findFirst(Statements::activationCriterion(name));
-        DrawProfile(0);
+        DrawProfile();
         if (DBGrid1->isHidden())
             ToggleEditMode();
         else

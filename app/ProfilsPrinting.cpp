@@ -1,4 +1,9 @@
-// The print command: the full-size template of the current profile.
+// The print command: the full-size template of the current profile, and its preview.
+//
+// Command2 or IM_PRINT -> PrintTemplate: the chord typed in Emplanture is read and checked
+// (templateChord), the screen is drawn again (DrawProfile), then TemplatePrint finds the
+// printer, reads the profile's points from the collection, lays the pages out with
+// printedTemplate and sends them; a line of the status bar says where they went.
 
 #include "Profils.h"
 
@@ -18,7 +23,6 @@
 
 void Profils::setPrinters(Printers* printers)
 {
-    m_printJob = nullptr;
     m_printers = printers;
     m_templatePrint.reset();
     if (!printers)
@@ -27,7 +31,6 @@ void Profils::setPrinters(Printers* printers)
         *printers,
         [this] { return templateOptions(); },
         [this](const QString& text) { m_dialogs.message(text, QString(), UserDialogs::Icon::None); });
-    m_printJob = m_templatePrint.get();
 }
 
 void Profils::Command2_Click()
@@ -43,8 +46,8 @@ void Profils::IM_PRINT_Click()
 std::optional<double> Profils::templateChord()
 {
     const QString text = Text2->text();
-    const std::optional<double> chord = TypedNumber(text);
-    if (chord && *chord > 0 && *chord <= MaximumChordCm)
+    const std::optional<double> chord = typedChordCm(text);
+    if (chord && TemplateLayout::acceptsChord(*chord * 10))
         return chord;
     m_dialogs.message(QStringLiteral("Emplanture : « %1 » n'est pas une corde que le gabarit peut avoir.\n"
                                      "Tapez la corde en centimètres, un nombre plus grand que 0 et au plus %2 "
@@ -65,12 +68,16 @@ void Profils::PrintTemplate()
     const std::optional<double> chord = templateChord();
     if (!chord)
         return;
-    int print = 1;
-    DrawProfile(print);
-    if (print == 1 && m_templatePrint && m_templatePrint->documentSent()) {
+    DrawProfile();
+    if (!m_templatePrint)
+        return;
+    const QString listText = DBCombo1->currentText();
+    m_templatePrint->print(
+        listText, [this, &listText] { return ProfileStore::points(Data_Profils->database(), listText.trimmed()); },
+        *chord);
+    if (m_templatePrint->documentSent()) {
         statusBar()->showMessage(QStringLiteral("Gabarit de %1 envoyé à l'imprimante %2 : corde %3 mm.")
-                                     .arg(DBCombo1->currentText().trimmed(), m_templatePrint->printerName(),
-                                          NumberText(*chord * 10)));
+                                     .arg(listText.trimmed(), m_templatePrint->printerName(), NumberText(*chord * 10)));
     }
 }
 

@@ -81,7 +81,7 @@ void Profils::ActivateProfilesWindow()
             Data_TypeProfil->findFirst(Statements::activationCriterion(DBCombo1->currentText()));
         }
         LoadProfilePoints();
-        DrawProfile(0);
+        DrawProfile();
         setThicknessFromCharacteristics(QStringLiteral("20"));
     } catch (const DbError& e) {
         if (e.alreadyReported())
@@ -100,7 +100,7 @@ void Profils::DBCombo1_Click()
 {
     try {
         LoadProfilePoints();
-        DrawProfile(0);
+        DrawProfile();
         setThicknessFromCharacteristics(QStringLiteral("10"));
     } catch (const DbError& e) {
         if (!e.alreadyReported())
@@ -133,19 +133,18 @@ void Profils::LoadProfilePoints()
 void Profils::Text3_Change()
 {
     if (LeadingNumber(Text3->text()) > 0)
-        DrawProfile(0);
+        DrawProfile();
 }
 
-void Profils::DrawProfile(int& print)
+void Profils::DrawProfile()
 {
     DrawSettings settings;
     settings.listText = DBCombo1->currentText();
     settings.thickness = LeadingNumber(Text3->text());
-    settings.chord = TypedNumber(Text2->text()).value_or(0);
     settings.overprint = !Option3->isChecked();
     settings.gridShown = Option9_0->isChecked();
     DataSourcePoints points(*Data_Profils, *Data_TypeProfil);
-    drawProfile(Frame1->surface(), points, settings, print, m_printJob);
+    drawProfile(Frame1->surface(), points, settings);
     Frame1->update();
     emit profileDrawn();
 }

@@ -9,7 +9,7 @@
 #include "PlotWidget.h"
 #include "ProfileStore.h"
 #include "TemplateFiles.h"
-#include "TemplatePrint.h"
+#include "PrintedTemplate.h"
 #include "UserDialogs.h"
 
 #include <QComboBox>
@@ -35,7 +35,7 @@ void Profils::IM_GABARIT_Click()
         return;
     const QString listText = DBCombo1->currentText();
     const QString name = listText.trimmed();
-    const std::optional<double> chord = TypedNumber(Text2->text());
+    const std::optional<double> chord = typedChordCm(Text2->text());
     if (!chord) {
         m_dialogs.message(
             QStringLiteral("Emplanture : « %1 » n'est pas un nombre.\nTapez la corde en centimètres "
