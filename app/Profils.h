@@ -225,6 +225,9 @@ public:
     void RenameProfile();
     // After a point is stored: a profile that has just got its first point joins the name list.
     void ListNewProfile();
+    // Reads the name list again after a change; when it cannot, the user is told and the list
+    // keeps the names it had.
+    void refreshNameList();
 
     // Menu "Analyse" (ProfilsAnalyse.cpp)
     void IM_CALCUL_Click();

@@ -210,9 +210,17 @@ void Profils::ListNewProfile()
         if (Database::compareNames(DBCombo1->itemText(i), name) == 0)
             return;
     }
+    refreshNameList();
+}
+
+void Profils::refreshNameList()
+{
     try {
         Data_Temp->refresh();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        // The profile is stored; the list keeps the names it had until it is read again.
+        if (!e.alreadyReported())
+            m_dialogs.message(e.message(), QString(), UserDialogs::Icon::Warning);
     }
 }
 

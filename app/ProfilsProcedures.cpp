@@ -29,32 +29,25 @@ void Profils::Form_Load()
 void Profils::OpenProfileDatabase()
 {
     const QString path = QDir::currentPath() + QLatin1Char('/') + QLatin1String(Schema::FileName);
-    // Each step goes on past its own failure; a collection that cannot be opened shows at the
-    // first activation, and its data sources are not opened (each would wait for a lock again).
-    const bool opened = OpenCollection(path);
-    try {
-        if (!opened)
-            throw DbError(m_collectionProblem);
-        Data_Profils->setDatabaseName(path);
-        Data_Profils->setRecordSource(Statements::allPoints());
-        Data_Profils->refresh();
-    } catch (const DbError&) {
-    }
-    try {
-        if (!opened)
-            throw DbError(m_collectionProblem);
-        Data_Temp->setDatabaseName(path);
-        Data_Temp->setRecordSource(Statements::profileNames());
-        Data_Temp->refresh();
-    } catch (const DbError&) {
-    }
-    try {
-        if (!opened)
-            throw DbError(m_collectionProblem);
-        Data_TypeProfil->setDatabaseName(QLatin1String(Schema::FileName));
-        Data_TypeProfil->setRecordSource(Statements::typeProfilTable());
-        Data_TypeProfil->refresh();
-    } catch (const DbError&) {
+    // A collection that cannot be opened shows at the first activation, and its data sources are
+    // not opened (each would wait for a lock again). Each source goes on past its own failure:
+    // it stays closed, and what asks for its rows says why.
+    if (OpenCollection(path)) {
+        passOver([&] {
+            Data_Profils->setDatabaseName(path);
+            Data_Profils->setRecordSource(Statements::allPoints());
+            Data_Profils->refresh();
+        });
+        passOver([&] {
+            Data_Temp->setDatabaseName(path);
+            Data_Temp->setRecordSource(Statements::profileNames());
+            Data_Temp->refresh();
+        });
+        passOver([&] {
+            Data_TypeProfil->setDatabaseName(QLatin1String(Schema::FileName));
+            Data_TypeProfil->setRecordSource(Statements::typeProfilTable());
+            Data_TypeProfil->refresh();
+        });
     }
     Data_Edit->setDatabaseName(QLatin1String(Schema::FileName));
     if (const auto T = StrictNumber(Text3->text()))

@@ -30,10 +30,7 @@ DataSource::~DataSource()
     // Bound controls hand over their text when the window closes the source; at destruction
     // only what was already handed over is stored, and a failure has no one left to tell.
     m_editors.clear();
-    try {
-        close();
-    } catch (const DbError&) {
-    }
+    passOver([this] { close(); });
     qDeleteAll(m_statements);
 }
 
