@@ -28,7 +28,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QToolButton;
-class TemplatePrint;
+class TemplateCommands;
 struct TemplateOptions;
 class SEEK_FOIL;
 class UserDialogs;
@@ -288,7 +288,8 @@ private:
     TemplateOptions templateOptions() const;
 
     UserDialogs& m_dialogs;
-    std::unique_ptr<TemplatePrint> m_templatePrint;
+    // The print, the preview and the template files (TemplateCommands.h).
+    std::unique_ptr<TemplateCommands> m_templates;
     QButtonGroup* m_gridGroup = nullptr;
     BoundComboBox* m_nameList = nullptr;
     BoundGridModel* m_gridModel = nullptr;
