@@ -16,7 +16,7 @@ bool DataSourcePoints::findProfile(const QString& name)
         m_at = 0;
         return !m_rows.isEmpty();
     }
-    const QString criterion = Statements::drawCriterion(name);
+    const Criterion criterion = Statements::drawCriterion(name);
     m_name = folded;
     m_looked = true;
     m_at = 0;

@@ -8,7 +8,7 @@
 #include "Pictures.h"
 #include "Twips.h"
 #include "PlotWidget.h"
-#include "TemplatePrint.h"
+#include "TemplateCommands.h"
 #include "UserDialogs.h"
 #include "WingRibsWindow.h"
 
@@ -62,6 +62,8 @@ Profils::Profils(UserDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m
     Data_Temp = new DataSource(QStringLiteral("Data_Temp"), this);
     Data_TypeProfil = new DataSource(QStringLiteral("Data_TypeProfil"), this);
     Data_Edit = new DataSource(QStringLiteral("Data_Edit"), this);
+    m_templates = std::make_unique<TemplateCommands>(
+        m_dialogs, [this] { return Data_Profils->database(); }, [this] { return templateOptions(); });
     buildLayout();
     buildMenus();
     bindControls();
@@ -295,7 +297,7 @@ void Profils::relayout()
         m_redrawQueued = true;
         QTimer::singleShot(0, this, [this] {
             m_redrawQueued = false;
-            DrawProfile(0);
+            DrawProfile();
         });
     }
 }

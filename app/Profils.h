@@ -14,7 +14,6 @@ class BoundGridModel;
 class BoundTextBox;
 class DataSource;
 class PlotWidget;
-class PrintJob;
 class Printers;
 class QAction;
 class QUndoStack;
@@ -29,7 +28,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QToolButton;
-class TemplatePrint;
+class TemplateCommands;
 struct TemplateOptions;
 class SEEK_FOIL;
 class UserDialogs;
@@ -37,9 +36,6 @@ class UserDialogs;
 // The file name proposed when a profile is exported: the profile's name made safe for every
 // system, with one ".dat".
 QString ExportFileName(const QString& name);
-
-// The longest chord a template is printed for, in centimetres.
-inline constexpr double MaximumChordCm = 500;
 
 // The main window: the name list, the plot of the current profile, its characteristics, the
 // display and print settings, and the commands. The current profile is the name list's text.
@@ -187,10 +183,8 @@ public:
     // True, the user told, when the collection holds no profile to print, search or edit.
     bool refusedWithoutProfile(const QString& title);
     void LoadProfilePoints();
-    // Draws the current profile; print 1 also prints the template, and is set to 0 when the
-    // printer cannot be prepared.
-    void DrawProfile(int& print);
-    void DrawProfile(int&& print) { DrawProfile(print); }
+    // Draws the current profile on the screen, and moves Data_Profils and Data_TypeProfil to it.
+    void DrawProfile();
     // Shows the point grid in the place of the characteristics panel, or the panel again.
     void ToggleEditMode();
     // Moves the current point and its marker forward (direction 1) or back, wrapping around.
@@ -231,6 +225,9 @@ public:
     void RenameProfile();
     // After a point is stored: a profile that has just got its first point joins the name list.
     void ListNewProfile();
+    // Reads the name list again after a change; when it cannot, the user is told and the list
+    // keeps the names it had.
+    void refreshNameList();
 
     // Menu "Analyse" (ProfilsAnalyse.cpp)
     void IM_CALCUL_Click();
@@ -246,8 +243,6 @@ public:
     // The window "Nervures de l'aile" while it is open.
     QWidget* wingWindow() const { return m_wingWindow; }
 
-    // The printed template; without one, a print request draws on the screen only.
-    void setPrintJob(PrintJob* job) { m_printJob = job; }
     // The printers the template is printed on (the system's in the program, scripted ones in
     // tests); without them a print request draws on the screen only.
     void setPrinters(Printers* printers);
@@ -287,14 +282,14 @@ private:
     void setThicknessFromCharacteristics(const QString& fallback);
     void changeThickness(int step);
     // The chord typed in Emplanture, in centimetres; nullopt, the user told, when it is not one
-    // the template can have.
+    // the template can have (TemplateLayout::acceptsChord).
     std::optional<double> templateChord();
     // The print settings of the template (Portrait, Gabarit, Axes, the line width).
     TemplateOptions templateOptions() const;
 
     UserDialogs& m_dialogs;
-    PrintJob* m_printJob = nullptr;
-    std::unique_ptr<TemplatePrint> m_templatePrint;
+    // The print, the preview and the template files (TemplateCommands.h).
+    std::unique_ptr<TemplateCommands> m_templates;
     QButtonGroup* m_gridGroup = nullptr;
     BoundComboBox* m_nameList = nullptr;
     BoundGridModel* m_gridModel = nullptr;

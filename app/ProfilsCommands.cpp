@@ -142,7 +142,7 @@ void Profils::DeleteProfile()
         if (!next.isEmpty())
             Data_TypeProfil->findFirst(Statements::activationCriterion(next));
         LoadProfilePoints();
-        DrawProfile(0);
+        DrawProfile();
         setThicknessFromCharacteristics(QStringLiteral("10"));
     } catch (const DbError& e) {
         if (!e.alreadyReported())
@@ -189,7 +189,7 @@ void Profils::IM_Add_Click()
         ProfileStore::add(Data_Profils->database(), name);
         DBCombo1->setEditText(name);
         Data_TypeProfil->findFirst(Statements::activationCriterion(name));
-        DrawProfile(0);
+        DrawProfile();
         if (DBGrid1->isHidden())
             ToggleEditMode();
         else
@@ -210,9 +210,17 @@ void Profils::ListNewProfile()
         if (Database::compareNames(DBCombo1->itemText(i), name) == 0)
             return;
     }
+    refreshNameList();
+}
+
+void Profils::refreshNameList()
+{
     try {
         Data_Temp->refresh();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        // The profile is stored; the list keeps the names it had until it is read again.
+        if (!e.alreadyReported())
+            m_dialogs.message(e.message(), QString(), UserDialogs::Icon::Warning);
     }
 }
 

@@ -33,7 +33,7 @@ void Profils::Command5_Click()
 {
     PlotSurface& plot = Frame1->surface();
     plot.setLineWidth(plot.lineWidth() + 1);
-    DrawProfile(0);
+    DrawProfile();
 }
 
 void Profils::Command4_Click()
@@ -41,12 +41,12 @@ void Profils::Command4_Click()
     PlotSurface& plot = Frame1->surface();
     if (plot.lineWidth() > 1)
         plot.setLineWidth(plot.lineWidth() - 1);
-    DrawProfile(0);
+    DrawProfile();
 }
 
 void Profils::Option9_Click(int)
 {
-    DrawProfile(0);
+    DrawProfile();
 }
 
 // Text7 inverts the drawing's placing with the thickness the drawing reads, so that the

@@ -59,7 +59,7 @@ void Profils::RedrawAfterEdit()
         fatal(e.message());
         return;
     }
-    DrawProfile(0);
+    DrawProfile();
 }
 
 void Profils::DBGrid1_AfterColUpdate()

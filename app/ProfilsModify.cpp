@@ -20,10 +20,7 @@ void Profils::IM_MODIFY_Click()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
     connect(window, &ModifyProfileWindow::profileStored, this, [this](const QString& name) {
-        try {
-            Data_Temp->refresh();
-        } catch (const DbError&) {
-        }
+        refreshNameList();
         DBCombo1->setEditText(name);
         DBCombo1_Click();
     });

@@ -97,7 +97,7 @@ void Profils::applyOutline(const QVector<QPointF>& points, int current)
     LoadProfilePoints();
     if (Data_Edit->rowCount() > 0)
         Data_Edit->moveTo(std::clamp(current, 0, Data_Edit->rowCount() - 1));
-    DrawProfile(0);
+    DrawProfile();
 }
 
 void Profils::InsertPoint()

@@ -1,15 +1,10 @@
-// The print command: the full-size template of the current profile.
+// The template commands of the window: print, preview and the template as a file. The window
+// reads its controls here; what the commands do is TemplateCommands's.
 
 #include "Profils.h"
 
-#include "TemplatePrint.h"
-#include "DbError.h"
-#include "DataSource.h"
-#include "ProfileStore.h"
-#include "TemplatePreview.h"
-#include "UserDialogs.h"
-
-#include "Conversions.h"
+#include "PlotWidget.h"
+#include "TemplateCommands.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,16 +13,8 @@
 
 void Profils::setPrinters(Printers* printers)
 {
-    m_printJob = nullptr;
     m_printers = printers;
-    m_templatePrint.reset();
-    if (!printers)
-        return;
-    m_templatePrint = std::make_unique<TemplatePrint>(
-        *printers,
-        [this] { return templateOptions(); },
-        [this](const QString& text) { m_dialogs.message(text, QString(), UserDialogs::Icon::None); });
-    m_printJob = m_templatePrint.get();
+    m_templates->setPrinters(printers);
 }
 
 void Profils::Command2_Click()
@@ -40,24 +27,28 @@ void Profils::IM_PRINT_Click()
     PrintTemplate();
 }
 
-std::optional<double> Profils::templateChord()
+TemplateOptions Profils::templateOptions() const
 {
-    const QString text = Text2->text();
-    const std::optional<double> chord = TypedNumber(text);
-    if (chord && *chord > 0 && *chord <= MaximumChordCm)
-        return chord;
-    m_dialogs.message(QStringLiteral("Emplanture : « %1 » n'est pas une corde que le gabarit peut avoir.\n"
-                                     "Tapez la corde en centimètres, un nombre plus grand que 0 et au plus %2 "
-                                     "(par exemple 12,5).\nRien n'a été imprimé.")
-                          .arg(text, NumberText(MaximumChordCm)),
-                      QStringLiteral("Imprimer"), UserDialogs::Icon::Warning);
-    Text2->setFocus();
-    Text2->selectAll();
-    return std::nullopt;
+    TemplateOptions options;
+    options.upright = Option6->isChecked();
+    options.base = Option1->isChecked();
+    options.frame = Option8->isChecked();
+    options.lineWidth = Frame1->surface().lineWidth();
+    return options;
 }
 
-// A chord that is not a number, or that no sheet could hold, prints nothing: a page that looks
-// like a result must be one. Once the page is sent, a line of the window says where it went.
+std::optional<double> Profils::templateChord()
+{
+    const std::optional<double> chord = m_templates->printedChord(Text2->text());
+    if (!chord) {
+        Text2->setFocus();
+        Text2->selectAll();
+    }
+    return chord;
+}
+
+// The screen is drawn again first, as it always was when the print was asked for; once the page
+// is sent, a line of the window says where it went.
 void Profils::PrintTemplate()
 {
     if (refusedWithoutProfile(QStringLiteral("Imprimer")))
@@ -65,48 +56,27 @@ void Profils::PrintTemplate()
     const std::optional<double> chord = templateChord();
     if (!chord)
         return;
-    int print = 1;
-    DrawProfile(print);
-    if (print == 1 && m_templatePrint && m_templatePrint->documentSent()) {
-        statusBar()->showMessage(QStringLiteral("Gabarit de %1 envoyé à l'imprimante %2 : corde %3 mm.")
-                                     .arg(DBCombo1->currentText().trimmed(), m_templatePrint->printerName(),
-                                          NumberText(*chord * 10)));
-    }
+    DrawProfile();
+    const QString sent = m_templates->print(DBCombo1->currentText(), *chord);
+    if (!sent.isEmpty())
+        statusBar()->showMessage(sent);
 }
 
 // The pages as they will print, and the printer to print on; nothing is sent unless the user
 // says "Imprimer" there.
 void Profils::IM_PREVIEW_Click()
 {
-    const QString title = QStringLiteral("Aperçu avant impression");
-    if (refusedWithoutProfile(title) || !storeTypedValues())
+    if (refusedWithoutProfile(QStringLiteral("Aperçu avant impression")) || !storeTypedValues())
         return;
     const std::optional<double> chord = templateChord();
     if (!chord)
         return;
-    const QString listText = DBCombo1->currentText();
-    try {
-        const TemplateLayout layout = printedTemplate(
-            listText, ProfileStore::points(Data_Profils->database(), listText.trimmed()), *chord, templateOptions());
-        QStringList printers;
-        QString first;
-        if (m_templatePrint) {
-            printers = m_templatePrint->printerNames();
-            first = m_templatePrint->firstAnswering();
-        }
-        auto* preview = new TemplatePreview(layout, printers, first, this);
-        preview->setAttribute(Qt::WA_DeleteOnClose);
-        connect(preview, &QDialog::accepted, this, [this, preview] {
-            if (!m_templatePrint)
-                return;
-            m_templatePrint->choosePrinter(preview->chosenPrinter());
-            PrintTemplate();
-            m_templatePrint->choosePrinter({});
-        });
-        preview->open();
-    } catch (const TemplateError& e) {
-        m_dialogs.message(e.message(), title, UserDialogs::Icon::Warning);
-    } catch (const DbError& e) {
-        m_dialogs.message(e.message(), title, UserDialogs::Icon::Warning);
-    }
+    m_templates->preview(DBCombo1->currentText(), *chord, this, [this] { PrintTemplate(); });
+}
+
+void Profils::IM_GABARIT_Click()
+{
+    if (!storeTypedValues())
+        return;
+    m_templates->writeFile(DBCombo1->currentText(), Text2->text());
 }

@@ -29,32 +29,25 @@ void Profils::Form_Load()
 void Profils::OpenProfileDatabase()
 {
     const QString path = QDir::currentPath() + QLatin1Char('/') + QLatin1String(Schema::FileName);
-    // Each step goes on past its own failure; a collection that cannot be opened shows at the
-    // first activation, and its data sources are not opened (each would wait for a lock again).
-    const bool opened = OpenCollection(path);
-    try {
-        if (!opened)
-            throw DbError(m_collectionProblem);
-        Data_Profils->setDatabaseName(path);
-        Data_Profils->setRecordSource(Statements::allPoints());
-        Data_Profils->refresh();
-    } catch (const DbError&) {
-    }
-    try {
-        if (!opened)
-            throw DbError(m_collectionProblem);
-        Data_Temp->setDatabaseName(path);
-        Data_Temp->setRecordSource(Statements::profileNames());
-        Data_Temp->refresh();
-    } catch (const DbError&) {
-    }
-    try {
-        if (!opened)
-            throw DbError(m_collectionProblem);
-        Data_TypeProfil->setDatabaseName(QLatin1String(Schema::FileName));
-        Data_TypeProfil->setRecordSource(Statements::typeProfilTable());
-        Data_TypeProfil->refresh();
-    } catch (const DbError&) {
+    // A collection that cannot be opened shows at the first activation, and its data sources are
+    // not opened (each would wait for a lock again). Each source goes on past its own failure:
+    // it stays closed, and what asks for its rows says why.
+    if (OpenCollection(path)) {
+        passOver([&] {
+            Data_Profils->setDatabaseName(path);
+            Data_Profils->setRecordSource(Statements::allPoints());
+            Data_Profils->refresh();
+        });
+        passOver([&] {
+            Data_Temp->setDatabaseName(path);
+            Data_Temp->setRecordSource(Statements::profileNames());
+            Data_Temp->refresh();
+        });
+        passOver([&] {
+            Data_TypeProfil->setDatabaseName(QLatin1String(Schema::FileName));
+            Data_TypeProfil->setRecordSource(Statements::typeProfilTable());
+            Data_TypeProfil->refresh();
+        });
     }
     Data_Edit->setDatabaseName(QLatin1String(Schema::FileName));
     if (const auto T = StrictNumber(Text3->text()))
@@ -81,7 +74,7 @@ void Profils::ActivateProfilesWindow()
             Data_TypeProfil->findFirst(Statements::activationCriterion(DBCombo1->currentText()));
         }
         LoadProfilePoints();
-        DrawProfile(0);
+        DrawProfile();
         setThicknessFromCharacteristics(QStringLiteral("20"));
     } catch (const DbError& e) {
         if (e.alreadyReported())
@@ -100,7 +93,7 @@ void Profils::DBCombo1_Click()
 {
     try {
         LoadProfilePoints();
-        DrawProfile(0);
+        DrawProfile();
         setThicknessFromCharacteristics(QStringLiteral("10"));
     } catch (const DbError& e) {
         if (!e.alreadyReported())
@@ -133,19 +126,18 @@ void Profils::LoadProfilePoints()
 void Profils::Text3_Change()
 {
     if (LeadingNumber(Text3->text()) > 0)
-        DrawProfile(0);
+        DrawProfile();
 }
 
-void Profils::DrawProfile(int& print)
+void Profils::DrawProfile()
 {
     DrawSettings settings;
     settings.listText = DBCombo1->currentText();
     settings.thickness = LeadingNumber(Text3->text());
-    settings.chord = TypedNumber(Text2->text()).value_or(0);
     settings.overprint = !Option3->isChecked();
     settings.gridShown = Option9_0->isChecked();
     DataSourcePoints points(*Data_Profils, *Data_TypeProfil);
-    drawProfile(Frame1->surface(), points, settings, print, m_printJob);
+    drawProfile(Frame1->surface(), points, settings);
     Frame1->update();
     emit profileDrawn();
 }

@@ -252,9 +252,9 @@ void BM_Redraw(benchmark::State& state)
     startWindow(window);
     window.findChild<QComboBox*>(QStringLiteral("DBCombo1"))->setEditText(profileName(profiles - 10));
     window.LoadProfilePoints();
-    window.DrawProfile(0);
+    window.DrawProfile();
     for (auto _ : state)
-        window.DrawProfile(0);
+        window.DrawProfile();
     // The plot's size in pixels, to set against the baseline's image.
     const QSize plot = window.findChild<QWidget*>(QStringLiteral("Frame1"))->size();
     state.counters["plot_w"] = plot.width();

@@ -79,7 +79,7 @@ void BM_DrawProfile(benchmark::State& state)
         window.findChild<QComboBox*>(QStringLiteral("DBCombo1"))->setEditText(profileName(profiles - 10));
         window.LoadProfilePoints();
         for (auto _ : state)
-            window.DrawProfile(0);
+            window.DrawProfile();
     }
     Database::close(QDir(c.dir.path()).filePath(QLatin1String(Schema::FileName)));
     QDir::setCurrent(previous);

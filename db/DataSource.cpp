@@ -1,134 +1,24 @@
+// What every kind of data source shares: the current row, its fields, the edits and how they
+// are stored, changes run on the source's database.
+
 #include "DataSource.h"
 
+#include "DataSourceSql.h"
 #include "Database.h"
 #include "DbError.h"
 #include "FoldedNames.h"
-#include "Statements.h"
 #include "WriteTransaction.h"
 
-#include <QRegularExpression>
-#include <QScopeGuard>
-#include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSqlResult>
-#include <sqlite3.h>
 
-#include <functional>
 #include <memory>
-#include <optional>
 
-namespace {
+using DataSourceSql::isNumericType;
+using DataSourceSql::nativeHandle;
+using DataSourceSql::quotedIdentifier;
 
-// Rows read ahead by a table cursor: enough for most outlines in one query.
-constexpr int ReadAhead = 256;
-// Names read into the list of names at a time: more than the list shows at once.
-constexpr int NamesAtOnce = 256;
-// Rows of a statement on one table whose values are read together, around the one asked for,
-// and those read at refresh.
-constexpr int RowsAtOnce = 64;
-constexpr int ReadAtRefresh = 256;
-
-// The list of names is read one index entry per name: the first entry of each folded name,
-// which is the name GROUP BY gives (the entries of one folded name stand in the order of Nom).
-const char* const FirstName = "SELECT NomPlie, Nom FROM PROFILES ORDER BY NomPlie LIMIT 1";
-const char* const FirstFoldedName = "SELECT NomPlie, Nom FROM PROFILES WHERE NomPlie IS NOT NULL ORDER BY NomPlie LIMIT 1";
-const char* const NextName = "SELECT NomPlie, Nom FROM PROFILES WHERE NomPlie > ? ORDER BY NomPlie LIMIT 1";
-const char* const NameFrom = "SELECT NomPlie, Nom FROM PROFILES WHERE NomPlie >= ? ORDER BY NomPlie LIMIT 1";
-
-sqlite3* nativeHandle(const QSqlDatabase& db)
-{
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
-
-// A SELECT of plain columns of one table: "SELECT a, T.b FROM T WHERE ... ORDER BY ...". Its
-// select list, and the rest from FROM on.
-struct PlainSelect
-{
-    QString columns;
-    QString from;
-};
-
-std::optional<PlainSelect> plainSelect(const QString& sql)
-{
-    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+([\\w\\s.,]+?)\\s+(FROM\\s.*)$"),
-                                           QRegularExpression::CaseInsensitiveOption |
-                                               QRegularExpression::DotMatchesEverythingOption);
-    const auto m = select.match(sql);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return PlainSelect{m.captured(1), m.captured(2)};
-}
-
-QString quotedIdentifier(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-// "TYPE_PROFILS" or "SELECT * from PROFILES ;": the table read whole, in stored order.
-QString wholeTable(const QString& source)
-{
-    static const QRegularExpression bare(QStringLiteral("^\\s*(\\w+)\\s*$"));
-    static const QRegularExpression selectAll(QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+(\\w+)\\s*;?\\s*$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    auto m = bare.match(source);
-    if (m.hasMatch())
-        return m.captured(1);
-    m = selectAll.match(source);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
-// A SELECT on one table, without grouping or joins, can be written back: its rows are read
-// with the table's rowid in front.
-QString singleTable(const QString& sql)
-{
-    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+(?!DISTINCT\\b).*?\\bFROM\\s+(\\w+)\\s*(.*)$"),
-                                           QRegularExpression::CaseInsensitiveOption |
-                                               QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression other(QStringLiteral("\\b(GROUP\\s+BY|JOIN|UNION)\\b|^\\s*,"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const auto m = select.match(sql);
-    if (!m.hasMatch() || other.match(m.captured(2)).hasMatch())
-        return {};
-    return m.captured(1);
-}
-
-struct Criterion
-{
-    QString field;
-    QString value;
-};
-
-Criterion parseCriterion(const QString& text)
-{
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\w+)\\s*=\\s*'((?:[^']|'')*)'\\s*$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
-        throw DbError(QStringLiteral("Critère de recherche incorrect : %1").arg(text));
-    return {m.captured(1), m.captured(2).replace(QLatin1String("''"), QLatin1String("'"))};
-}
-
-bool isNumericType(const QSqlField& f)
-{
-    switch (f.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 DataSource::DataSource(const QString& name, QObject* parent) : QObject(parent), m_name(name)
 {
@@ -140,10 +30,7 @@ DataSource::~DataSource()
     // Bound controls hand over their text when the window closes the source; at destruction
     // only what was already handed over is stored, and a failure has no one left to tell.
     m_editors.clear();
-    try {
-        close();
-    } catch (const DbError&) {
-    }
+    passOver([this] { close(); });
     qDeleteAll(m_statements);
 }
 
@@ -205,7 +92,7 @@ void DataSource::setDatabaseName(const QString& path)
     m_path = path;
 }
 
-void DataSource::setRecordSource(const QString& source)
+void DataSource::setRecordSource(const Statement& source)
 {
     m_recordSource = source;
 }
@@ -246,77 +133,6 @@ const DataSource::Row& DataSource::currentRow() const
     return m_mode == Mode::Cursor ? m_rows[0] : rowAt(m_index);
 }
 
-// Keyed rows are read when first asked for, with the rows around them, by one statement.
-const DataSource::Row& DataSource::rowAt(int index) const
-{
-    Row& row = m_rows[index];
-    if (m_mode != Mode::Keyed || !row.values.isEmpty())
-        return row;
-    QSqlQuery& q = prepared(m_rowSql);
-    const int first = std::max(0, index - RowsAtOnce / 4);
-    const int last = std::min(int(m_rows.size()), first + RowsAtOnce);
-    QHash<qint64, int> wanted;
-    int mark = 0;
-    for (int i = first; i < last; ++i) {
-        if (m_rows[i].values.isEmpty()) {
-            wanted.insert(m_rows[i].rowid, i);
-            q.bindValue(mark++, m_rows[i].rowid);
-        }
-    }
-    while (mark < RowsAtOnce)
-        q.bindValue(mark++, QVariant(QMetaType(QMetaType::LongLong)));
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    const int n = int(m_fields.size());
-    while (q.next()) {
-        Row& r = m_rows[wanted.value(q.value(0).toLongLong())];
-        r.values.resize(n);
-        for (int f = 0; f < n; ++f)
-            r.values[f] = q.value(f + 1);
-    }
-    q.finish();
-    // A row deleted since the refresh shows empty.
-    for (const int i : std::as_const(wanted)) {
-        if (m_rows[i].values.isEmpty())
-            m_rows[i].values.resize(n);
-    }
-    return row;
-}
-
-QVector<DataSource::Row> DataSource::readRows(const QString& sql, const QVariantList& bindings, bool withRowid,
-                                              bool keep)
-{
-    // A statement run once (a snapshot's) is not kept.
-    std::optional<QSqlQuery> once;
-    if (!keep) {
-        once.emplace(database());
-        once->setForwardOnly(true);
-        if (!once->prepare(sql))
-            throw DbError(once->lastError().text() + QStringLiteral("\n") + sql);
-    }
-    QSqlQuery& q = keep ? prepared(sql) : *once;
-    for (int i = 0; i < bindings.size(); ++i)
-        q.bindValue(i, bindings[i]);
-    if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
-    const auto done = qScopeGuard([&q] { q.finish(); });
-    const QSqlRecord record = q.record();
-    const int skip = withRowid ? 1 : 0;
-    if (m_fields.isEmpty())
-        setFieldsFrom(record, skip);
-    QVector<Row> rows;
-    const int n = record.count();
-    while (q.next()) {
-        Row row;
-        row.rowid = withRowid ? q.value(0).toLongLong() : -1;
-        row.values.reserve(n - skip);
-        for (int i = skip; i < n; ++i)
-            row.values.append(q.value(i));
-        rows.append(std::move(row));
-    }
-    return rows;
-}
-
 void DataSource::setFieldsFrom(const QSqlRecord& record, int skip)
 {
     m_fields.clear();
@@ -324,31 +140,6 @@ void DataSource::setFieldsFrom(const QSqlRecord& record, int skip)
     for (int i = skip; i < record.count(); ++i) {
         m_fields.append(record.fieldName(i));
         m_numeric.append(isNumericType(record.field(i)) ? 1 : 0);
-    }
-}
-
-QVector<DataSource::Row> DataSource::cursorRows(const QString& where, const QVariantList& bindings,
-                                                bool descending, int limit)
-{
-    const QString sql = QStringLiteral("SELECT rowid, * FROM %1 %2 ORDER BY rowid %3 LIMIT %4")
-                            .arg(quotedIdentifier(m_table), where,
-                                 descending ? QStringLiteral("DESC") : QStringLiteral("ASC"))
-                            .arg(limit);
-    return readRows(sql, bindings, true, true);
-}
-
-// Makes the first of rows current (the rest are kept as read ahead); with no rows the cursor
-// stands before the first (-1) or after the last (1) row.
-void DataSource::landCursor(QVector<Row> rows, int endIfEmpty)
-{
-    if (rows.isEmpty()) {
-        if (!m_rows.isEmpty())
-            m_lastRowid = m_rows.first().rowid;
-        m_rows.clear();
-        m_index = endIfEmpty;
-    } else {
-        m_rows = std::move(rows);
-        m_index = 0;
     }
 }
 
@@ -366,68 +157,21 @@ void DataSource::refresh()
     m_newRow = false;
     m_detached = false;
     m_more = false;
+    m_table.clear();
 
-    const QString sql = Statements::toSqlite(m_recordSource);
-    m_table = wholeTable(sql);
-    if (!m_table.isEmpty()) {
-        m_mode = Mode::Cursor;
-        QVector<Row> rows = cursorRows({}, {}, false, ReadAhead);
-        if (m_fields.isEmpty()) {
-            QSqlQuery q(database());
-            if (!q.exec(QStringLiteral("SELECT rowid, * FROM %1 LIMIT 0").arg(quotedIdentifier(m_table))))
-                throw DbError(q.lastError().text());
-            setFieldsFrom(q.record(), 1);
-        }
-        landCursor(std::move(rows), 0);
-    } else if (m_recordSource == Statements::profileNames()) {
-        m_mode = Mode::Names;
-        m_fields = {QStringLiteral("Nom")};
-        m_numeric = {0};
-        m_lastFolded = QVariant();
-        m_more = true;
-        readNames(NamesAtOnce);
-        m_index = 0;
-    } else {
-        m_table = singleTable(sql);
-        const std::optional<PlainSelect> plain = m_table.isEmpty() ? std::nullopt : plainSelect(sql);
-        if (plain) {
-            // Only the rowids are read now, in the statement's order; the values when asked for.
-            m_mode = Mode::Keyed;
-            const QString table = quotedIdentifier(m_table);
-            QStringList marks;
-            for (int i = 0; i < RowsAtOnce; ++i)
-                marks.append(QStringLiteral("?"));
-            m_rowSql = QStringLiteral("SELECT %2.rowid, %1 FROM %2 WHERE %2.rowid IN (%3)")
-                           .arg(plain->columns, table, marks.join(QLatin1Char(',')));
-            QSqlQuery& q = prepared(m_rowSql);
-            for (int i = 0; i < RowsAtOnce; ++i)
-                q.bindValue(i, QVariant(QMetaType(QMetaType::LongLong)));
-            if (!q.exec())
-                throw DbError(q.lastError().text() + QStringLiteral("\n") + m_rowSql);
-            setFieldsFrom(q.record(), 1);
-            q.finish();
-            const QString keys = QStringLiteral("SELECT %1.rowid %2").arg(table, plain->from);
-            QSqlQuery k(database());
-            k.setForwardOnly(true);
-            if (!k.exec(keys))
-                throw DbError(k.lastError().text() + QStringLiteral("\n") + keys);
-            while (k.next())
-                m_rows.append(Row{k.value(0).toLongLong(), {}});
-            // The rows a grid shows first are read at once, as a statement read whole would.
-            for (int i = 0; i < std::min(int(m_rows.size()), ReadAtRefresh); i += RowsAtOnce / 2)
-                rowAt(i);
-        } else if (!m_table.isEmpty()) {
-            m_mode = Mode::Snapshot;
-            QString withRowid = sql;
-            static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"),
-                                                   QRegularExpression::CaseInsensitiveOption);
-            withRowid.replace(select, QStringLiteral("SELECT %1.rowid, ").arg(quotedIdentifier(m_table)));
-            m_rows = readRows(withRowid, {}, true);
-        } else {
-            m_mode = Mode::Snapshot;
-            m_rows = readRows(sql, {}, false);
-        }
-        m_index = 0;
+    switch (m_recordSource.kind) {
+    case SourceKind::Table:
+        refreshTable();
+        break;
+    case SourceKind::Rows:
+        refreshRows();
+        break;
+    case SourceKind::NameList:
+        refreshNames();
+        break;
+    case SourceKind::Change:
+        database();
+        throw DbError(QStringLiteral("%1 : aucune source de lignes.").arg(m_name));
     }
     m_stamp = stamp();
     m_open = true;
@@ -435,145 +179,15 @@ void DataSource::refresh()
     emit currentRowChanged();
 }
 
-QVector<DataSource::Row> DataSource::criterionRows(const QString& value, int position, int limit, bool rowidOnly)
-{
-    // Names are found through their folded copy and its index.
-    const bool byName = FoldedNames::keptBy(m_table) && m_fields[position].compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0;
-    const QString where = byName ? QStringLiteral("WHERE NomPlie = ?")
-                                 : QStringLiteral("WHERE %1 = ?").arg(quotedIdentifier(m_fields[position]));
-    const QVariant bound = byName ? QVariant(Database::foldName(value)) : QVariant(value);
-    if (rowidOnly)
-        return readRows(QStringLiteral("SELECT rowid FROM %1 %2 ORDER BY rowid LIMIT %3")
-                            .arg(quotedIdentifier(m_table), where)
-                            .arg(limit),
-                        {bound}, true, true);
-    return cursorRows(where, {bound}, false, limit);
-}
-
-bool DataSource::landOnFirst(QVector<Row> rows)
-{
-    if (rows.isEmpty())
-        return false;
-    rows.resize(1);
-    const qint64 current = hasCurrentRow() ? m_rows.first().rowid : -1;
-    const int stores = m_stores;
-    leaveRow();
-    // Found again where it stands, with nothing stored on the way: the row on show is the
-    // same, and so is what the bound controls show.
-    if (rows.first().rowid == current && stores == m_stores && !m_newRow && m_rows.first().values == rows.first().values)
-        return true;
-    // The rows after the found one are read on the first move.
-    landCursor(std::move(rows), 0);
-    emit currentRowChanged();
-    return true;
-}
-
-bool DataSource::findEvery(const QString& criterion, const QStringList& fields,
-                           const std::function<void(const QVector<double>&)>& each)
+bool DataSource::findFirst(const Criterion& criterion)
 {
     requireOpen();
-    if (m_mode != Mode::Cursor)
-        throw DbError(QStringLiteral("%1 : recherche impossible.").arg(m_name));
-    const Criterion c = parseCriterion(criterion);
-    const int position = fieldIndex(c.field);
+    const int position = fieldIndex(criterion.field);
     if (position < 0)
-        throw DbError(QStringLiteral("%1 : champ inconnu %2").arg(m_name, c.field));
-    QStringList columns;
-    for (const QString& f : fields)
-        columns.append(quotedIdentifier(f));
-    const bool byName = FoldedNames::keptBy(m_table) && m_fields[position].compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0;
-    const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
-                            .arg(columns.join(QStringLiteral(", ")), quotedIdentifier(m_table),
-                                 byName ? QStringLiteral("NomPlie") : quotedIdentifier(m_fields[position]));
-    // Straight through SQLite: a redraw reads its outline this way, and the driver's copies of
-    // every value would cost it more than the reading. The statement is the one the source
-    // keeps (the driver finalizes it when the connection closes); one already being stepped,
-    // by a reader called back from here, is left alone for a statement of this call's own.
-    sqlite3* h = nativeHandle(database());
-    if (!h)
-        throw DbError(QStringLiteral("Pilote SQLite indisponible."));
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_stmt* own = nullptr;
-    if (const QVariant kept = prepared(sql).result()->handle();
-        qstrcmp(kept.typeName(), "sqlite3_stmt*") == 0)
-        statement = *static_cast<sqlite3_stmt* const*>(kept.constData());
-    if (!statement || sqlite3_stmt_busy(statement)) {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &own, nullptr) != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\n") + sql);
-        statement = own;
-    }
-    const auto done = qScopeGuard([statement, own] {
-        if (own) {
-            sqlite3_finalize(own);
-        } else {
-            sqlite3_reset(statement);
-            sqlite3_clear_bindings(statement);
-        }
-    });
-    const QByteArray key = (byName ? Database::foldName(c.value) : c.value).toUtf8();
-    sqlite3_bind_text(statement, 1, key.constData(), int(key.size()), SQLITE_STATIC);
-    qint64 first = -1;
-    QVector<double> values(fields.size());
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (first < 0)
-            first = sqlite3_column_int64(statement, 0);
-        for (int i = 0; i < values.size(); ++i)
-            values[i] = sqlite3_column_double(statement, i + 1);
-        each(values);
-    }
-    if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\n") + sql);
-    if (first < 0)
-        return false;
-    // Already on the first of them, with nothing to store: it stays as it is.
-    if (hasCurrentRow() && !m_newRow && m_rows.first().rowid == first) {
-        const int stores = m_stores;
-        leaveRow();
-        if (stores == m_stores)
-            return true;
-    }
-    return landOnFirst(cursorRows(QStringLiteral("WHERE rowid = ?"), {first}, false, 1));
-}
-
-bool DataSource::findFirst(const QString& criterion)
-{
-    requireOpen();
-    const Criterion c = parseCriterion(criterion);
-    const int position = fieldIndex(c.field);
-    if (position < 0)
-        throw DbError(QStringLiteral("%1 : champ inconnu %2").arg(m_name, c.field));
-    if (m_mode == Mode::Cursor) {
-        // The row's rowid first, from the index alone: found again where the source stands,
-        // with nothing to store, the row is not read again.
-        const QVector<Row> found = criterionRows(c.value, position, 1, true);
-        if (found.isEmpty())
-            return false;
-        if (hasCurrentRow() && !m_newRow && m_rows.first().rowid == found.first().rowid) {
-            const int stores = m_stores;
-            leaveRow();
-            if (stores == m_stores)
-                return true;
-        }
-        return landOnFirst(cursorRows(QStringLiteral("WHERE rowid = ?"), {found.first().rowid}, false, 1));
-    }
-    {
-        fetchAll();
-        int found = -1;
-        for (int i = 0; i < m_rows.size(); ++i) {
-            if (Database::compareNames(rowAt(i).values[position].toString(), c.value) == 0) {
-                found = i;
-                break;
-            }
-        }
-        if (found < 0)
-            return false;
-        leaveRow();
-        m_index = found;
-    }
-    emit currentRowChanged();
-    return true;
+        throw DbError(QStringLiteral("%1 : champ inconnu %2").arg(m_name, criterion.field));
+    if (m_mode == Mode::Cursor)
+        return findInCursor(criterion, position);
+    return findInRows(criterion, position);
 }
 
 void DataSource::moveFirst()
@@ -607,17 +221,7 @@ void DataSource::moveNext()
         throw DbError(QStringLiteral("%1 : aucun enregistrement suivant.").arg(m_name));
     leaveRow();
     if (m_mode == Mode::Cursor) {
-        if (m_index < 0) {
-            landCursor(m_lastRowid < 0 ? cursorRows({}, {}, false, ReadAhead)
-                                       : cursorRows(QStringLiteral("WHERE rowid >= ?"), {m_lastRowid}, false,
-                                                    ReadAhead),
-                       1);
-        } else if (m_rows.size() > 1) {
-            m_rows.removeFirst();
-        } else {
-            landCursor(cursorRows(QStringLiteral("WHERE rowid > ?"), {m_rows.first().rowid}, false, ReadAhead),
-                       1);
-        }
+        moveNextInCursor();
     } else {
         ++m_index;
         if (m_index >= m_rows.size() && m_more) {
@@ -634,17 +238,10 @@ void DataSource::movePrevious()
     if (bof())
         throw DbError(QStringLiteral("%1 : aucun enregistrement précédent.").arg(m_name));
     leaveRow();
-    if (m_mode == Mode::Cursor) {
-        if (m_index > 0) {
-            landCursor(m_lastRowid < 0 ? cursorRows({}, {}, true, 1)
-                                       : cursorRows(QStringLiteral("WHERE rowid <= ?"), {m_lastRowid}, true, 1),
-                       -1);
-        } else {
-            landCursor(cursorRows(QStringLiteral("WHERE rowid < ?"), {m_rows.first().rowid}, true, 1), -1);
-        }
-    } else {
+    if (m_mode == Mode::Cursor)
+        movePreviousInCursor();
+    else
         --m_index;
-    }
     emit currentRowChanged();
 }
 
@@ -827,12 +424,16 @@ void DataSource::storePending()
     m_newRow = false;
 }
 
-int DataSource::execute(const QString& statement)
+int DataSource::execute(const Statement& statement)
 {
     const QSqlDatabase db = database();
     WriteTransaction transaction(db);
     QSqlQuery q(db);
-    if (!q.exec(Statements::toSqlite(statement)))
+    if (!q.prepare(statement.sql))
+        throw DbError(q.lastError().text());
+    for (const QVariant& value : statement.values)
+        q.addBindValue(value);
+    if (!q.exec())
         throw DbError(q.lastError().text());
     const int changed = q.numRowsAffected();
     q.finish();
@@ -889,70 +490,4 @@ void DataSource::addEditor(RowEditor* editor)
 void DataSource::removeEditor(RowEditor* editor)
 {
     m_editors.removeAll(editor);
-}
-
-void DataSource::readNames(int count)
-{
-    for (int i = 0; i < count && m_more; ++i) {
-        QSqlQuery& q = prepared(QLatin1String(m_lastFolded.isValid() ? (m_lastFolded.isNull() ? FirstFoldedName : NextName)
-                                                                     : FirstName));
-        if (m_lastFolded.isValid() && !m_lastFolded.isNull())
-            q.bindValue(0, m_lastFolded);
-        if (!q.exec())
-            throw DbError(q.lastError().text());
-        if (!q.next()) {
-            m_more = false;
-        } else {
-            // A name without its folded copy (written meanwhile by another program) comes first,
-            // as GROUP BY puts it.
-            m_lastFolded = q.isNull(0) ? QVariant(QMetaType(QMetaType::QString)) : q.value(0);
-            m_rows.append(Row{-1, {q.value(1)}});
-        }
-        q.finish();
-    }
-}
-
-void DataSource::fetchMore()
-{
-    if (canFetchMore())
-        readNames(NamesAtOnce);
-}
-
-void DataSource::fetchAll()
-{
-    if (!m_more)
-        return;
-    while (m_more)
-        readNames(NamesAtOnce * 16);
-    emit rowsFetched();
-}
-
-QStringList DataSource::profileNames(const QSqlDatabase& db)
-{
-    DataSource names(QStringLiteral("Noms"));
-    names.setDatabaseName(Database::pathOf(db));
-    names.setRecordSource(Statements::profileNames());
-    names.refresh();
-    names.fetchAll();
-    QStringList list;
-    list.reserve(names.rowCount());
-    for (int row = 0; row < names.rowCount(); ++row)
-        list.append(names.value(row, 0).toString());
-    return list;
-}
-
-QString DataSource::firstNameBeginningWith(const QString& text)
-{
-    const QString folded = Database::foldName(text);
-    if (folded.isEmpty() || !m_open)
-        return {};
-    QSqlQuery& q = prepared(QLatin1String(NameFrom));
-    q.bindValue(0, folded);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    QString name;
-    if (q.next() && q.value(0).toString().startsWith(folded))
-        name = q.value(1).toString();
-    q.finish();
-    return name;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Statements.h"
+
 #include <QList>
 #include <QHash>
 #include <QObject>
@@ -24,18 +26,18 @@ public:
     virtual bool commitEdits(DataSource& source) = 0;
 };
 
-// A named source of rows of a window: a database file, a record source (a table name or a
-// statement) and an open set of rows with one current row. Operations that fail throw DbError.
-//
-// A plain read of a whole table ("TYPE_PROFILS", "SELECT * from PROFILES ;") is a cursor on the
-// table's rowid: finding a profile goes through the name index and walking its points reads a
-// few rows ahead, so neither costs time in proportion to the collection. A statement on a
-// single table keeps only its rows' rowids at refresh; a row's values are read when they are
-// first asked for, and it can be written back. The list of profile names
-// (Statements::profileNames) is read from the name index one entry per name, as far as it is
-// asked for (canFetchMore, fetchMore). Any other statement is read whole at refresh.
-//
-// The statements a source runs are prepared once and kept for its life.
+// A named source of rows of a window: a database file, a record source (a Statement, which says
+// what kind of source it feeds) and an open set of rows with one current row. Operations that
+// fail throw DbError. Each kind is served by its own file:
+// - Table (DataSourceTable.cpp): a cursor on the table's rowid. Finding a profile goes through
+//   the name index and walking its points reads a few rows ahead, so neither costs time in
+//   proportion to the collection.
+// - Rows (DataSourceRows.cpp): only the rows' rowids are read at refresh, in the statement's
+//   order; a row's values are read when they are first asked for, and it can be written back.
+// - NameList (DataSourceNames.cpp): the list of profile names, read from the name index one
+//   entry per name, as far as it is asked for (canFetchMore, fetchMore).
+// What is common to every kind (the current row, its fields, edits and how they are stored) is
+// in DataSource.cpp. The statements a source runs are prepared once and kept for its life.
 class DataSource : public QObject
 {
     Q_OBJECT
@@ -49,19 +51,19 @@ public:
     // Takes effect at the next refresh.
     void setDatabaseName(const QString& path);
     QString databaseName() const { return m_path; }
-    void setRecordSource(const QString& source);
-    QString recordSource() const { return m_recordSource; }
+    void setRecordSource(const Statement& source);
+    Statement recordSource() const { return m_recordSource; }
     bool isOpen() const { return m_open; }
 
     // Runs the record source again; the first row becomes current.
     void refresh();
-    // The first row that meets a criterion of the form  Field = 'text'  becomes current; names
-    // compare without regard to capitals. With no match the current row stays; returns false.
-    bool findFirst(const QString& criterion);
+    // The first row that meets the criterion becomes current; names compare without regard to
+    // capitals. With no match the current row stays; returns false.
+    bool findFirst(const Criterion& criterion);
     // As findFirst on a table cursor, reading through the same index every row that meets the
     // criterion: each is handed the values of fields of every one as numbers (an empty field is
     // 0, a text is read as SQLite reads a number), in rowid order.
-    bool findEvery(const QString& criterion, const QStringList& fields,
+    bool findEvery(const Criterion& criterion, const QStringList& fields,
                    const std::function<void(const QVector<double>&)>& each);
     void moveFirst();
     void moveNext();
@@ -95,8 +97,8 @@ public:
     void detach() { m_detached = true; }
     bool isDetached() const { return m_detached; }
 
-    // Runs a statement on the source's database; returns the number of rows changed.
-    int execute(const QString& statement);
+    // Runs a change on the source's database; returns the number of rows changed.
+    int execute(const Statement& statement);
     // Stores what is pending and closes the set of rows.
     void close();
     QSqlDatabase database() const;
@@ -142,7 +144,11 @@ private:
         qint64 rowid = -1;
         QVector<QVariant> values;
     };
-    enum class Mode { Cursor, Snapshot, Keyed, Names };
+    enum class Mode { Cursor, Keyed, Names };
+    // Rows read ahead by a table cursor: enough for most outlines in one query.
+    static constexpr int ReadAhead = 256;
+    // Names read into the list of names at a time: more than the list shows at once.
+    static constexpr int NamesAtOnce = 256;
     struct Stamp
     {
         qint64 dataVersion = -1, schemaVersion = -1, changes = -1;
@@ -153,7 +159,14 @@ private:
     void leaveRow();
     void storePending();
     void discardPending();
-    QVector<Row> readRows(const QString& sql, const QVariantList& bindings, bool withRowid, bool keep = false);
+    QVector<Row> readRows(const QString& sql, const QVariantList& bindings);
+    void refreshTable();
+    void refreshRows();
+    void refreshNames();
+    bool findInCursor(const Criterion& criterion, int position);
+    bool findInRows(const Criterion& criterion, int position);
+    void moveNextInCursor();
+    void movePreviousInCursor();
     void setFieldsFrom(const class QSqlRecord& record, int skip);
     QVector<Row> cursorRows(const QString& where, const QVariantList& bindings, bool descending, int limit);
     void landCursor(QVector<Row> rows, int endIfEmpty);
@@ -167,14 +180,14 @@ private:
 
     QString m_name;
     QString m_path;
-    QString m_recordSource;
+    Statement m_recordSource;
     bool m_open = false;
-    Mode m_mode = Mode::Snapshot;
+    Mode m_mode = Mode::Keyed;
     QString m_table; // the table rows are written back to; empty when read-only
     QStringList m_fields;
     QVector<int> m_numeric;
 
-    // Snapshot: all rows; m_index -1 before the first, size() after the last.
+    // Keyed and Names: the rows; m_index -1 before the first, size() after the last.
     // Cursor: m_rows holds the current row then the rows read ahead; m_index 0 on a row,
     // -1 before the first, 1 after the last (m_rows then empty).
     mutable QVector<Row> m_rows; // Keyed: values read on first use

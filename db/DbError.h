@@ -20,6 +20,20 @@ private:
     bool m_alreadyReported = false;
 };
 
+// Runs a step that its procedure goes on past when it fails, as the procedure says where it
+// calls this (a caption keeps its text, a list its rows, a source stays closed until its rows
+// are asked for and the failure is told there). Returns whether the step succeeded.
+template <typename Step>
+bool passOver(Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 // A change that could not be made because another program still held the collection's write
 // lock after the wait; nothing was changed.
 class CollectionBusy : public DbError

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "ProfileStore.h"
+#include "Schema.h"
 #include "WriteTransaction.h"
 
 #include <QSqlError>
@@ -110,7 +111,8 @@ namespace PolarStore {
 
 QStringList valueFields()
 {
-    return {"alpha", "Cm0", "Czmax", "Cz_a_fmax", "Cx_a_fmax", "Cxmin", "Cz_a_Cxmin", "Fmax"};
+    // The characteristics after Epaisseur and Courbure, which are measured from the points.
+    return Schema::characteristicFields().mid(2);
 }
 
 void createTables(const QSqlDatabase& db)

@@ -21,13 +21,9 @@ int run(const QSqlDatabase& db, const QString& sql, const QVariantList& values =
     return Database::run(db, sql, values).numRowsAffected();
 }
 
-// The statements of the window (written for the Access dialect) run as they stand otherwise.
-int runStatement(const QSqlDatabase& db, const QString& statement)
+int runStatement(const QSqlDatabase& db, const Statement& statement)
 {
-    QSqlQuery q(db);
-    if (!q.exec(Statements::toSqlite(statement)))
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + statement);
-    return q.numRowsAffected();
+    return run(db, statement.sql, statement.values);
 }
 
 bool any(const QSqlDatabase& db, const QString& sql, const QVariantList& values)

@@ -1,74 +1,95 @@
 #include "Statements.h"
 
+#include "Conversions.h"
 #include "Database.h"
+#include "Schema.h"
+#include "SearchCriteria.h"
 
-#include <QRegularExpression>
-#include <QStringList>
 #include <iterator>
 
 namespace Statements {
 
-QString quoted(const QString& name)
+using Database::foldName;
+
+Statement allPoints()
 {
-    QString doubled = name;
-    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+    return {SourceKind::Table, QStringLiteral("PROFILES")};
 }
 
-QString allPoints()
+Statement profileNames()
 {
-    return QStringLiteral("SELECT * from PROFILES ;");
+    return {SourceKind::NameList, QStringLiteral("PROFILES")};
 }
 
-QString profileNames()
+QString firstName()
 {
-    return QStringLiteral("SELECT PROFILES.Nom From PROFILES GROUP BY PROFILES.Nom;");
+    return QStringLiteral("SELECT NomPlie, Nom FROM PROFILES ORDER BY NomPlie LIMIT 1");
 }
 
-QString typeProfilTable()
+QString firstFoldedName()
 {
-    return QStringLiteral("TYPE_PROFILS");
+    return QStringLiteral("SELECT NomPlie, Nom FROM PROFILES WHERE NomPlie IS NOT NULL ORDER BY NomPlie LIMIT 1");
 }
 
-QString profilePoints(const QString& listText)
+QString nextName()
 {
-    return QStringLiteral("SELECT PROFILES.Nom,PROFILES.X, PROFILES.Y ") + QStringLiteral("From PROFILES ") +
-           QStringLiteral("Where (((PROFILES.Nom) = ") + quoted(listText) + QStringLiteral(")) ") +
-           QStringLiteral("ORDER BY PROFILES.cpteur;");
+    return QStringLiteral("SELECT NomPlie, Nom FROM PROFILES WHERE NomPlie > ? ORDER BY NomPlie LIMIT 1");
 }
 
-QString activationCriterion(const QString& listText)
+QString nameFrom()
 {
-    return QStringLiteral("Nom =") + quoted(listText);
+    return QStringLiteral("SELECT NomPlie, Nom FROM PROFILES WHERE NomPlie >= ? ORDER BY NomPlie LIMIT 1");
 }
 
-QString drawCriterion(const QString& listText)
+Statement typeProfilTable()
 {
-    return QStringLiteral("Nom = ") + quoted(listText.trimmed());
+    return {SourceKind::Table, QStringLiteral("TYPE_PROFILS")};
 }
 
-QString deletePoints(const QString& name)
+Statement profilePoints(const QString& listText)
 {
-    return QStringLiteral("Delete * From PROFILES WHERE (((PROFILES.Nom)=") + quoted(name) +
-           QStringLiteral("));");
+    return {SourceKind::Rows,
+            QStringLiteral("PROFILES"),
+            {QStringLiteral("Nom"), QStringLiteral("X"), QStringLiteral("Y")},
+            QStringLiteral("SELECT rowid FROM PROFILES WHERE NomPlie = ? ORDER BY cpteur"),
+            {foldName(listText)}};
 }
 
-QString deleteCharacteristics(const QString& name)
+Criterion activationCriterion(const QString& listText)
 {
-    return QStringLiteral("Delete * From TYPE_PROFILS WHERE (((TYPE_PROFILS.Nom)=") + quoted(name) +
-           QStringLiteral("));");
+    return {QStringLiteral("Nom"), listText};
 }
 
-QString renamePoints(const QString& newName, const QString& oldName)
+Criterion drawCriterion(const QString& listText)
 {
-    return QStringLiteral("UPDATE PROFILES SET PROFILES.Nom = ") + quoted(newName) + QStringLiteral(" ") +
-           QStringLiteral("WHERE (((PROFILES.Nom)=") + quoted(oldName) + QStringLiteral("));");
+    return {QStringLiteral("Nom"), listText.trimmed()};
 }
 
-QString renameCharacteristics(const QString& newName, const QString& oldName)
+Statement deletePoints(const QString& name)
 {
-    return QStringLiteral("UPDATE TYPE_PROFILS SET TYPE_PROFILS.Nom = ") + quoted(newName) + QStringLiteral(" ") +
-           QStringLiteral("WHERE (((TYPE_PROFILS.Nom)=") + quoted(oldName) + QStringLiteral("));");
+    return {SourceKind::Change, QStringLiteral("PROFILES"), {}, QStringLiteral("DELETE FROM PROFILES WHERE NomPlie = ?"),
+            {foldName(name)}};
+}
+
+Statement deleteCharacteristics(const QString& name)
+{
+    return {SourceKind::Change, QStringLiteral("TYPE_PROFILS"), {},
+            QStringLiteral("DELETE FROM TYPE_PROFILS WHERE NomPlie = ?"), {foldName(name)}};
+}
+
+// The folded copy follows the name.
+Statement renamePoints(const QString& newName, const QString& oldName)
+{
+    return {SourceKind::Change, QStringLiteral("PROFILES"), {},
+            QStringLiteral("UPDATE PROFILES SET Nom = ?, NomPlie = ? WHERE NomPlie = ?"),
+            {newName, foldName(newName), foldName(oldName)}};
+}
+
+Statement renameCharacteristics(const QString& newName, const QString& oldName)
+{
+    return {SourceKind::Change, QStringLiteral("TYPE_PROFILS"), {},
+            QStringLiteral("UPDATE TYPE_PROFILS SET Nom = ?, NomPlie = ? WHERE NomPlie = ?"),
+            {newName, foldName(newName), foldName(oldName)}};
 }
 
 QString profileExists()
@@ -117,21 +138,21 @@ QString insertMeasuredCharacteristics()
 
 QString copyCharacteristics()
 {
-    const QString fields = QStringLiteral(
-        "Epaisseur, Courbure, alpha, Cm0, Czmax, Cz_a_fmax, Cx_a_fmax, Cxmin, Cz_a_Cxmin, Fmax, Commentaire");
+    const QString fields = Schema::typeProfilFields().mid(1).join(QStringLiteral(", "));
     return QStringLiteral("INSERT INTO TYPE_PROFILS (Nom, NomPlie, %1) SELECT ?, ?, %1 FROM TYPE_PROFILS "
                           "WHERE NomPlie = ? ORDER BY rowid LIMIT 1")
         .arg(fields);
 }
 
-QString searchNames()
+Statement searchNames()
 {
-    return QStringLiteral("SELECT TYPE_PROFILS.Nom From TYPE_PROFILS ORDER BY TYPE_PROFILS.Nom;");
+    return {SourceKind::Rows, QStringLiteral("TYPE_PROFILS"), {QStringLiteral("Nom")},
+            QStringLiteral("SELECT rowid FROM TYPE_PROFILS ORDER BY NomPlie")};
 }
 
-QString searchCriterion(const QString& nameBoxText)
+Criterion searchCriterion(const QString& nameBoxText)
 {
-    return QStringLiteral("Nom =") + quoted(nameBoxText);
+    return {QStringLiteral("Nom"), nameBoxText};
 }
 
 namespace {
@@ -140,137 +161,50 @@ namespace {
 const char* const rankedFields[] = {"Epaisseur", "Epaisseur", "Czmax", "Fmax", "Cxmin", "Cm0"};
 constexpr int optionCount = int(std::size(rankedFields));
 
-bool isOption(int option)
+// A number of a criterion as a statement writes it.
+QVariant criterionNumber(double value)
 {
-    return option >= 0 && option < optionCount;
+    return SqlNumberText(value).toDouble();
 }
 
 } // namespace
 
-QString searchSelect(int option)
+Statement ranking(int option, const SearchCriteria& criteria)
 {
-    if (!isOption(option))
+    if (option < 0 || option >= optionCount)
         return {};
-    const QLatin1String ranked(rankedFields[option]);
-    QStringList fields = {QStringLiteral("Nom"), ranked};
-    for (const char* field : {"Epaisseur", "Courbure", "alpha", "Cm0", "Czmax", "Cz_a_fmax", "Cx_a_fmax", "Cxmin",
-                              "Cz_a_Cxmin", "Fmax"}) {
-        if (ranked != QLatin1String(field))
-            fields.append(QLatin1String(field));
+    const QString ranked = QLatin1String(rankedFields[option]);
+    QStringList columns = {QStringLiteral("Nom"), ranked};
+    for (const QString& field : Schema::characteristicFields()) {
+        if (field != ranked)
+            columns.append(field);
     }
-    for (QString& field : fields)
-        field.prepend(QStringLiteral("TYPE_PROFILS."));
-    return QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" ");
-}
-
-QString searchFrom(int option)
-{
-    if (!isOption(option))
-        return {};
-    if (option == 0)
-        return QStringLiteral("From TYPE_PROFILS ");
-    // Option 1 has one space before WHERE, the others two.
-    const QString gap = option == 1 ? QStringLiteral(" ") : QStringLiteral("  ");
-    return QStringLiteral("From TYPE_PROFILS") + gap + QStringLiteral("WHERE TYPE_PROFILS.") +
-           QLatin1String(rankedFields[option]) + QStringLiteral("<>NULL ");
-}
-
-QString searchOrderBy(int option)
-{
-    if (!isOption(option))
-        return {};
-    const QLatin1String field(option == 0 ? "Nom" : rankedFields[option]);
-    return QStringLiteral("ORDER BY TYPE_PROFILS.") + field + QStringLiteral(";");
-}
-
-bool holdsWhere(const QString& statement)
-{
-    return statement.contains(QLatin1String(" WHERE "));
-}
-
-namespace {
-
-QString opening(bool afterWhere)
-{
-    return afterWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ");
-}
-
-} // namespace
-
-QString thicknessClause(bool afterWhere, const QString& low, const QString& high)
-{
-    return opening(afterWhere) + QStringLiteral("(((TYPE_PROFILS.Epaisseur)>") + low +
-           QStringLiteral(" And (TYPE_PROFILS.Epaisseur)<") + high + QStringLiteral(")) ");
-}
-
-QString liftClause(bool afterWhere, const QString& minimum)
-{
-    return opening(afterWhere) + QStringLiteral("(((TYPE_PROFILS.Czmax)>") + minimum + QStringLiteral("))");
-}
-
-QString dragClause(bool afterWhere, const QString& maximum)
-{
-    return opening(afterWhere) + QStringLiteral("(((TYPE_PROFILS.Cxmin)<") + maximum + QStringLiteral("))");
-}
-
-QString toSqlite(const QString& statement)
-{
-    static const QRegularExpression deleteStar(QStringLiteral("\\bDelete\\s+\\*\\s+From\\b"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression notNull(QStringLiteral("\\s*<>\\s*NULL\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression qualifiedSet(QStringLiteral("\\bSET\\s+\\w+\\.(\\w+)\\s*="),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    // What stands just before a quoted name: a comparison "(TABLE.Nom)=", or "SET Nom =".
-    static const QRegularExpression comparedName(QStringLiteral("\\((\\w+)\\.Nom\\)\\s*=\\s*$"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression setName(QStringLiteral("\\bSET\\s+Nom\\s*=\\s*$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression byName(QStringLiteral("\\b(GROUP|ORDER)\\s+BY\\s+(PROFILES|TYPE_PROFILS)\\.Nom\\b"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    // Quoted literals are copied as they stand; only the text between them is translated.
-    QString out;
-    out.reserve(statement.size() + 16);
-    qsizetype i = 0;
-    while (i < statement.size()) {
-        const qsizetype quote = statement.indexOf(QLatin1Char('\''), i);
-        const qsizetype plainEnd = quote < 0 ? statement.size() : quote;
-        QString plain = statement.mid(i, plainEnd - i);
-        plain.replace(deleteStar, QStringLiteral("DELETE FROM"));
-        plain.replace(notNull, QStringLiteral(" IS NOT NULL"));
-        plain.replace(qualifiedSet, QStringLiteral("SET \\1 ="));
-        plain.replace(byName, QStringLiteral("\\1 BY \\2.NomPlie"));
-        out += plain;
-        if (quote < 0)
-            break;
-        qsizetype end = quote + 1;
-        while (end < statement.size()) {
-            if (statement[end] == QLatin1Char('\'')) {
-                if (end + 1 < statement.size() && statement[end + 1] == QLatin1Char('\''))
-                    end += 2;
-                else
-                    break;
-            } else {
-                ++end;
-            }
-        }
-        const QString literal = statement.mid(quote, end - quote + 1);
-        const auto folded = [&literal] {
-            QString name = literal.mid(1, literal.size() - 2);
-            name.replace(QLatin1String("''"), QLatin1String("'"));
-            return quoted(Database::foldName(name));
-        };
-        if (const auto m = comparedName.match(out); m.hasMatch() && literal.endsWith(QLatin1Char('\''))) {
-            out.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("(%1.NomPlie) = ").arg(m.captured(1)));
-            out += folded();
-        } else if (setName.match(out).hasMatch() && literal.endsWith(QLatin1Char('\'')) && literal.size() > 1) {
-            out += literal + QStringLiteral(", NomPlie = ") + folded();
-        } else {
-            out += literal;
-        }
-        i = end + 1;
+    QStringList conditions;
+    QVariantList values;
+    if (option != 0)
+        conditions.append(ranked + QStringLiteral(" IS NOT NULL"));
+    if (criteria.thickness) {
+        conditions.append(QStringLiteral("Epaisseur > ? AND Epaisseur < ?"));
+        values << criterionNumber(criteria.thickness->low) << criterionNumber(criteria.thickness->high);
     }
-    return out;
+    if (criteria.liftAbove) {
+        conditions.append(QStringLiteral("Czmax > ?"));
+        values << criterionNumber(*criteria.liftAbove);
+    }
+    if (criteria.dragBelow) {
+        conditions.append(QStringLiteral("Cxmin < ?"));
+        values << criterionNumber(*criteria.dragBelow);
+    }
+    QString sql = QStringLiteral("SELECT rowid FROM TYPE_PROFILS");
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY ") + (option == 0 ? QStringLiteral("NomPlie") : ranked);
+    return {SourceKind::Rows, QStringLiteral("TYPE_PROFILS"), columns, sql, values};
+}
+
+Statement ranking(int option)
+{
+    return ranking(option, SearchCriteria{});
 }
 
 } // namespace Statements

@@ -1,38 +1,78 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
-// Every statement and find criterion the program runs against a collection, as its exact text.
-// A name is put between single quotes with any quote inside it doubled, so that a name can
-// never change what a statement does.
+struct SearchCriteria;
+
+// What a data source makes of the statement it is given.
+enum class SourceKind {
+    Change,   // runs once and feeds no source: a delete, a rename
+    Table,    // a whole table in stored order, walked by a cursor on its rowid
+    NameList, // the distinct profile names, read from the name index as far as they are asked for
+    Rows,     // rows of one table in the statement's order: their rowids at refresh, values when asked
+};
+
+// One statement the program runs against a collection: SQLite text with bound values, and the
+// kind of data source it feeds. Names are compared through their folded copy NomPlie
+// (FoldedNames.h), so that every letter's capitals are ignored; a name is always a bound value.
+struct Statement
+{
+    SourceKind kind = SourceKind::Change;
+    QString table;       // the table read or changed
+    QStringList columns; // Rows: the columns shown, in order
+    QString sql;         // Rows: the rowids in the statement's order; Change: the change
+    QVariantList values; // bound to the marks of sql, in order
+
+    bool operator==(const Statement&) const = default;
+};
+
+// A find criterion: the first row whose field equals the value. A name is compared through its
+// folded copy.
+struct Criterion
+{
+    QString field;
+    QString value;
+
+    bool operator==(const Criterion&) const = default;
+};
+
+// Every statement and find criterion the program runs against a collection.
 namespace Statements {
 
-// 'name' with inner quotes doubled.
-QString quoted(const QString& name);
-
 // 1: every point, in cpteur order (record source of Data_Profils).
-QString allPoints();
-// 2: the distinct profile names (record source of the main window's Data_Temp).
-QString profileNames();
+Statement allPoints();
+// 2: the distinct profile names, one per folded name, in their folded order (record source of
+// the main window's Data_Temp).
+Statement profileNames();
+// The list of names of 2 is read one index entry per name: the first entry of each folded
+// name, which is the name GROUP BY gives (the entries of one folded name stand in the order of
+// Nom). The first entry; the first with a folded copy; the next after a bound folded name; the
+// first from a bound folded text on. Each gives NomPlie, Nom.
+QString firstName();
+QString firstFoldedName();
+QString nextName();
+QString nameFrom();
 // 3: the characteristics table (record source of Data_TypeProfil).
-QString typeProfilTable();
-// 4: the points of one profile for the point grid (record source of Data_Edit).
-QString profilePoints(const QString& listText);
+Statement typeProfilTable();
+// 4: the points of one profile for the point grid, in cpteur order: Nom, X, Y (record source
+// of Data_Edit). The name list's text as it stands, blanks included.
+Statement profilePoints(const QString& listText);
 // 5: find criterion on Data_TypeProfil at activation; the name as it stands.
-QString activationCriterion(const QString& listText);
+Criterion activationCriterion(const QString& listText);
 // 6: find criterion of the drawing; the name without leading and trailing blanks.
-QString drawCriterion(const QString& listText);
+Criterion drawCriterion(const QString& listText);
 // 7 and 8: delete one profile's points and its characteristics row.
-QString deletePoints(const QString& name);
-QString deleteCharacteristics(const QString& name);
+Statement deletePoints(const QString& name);
+Statement deleteCharacteristics(const QString& name);
 // 9: rename a profile's points.
-QString renamePoints(const QString& newName, const QString& oldName);
+Statement renamePoints(const QString& newName, const QString& oldName);
 // Rename of the profile's characteristics row, in the form of 9, so that it follows its points.
-QString renameCharacteristics(const QString& newName, const QString& oldName);
+Statement renameCharacteristics(const QString& newName, const QString& oldName);
 
-// Statements of the collection commands (add, copy, import, export), with bound values. Names
-// are found through their folded copy NomPlie (FoldedNames.h); "folded" below is
-// Database::foldName of the name.
+// Statements of the collection commands (add, copy, import, export), with bound values.
+// "folded" below is Database::foldName of the name.
 // Any profile of this name, capitals ignored: binds the folded name twice.
 QString profileExists();
 // A stored name with leading or trailing blanks that equals the bound one once they are set
@@ -52,31 +92,18 @@ QString insertMeasuredCharacteristics();
 // Copies the first characteristics row of a profile under a new name: binds the new name and
 // its folded copy, then the folded name of the profile.
 QString copyCharacteristics();
-// 12: the names of TYPE_PROFILS for the search window's name box.
-QString searchNames();
+// 12: the names of TYPE_PROFILS for the search window's name box, in their folded order.
+Statement searchNames();
 // 13: find criterion of the search window's name box.
-QString searchCriterion(const QString& nameBoxText);
+Criterion searchCriterion(const QString& nameBoxText);
 
-// 10: the ranking statements of the search window, in three pieces per option: 0 Nom, 1 Epaisseur,
-// 2 Czmax, 3 Fmax, 4 Cxmin, 5 Cm0. The statement is select + from (+ criteria) + order by.
-// Empty for any other option.
-QString searchSelect(int option);
-QString searchFrom(int option);
-QString searchOrderBy(int option);
-
-// 11: criteria clauses appended to a ranking statement. Each opens with " WHERE " while the
-// statement holds no WHERE and with " AND " once it holds one. The numbers are texts as
-// SqlNumberText writes them (a point as decimal separator).
-bool holdsWhere(const QString& statement);
-QString thicknessClause(bool afterWhere, const QString& low, const QString& high);
-QString liftClause(bool afterWhere, const QString& minimum);
-QString dragClause(bool afterWhere, const QString& maximum);
-
-// The Access dialect of the texts above, turned into SQLite's where the two differ
-// ("Delete * From", "<>NULL", a table-qualified column after SET), never inside a quoted name.
-// A name compared with "(TABLE.Nom)=" is looked up through the folded copy, a name given by
-// "SET Nom =" sets the folded copy too, and names are grouped and ordered by the folded copy,
-// so that every letter's capitals are ignored and the copy follows the name.
-QString toSqlite(const QString& statement);
+// 10 and 11: the ranking of the search window for an option: 0 Nom, 1 Epaisseur, 2 Czmax,
+// 3 Fmax, 4 Cxmin, 5 Cm0. Its columns are Nom, the ranked field, then the other characteristics
+// in the order of the table; a ranking by a characteristic leaves out the rows without one.
+// The criteria narrow it (thickness strictly between its bounds, Czmax above, Cxmin below),
+// each number as a statement writes it (SqlNumberText). Empty (kind Change, no text) for any
+// other option.
+Statement ranking(int option, const SearchCriteria& criteria);
+Statement ranking(int option);
 
 } // namespace Statements

@@ -35,6 +35,7 @@ public:
     virtual PrinterPage& page() = 0;
     // Sends the page drawn since the document began.
     virtual void endDocument() = 0;
-    // Drops the document begun: nothing of it is sent.
+    // Drops the document begun: nothing of it is sent. It does not fail: a document dropped is
+    // a file closed and forgotten.
     virtual void discardDocument() = 0;
 };

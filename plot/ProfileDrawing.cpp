@@ -33,13 +33,9 @@ void drawGrid(PlotSurface& surface, bool gridShown)
 
 } // namespace PlotFrame
 
-void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings& settings, int& print,
-                 PrintJob* job)
+void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings& settings)
 {
     using namespace PlotFrame;
-    if (job)
-        job->drawingBegins();
-    const double chord = settings.chord;
     setDrawingFrame(screen);
     if (settings.overprint) {
         drawGrid(screen, settings.gridShown);
@@ -59,20 +55,14 @@ void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings&
     }
     const double K = thicknessFactor(settings.thickness);
 
-    if (print == 1 && (!job || !job->setUp(chord, K)))
-        print = 0;
-
     const QString name = settings.listText.trimmed();
     const QString folded = Database::foldName(name);
     try {
         const bool found = points.findProfile(name);
         screen.setCurrent(0, PlotHeight / 2.0);
         screen.line(PlotWidth, PlotHeight / 2.0, 0, PlotHeight / 2.0, Colours::DarkRed);
-        if (!found) {
-            if (print == 1)
-                job->finish(settings.listText);
+        if (!found)
             return;
-        }
         QPointF first = place(points.x(), points.y(), K);
         screen.setCurrent(first.x(), first.y());
         // The pen lifts only on the jump between two runs of an outline. Whether a long step
@@ -136,24 +126,20 @@ void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings&
             started = true;
             lastX = X;
             last = p;
-            if (print == 1)
-                job->paperStep(X, points.y());
             points.next();
         }
         // A long step that ends the outline is one of its lines.
         if (held)
             segment(held->first, held->second);
         flush();
-        if (print == 1)
-            job->finish(settings.listText);
 
         if (!points.findProfile(name))
             return;
         first = place(points.x(), points.y(), K);
         screen.circle(first.x(), first.y(), MarkerRadius, Colours::Red);
     } catch (const std::exception&) {
-        // The drawing stops silently at its first failure; what is drawn stays.
-        if (print == 1 && job)
-            job->abandon();
+        // The drawing stops silently at its first failure; what is drawn stays, and the next
+        // drawing reads the collection again.
+        return;
     }
 }

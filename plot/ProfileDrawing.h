@@ -51,34 +51,15 @@ public:
     virtual void next() = 0;
 };
 
-// The printed template, run by the drawing when it prints.
-class PrintJob
-{
-public:
-    virtual ~PrintJob() = default;
-    // The beginning of every drawing, printed or not: clears what the last one left.
-    virtual void drawingBegins() {}
-    // Prepares the printer; false when it cannot be used (the user has been told).
-    virtual bool setUp(double chord, double thicknessFactor) = 0;
-    // One point of the outline, after its screen line.
-    virtual void paperStep(double X, double Y) = 0;
-    // Furniture of the page and end of the document.
-    virtual void finish(const QString& listText) = 0;
-    // A failure after the set-up: the document is not to be sent as it is.
-    virtual void abandon() = 0;
-};
-
 // What one drawing reads from the window.
 struct DrawSettings
 {
     QString listText;  // the name list's text, the current profile
     double thickness = 20; // the thickness value T
-    double chord = 0;      // the chord in centimetres, for the printed template
     bool overprint = false;
     bool gridShown = false;
 };
 
-// Draws the current profile on the screen surface and, when print is 1 and a job is given,
-// prints it in the same pass. print is set to 0 when the printer cannot be prepared.
-void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings& settings, int& print,
-                 PrintJob* job);
+// Draws the current profile on the screen surface. The printed template is made from the
+// profile's points by printedTemplate, not by this drawing.
+void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings& settings);

@@ -37,13 +37,14 @@ QVector<QPointF> rectangle(const QRectF& r)
 
 void TemplateLayout::checkChord(double chordMm)
 {
+    if (acceptsChord(chordMm))
+        return;
     if (!(chordMm > 0))
         throw TemplateError(
             QStringLiteral("Corde refusée : %1 mm. La corde doit être un nombre plus grand que 0.")
                 .arg(NumberText(chordMm)));
-    if (chordMm > MaxChordMm)
-        throw TemplateError(QStringLiteral("Corde refusée : %1 mm. Le gabarit va jusqu'à 5 m (5000 mm).")
-                                .arg(NumberText(chordMm)));
+    throw TemplateError(QStringLiteral("Corde refusée : %1 mm. Le gabarit va jusqu'à 5 m (5000 mm).")
+                            .arg(NumberText(chordMm)));
 }
 
 QString TemplateLayout::paperName(Paper paper)

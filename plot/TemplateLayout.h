@@ -66,7 +66,9 @@ public:
     // without points, points that are not in fractions of the chord.
     TemplateLayout(RibTemplate rib, Paper paper, bool upright);
 
-    // Throws TemplateError for a chord the template refuses.
+    // Whether the template takes a chord: a number above 0 and up to MaxChordMm.
+    static bool acceptsChord(double chordMm) { return chordMm > 0 && chordMm <= MaxChordMm; }
+    // Throws TemplateError for a chord the template refuses, saying which limit it passes.
     static void checkChord(double chordMm);
     // "A4", "A3", "Letter"; capitals ignored when read.
     static QString paperName(Paper paper);

@@ -210,10 +210,9 @@ void SEEK_FOIL::DBGrid1_RowColChange()
 {
     const int row = DBGrid1->currentIndex().row();
     if (row >= 0 && row != Data_Temp->currentIndex()) {
-        try {
+        passOver([&] {
             Data_Temp->moveTo(row);
-        } catch (const DbError&) {
-        }
+        });
     }
     ShowSearchGauge();
 }
@@ -242,11 +241,10 @@ SEEK_FOIL_CRITERE* SEEK_FOIL::criteriaDialog() const
 void SEEK_FOIL::ShowChosenProfile()
 {
     QString name;
-    try {
+    passOver([&] {
         if (Data_Temp->hasCurrentRow())
             name = Data_Temp->field(0).toString();
-    } catch (const DbError&) {
-    }
+    });
     if (name.isEmpty())
         return;
     emit profileChosen(name);

@@ -69,10 +69,10 @@ bool SEEK_FOIL_CRITERE::refuse(const QString& field, const QString& text)
     return false;
 }
 
-bool SEEK_FOIL_CRITERE::CriteriaStep(QString& statement)
+bool SEEK_FOIL_CRITERE::CriteriaStep(SearchCriteria& criteria)
 {
     m_refused = false;
-    SearchCriteria criteria;
+    criteria = SearchCriteria{};
     const double first = LeadingNumber(Text1->text());
     if (first > 0) {
         if (!std::isfinite(first))
@@ -99,6 +99,5 @@ bool SEEK_FOIL_CRITERE::CriteriaStep(QString& statement)
             return refuse(QStringLiteral("Cx min <"), Text4->text());
         criteria.dragBelow = d;
     }
-    statement += Statements::criteriaClauses(statement, criteria);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SearchCriteria.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -35,9 +37,9 @@ public:
     // closes the dialog unless a field was refused.
     void Command1_Click();
 
-    // Appends the criteria clauses to a ranking statement (select and FROM texts); may replace
-    // the text of Text2. Returns false, having told the user, when a number is out of range.
-    bool CriteriaStep(QString& statement);
+    // The criteria typed, for the ranking statement; may replace the text of Text2. Returns
+    // false, having told the user, when a number is out of range.
+    bool CriteriaStep(SearchCriteria& criteria);
     // True when the last criteria step refused a field.
     bool wasRefused() const { return m_refused; }
 

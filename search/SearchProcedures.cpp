@@ -7,6 +7,7 @@
 #include "DbError.h"
 #include "SEEK_FOIL_CRITERE.h"
 #include "SearchGridModel.h"
+#include "SearchCriteria.h"
 #include "Statements.h"
 #include "UserDialogs.h"
 
@@ -38,10 +39,10 @@ void SEEK_FOIL::SearchProfiles(qint16 index)
     const QString typed = DBCombo1->currentText();
     const bool nameGiven = !IsBlank(typed);
 
-    QString statement = Statements::searchSelect(index) + Statements::searchFrom(index);
-    if (m_criteria && !m_criteria->CriteriaStep(statement))
+    SearchCriteria criteria;
+    if (m_criteria && !m_criteria->CriteriaStep(criteria))
         return;
-    statement += Statements::searchOrderBy(index);
+    const Statement statement = Statements::ranking(index, criteria);
 
     QString failure;
     m_searching = true;
@@ -54,32 +55,28 @@ void SEEK_FOIL::SearchProfiles(qint16 index)
     }
     if (failure.isEmpty()) {
         // From here on a step that fails is passed over: an empty list keeps the captions.
-        try {
+        passOver([&] {
             Data_Temp->moveLast();
             if (const auto text = valueText(Data_Temp->field(1)))
                 Max->setText(*text);
-        } catch (const DbError&) {
-        }
-        try {
+        });
+        passOver([&] {
             Data_Temp->moveFirst();
             if (const auto text = valueText(Data_Temp->field(1)))
                 Min->setText(*text);
-        } catch (const DbError&) {
-        }
+        });
         // The names are read again only when the collection changed since.
-        try {
+        passOver([&] {
             if (Data_Temp1->recordSource() != Statements::searchNames() || !Data_Temp1->isUpToDate()) {
                 Data_Temp1->setRecordSource(Statements::searchNames());
                 Data_Temp1->refresh();
             } else {
                 Data_Temp1->moveFirst();
             }
-        } catch (const DbError&) {
-        }
-        try {
+        });
+        passOver([&] {
             DBCombo1->setEditText(nameGiven ? typed : Data_Temp1->field(0).toString());
-        } catch (const DbError&) {
-        }
+        });
     }
     m_searching = false;
     explainEmptyRanking(failure.isEmpty() ? index : -1);
@@ -117,11 +114,10 @@ void SEEK_FOIL::ShowSearchGauge()
 {
     // Each step that fails is passed over: no row or an empty value keeps the caption, a
     // caption that is not a number or Min equal to Max leaves its share at 0.
-    try {
+    passOver([&] {
         if (const auto text = valueText(Data_Temp->field(1)))
             Value->setText(*text);
-    } catch (const DbError&) {
-    }
+    });
     const std::optional<double> V = StrictNumber(Value->text());
     const std::optional<double> X = StrictNumber(Max->text());
     const std::optional<double> N = StrictNumber(Min->text());
@@ -143,8 +139,7 @@ void SEEK_FOIL::ShowSearchGauge()
 void SEEK_FOIL::DBCombo1_Click()
 {
     // A name the list does not hold leaves the current row; nothing is reported.
-    try {
+    passOver([&] {
         Data_Temp->findFirst(Statements::searchCriterion(DBCombo1->currentText()));
-    } catch (const DbError&) {
-    }
+    });
 }

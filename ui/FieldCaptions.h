@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Schema.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,10 +9,10 @@
 // field name alone would say too little.
 namespace FieldCaptions {
 
-// The characteristic fields in the order of the main window's boxes.
+// The characteristic fields in the order of the main window's boxes: the table's.
 inline QStringList fields()
 {
-    return {"Epaisseur", "Courbure", "alpha", "Cm0", "Czmax", "Cz_a_fmax", "Cx_a_fmax", "Cxmin", "Cz_a_Cxmin", "Fmax"};
+    return Schema::characteristicFields();
 }
 
 // The main window's caption of a field; the field name itself for another field, and

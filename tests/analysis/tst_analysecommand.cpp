@@ -1,4 +1,5 @@
 #include "Characteristics.h"
+#include "DataSource.h"
 #include "PolarFile.h"
 #include "PolarStore.h"
 #include "SearchCriteria.h"
@@ -84,6 +85,19 @@ QStringList names(const TestCollection& c, const QString& sql)
     QStringList out;
     for (const QVariant& v : c.column(sql))
         out.append(v.toString());
+    return out;
+}
+
+// The names of a ranking of the search window, in its order, read as the window reads them.
+QStringList rankedNames(const TestCollection& c, const Statement& ranking)
+{
+    DataSource source;
+    source.setDatabaseName(c.path());
+    source.setRecordSource(ranking);
+    source.refresh();
+    QStringList out;
+    for (int row = 0; row < source.rowCount(); ++row)
+        out.append(source.value(row, 0).toString());
     return out;
 }
 
@@ -336,9 +350,8 @@ void TestAnalyseCommand::searchAfterAnalyse()
     const Run imported = cli({"import", "--collection", c.folder(), Data + "naca2412.dat", Data + "e387.dat",
                               Data + "clarky.dat", Data + "mh32.dat"});
     QCOMPARE(imported.status, 0);
-    const QString czmaxRanking =
-        Statements::searchSelect(2) + Statements::searchFrom(2) + Statements::searchOrderBy(2);
-    QVERIFY(names(c, Statements::toSqlite(czmaxRanking)).isEmpty());
+    const Statement czmaxRanking = Statements::ranking(2);
+    QVERIFY(rankedNames(c, czmaxRanking).isEmpty());
 
     QElapsedTimer clock;
     clock.start();
@@ -346,7 +359,7 @@ void TestAnalyseCommand::searchAfterAnalyse()
     qInfo("analyse --all of 4 profiles with 2 jobs: %lld ms", static_cast<long long>(clock.elapsed()));
     QVERIFY2(r.status == 0, qPrintable(r.err));
 
-    const QStringList ranked = names(c, Statements::toSqlite(czmaxRanking));
+    const QStringList ranked = rankedNames(c, czmaxRanking);
     QCOMPARE(ranked.size(), 4);
     const QVariantList czmax = c.column(QStringLiteral("SELECT Czmax FROM TYPE_PROFILS ORDER BY Czmax"));
     QCOMPARE(ranked.first(),
@@ -358,10 +371,7 @@ void TestAnalyseCommand::searchAfterAnalyse()
     criteria.thickness = SearchCriteria::Range{10, 14};
     criteria.liftAbove = 1.2;
     criteria.dragBelow = 120;
-    const QString select = Statements::searchSelect(2) + Statements::searchFrom(2);
-    const QStringList filtered =
-        names(c, Statements::toSqlite(select + Statements::criteriaClauses(select, criteria) +
-                                      Statements::searchOrderBy(2)));
+    const QStringList filtered = rankedNames(c, Statements::ranking(2, criteria));
     const QStringList expected =
         names(c, QStringLiteral("SELECT Nom FROM TYPE_PROFILS WHERE Epaisseur > 10 AND "
                                 "Epaisseur < 14 AND Czmax > 1.2 AND Cxmin < 120 ORDER BY Czmax"));

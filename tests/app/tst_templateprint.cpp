@@ -48,36 +48,6 @@ QList<ScriptedPrinters::Printer> printersFrom(const QString& description)
     return list;
 }
 
-// Points of the collection in stored order; reading row failAt throws, as a lost database does.
-class ListPoints : public ProfilePoints
-{
-public:
-    ListPoints(const QString& name, const QVector<QPointF>& points) : m_name(name), m_points(points) {}
-    int failAt = -1;
-
-    bool findProfile(const QString&) override
-    {
-        m_at = 0;
-        return !m_points.isEmpty();
-    }
-    bool atEnd() const override { return m_at >= m_points.size(); }
-    QString name() const override { return m_name; }
-    double x() const override { return row().x(); }
-    double y() const override { return row().y(); }
-    void next() override { ++m_at; }
-
-private:
-    const QPointF& row() const
-    {
-        if (m_at == failAt)
-            throw std::runtime_error("lost");
-        return m_points.at(m_at);
-    }
-    QString m_name;
-    QVector<QPointF> m_points;
-    int m_at = 0;
-};
-
 // A main window on a collection with one profile, printing on scripted printers.
 struct Fixture : MainWindowFixture
 {
@@ -119,6 +89,7 @@ private slots:
     void chordText_data();
     void chordText();
     void paperPenLift();
+    void printPassesEachPoint();
     void failureAfterSetUpDropsThePage();
     void refusedPageIsSaid();
 };
@@ -156,8 +127,7 @@ void TestTemplatePrint::searchOrder()
     scripted.printers = printersFrom(printers);
     ScriptedDialogs dialogs;
     TemplatePrint job(scripted, [] { return TemplateOptions(); }, toUser(dialogs));
-    job.drawingBegins();
-    QCOMPARE(job.setUp(20, 27), ready);
+    QCOMPARE(job.setUp(20), ready);
     QCOMPARE(scripted.current, current);
     QCOMPARE(scripted.reads, reads);
     QCOMPARE(dialogs.messages(), ready ? QStringList() : QStringList{NotConnected});
@@ -187,15 +157,8 @@ void TestTemplatePrint::uprightAndAcross()
     TemplateOptions options;
     options.upright = upright;
     TemplatePrint job(scripted, [&] { return options; }, toUser(dialogs));
-    ListPoints points(QStringLiteral("D"), diamond(0.1));
-    ImageSurface screen({500, 400});
-    DrawSettings settings;
-    settings.listText = QStringLiteral("D");
-    settings.chord = 20;
-    settings.thickness = 45;
-    int print = 1;
-    drawProfile(screen, points, settings, print, &job);
-    QCOMPARE(print, 1);
+    job.print(QStringLiteral("D"), [] { return diamond(0.1); }, 20);
+    QVERIFY(job.documentSent());
     QCOMPARE(scripted.orientationsSet, QList<int>{orientation});
     QCOMPARE(scripted.page().orientation(), orientation);
     QCOMPARE(job.printerName(), QStringLiteral("P"));
@@ -319,7 +282,7 @@ void TestTemplatePrint::noPrinterAtAll()
 {
     Fixture f(QString{});
     Profils& w = *f.window;
-    w.DrawProfile(0);
+    w.DrawProfile();
     const QImage screenOnly = control<PlotWidget>(w, "Frame1")->picture();
     QVERIFY(countRed(screenOnly) > 5); // the start marker, on the trailing edge
 
@@ -391,14 +354,8 @@ void TestTemplatePrint::paperPenLift()
     scripted.printers = printersFrom(QStringLiteral("P=1"));
     ScriptedDialogs dialogs;
     TemplatePrint job(scripted, [] { return TemplateOptions(); }, toUser(dialogs));
-    ListPoints points(QStringLiteral("R"), runs);
-    ImageSurface screen({500, 400});
-    DrawSettings settings;
-    settings.listText = QStringLiteral("R");
-    settings.chord = 20;
-    int print = 1;
-    drawProfile(screen, points, settings, print, &job);
-    QCOMPARE(print, 1);
+    job.print(QStringLiteral("R"), [&runs] { return runs; }, 20);
+    QVERIFY(job.documentSent());
     QCOMPARE(scripted.sent.size(), 1);
 
     const QImage sheet = PageReader::raster(scripted.sent.first(), 254);
@@ -425,20 +382,29 @@ void TestTemplatePrint::paperPenLift()
     QVERIFY(lower);
 }
 
+// Each point of the profile, in stored order, reaches the page at the chord given.
+void TestTemplatePrint::printPassesEachPoint()
+{
+    ScriptedPrinters scripted;
+    scripted.printers = printersFrom(QStringLiteral("P=1"));
+    ScriptedDialogs dialogs;
+    TemplatePrint job(scripted, [] { return TemplateOptions(); }, toUser(dialogs));
+    const QVector<QPointF> outline = {{1, 0}, {0, 0}, {1, 0.05}};
+    job.print(QStringLiteral("a"), [&outline] { return outline; }, 25);
+    QCOMPARE(job.points(), outline);
+    QCOMPARE(scripted.sent.size(), 1);
+    QCOMPARE(PageReader::textLine(scripted.sent.first(), QStringLiteral("Corde"), 16), QStringLiteral("Corde :  250 mm"));
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
 void TestTemplatePrint::failureAfterSetUpDropsThePage()
 {
     ScriptedPrinters scripted;
     scripted.printers = printersFrom(QStringLiteral("P=1"));
     ScriptedDialogs dialogs;
     TemplatePrint job(scripted, [] { return TemplateOptions(); }, toUser(dialogs));
-    ListPoints points(QStringLiteral("D"), diamond());
-    points.failAt = 4;
-    ImageSurface screen({500, 400});
-    DrawSettings settings;
-    settings.listText = QStringLiteral("D");
-    settings.chord = 20;
-    int print = 1;
-    drawProfile(screen, points, settings, print, &job);
+    // The points cannot be read, as when the collection is lost after the printer is found.
+    job.print(QStringLiteral("D"), []() -> QVector<QPointF> { throw std::runtime_error("lost"); }, 20);
     QCOMPARE(dialogs.messages(), QStringList{NotConnected});
     QVERIFY(scripted.sent.isEmpty());
     // The pages are drawn once the outline has been read whole: none was begun.
@@ -447,10 +413,8 @@ void TestTemplatePrint::failureAfterSetUpDropsThePage()
     QVERIFY(job.printerFailed());
     QVERIFY(!job.documentSent());
 
-    // The next drawing clears the flag.
-    points.failAt = -1;
-    print = 0;
-    drawProfile(screen, points, settings, print, &job);
+    // The next print clears the flag.
+    job.print(QStringLiteral("D"), [] { return diamond(); }, 20);
     QVERIFY(!job.printerFailed());
     QCOMPARE(dialogs.messages().size(), 1);
 }

@@ -1,6 +1,7 @@
 #include "AirfoilExchange.h"
 #include "AirfoilGeometry.h"
 #include "DbError.h"
+#include "RunProgram.h"
 #include "TestCollection.h"
 
 #include <QDir>
@@ -114,23 +115,11 @@ QStringList datFiles(const QString& folder)
     return paths;
 }
 
-struct Run
-{
-    int exitCode = -1;
-    QStringList out;
-    QStringList err;
-};
+using Run = ProgramLines;
 
 Run cli(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(PROFILS_CLI), args);
-    p.waitForFinished(60000);
-    Run r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-    return r;
+    return runToEndByLines(QStringLiteral(PROFILS_CLI), args);
 }
 
 } // namespace

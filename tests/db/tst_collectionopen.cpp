@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "FoldedNames.h"
 #include "ProfileStore.h"
+#include "RunProgram.h"
 #include "Schema.h"
 #include "Statements.h"
 #include "TestCollection.h"
@@ -28,23 +29,11 @@ using CollectionCheck::Problem;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QStringList out;
-    QStringList err;
-};
+using Run = ProgramLines;
 
 Run cli(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(PROFILS_CLI), args);
-    p.waitForFinished(60000);
-    Run r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-    return r;
+    return runToEndByLines(QStringLiteral(PROFILS_CLI), args);
 }
 
 // Writes a file with SQLite alone, as another program would.

@@ -94,14 +94,14 @@ private slots:
 
 void TestDataSource::movesOnTable_data()
 {
-    QTest::addColumn<QString>("recordSource");
+    QTest::addColumn<Statement>("recordSource");
     QTest::newRow("table cursor") << Statements::allPoints();
     QTest::newRow("read at refresh") << Statements::profilePoints("A");
 }
 
 void TestDataSource::movesOnTable()
 {
-    QFETCH(QString, recordSource);
+    QFETCH(Statement, recordSource);
     TestCollection c;
     c.addPoints("A", {{0.1, 0}, {0.2, 0}, {0.3, 0}});
     DataSource s("s");
@@ -154,17 +154,17 @@ void TestDataSource::walkPastReadAhead()
 
 void TestDataSource::findIgnoresCapitalsAndAccents_data()
 {
-    QTest::addColumn<QString>("recordSource");
-    QTest::addColumn<QString>("criterion");
+    QTest::addColumn<Statement>("recordSource");
+    QTest::addColumn<Criterion>("criterion");
     QTest::newRow("cursor, capitals") << Statements::typeProfilTable() << Statements::activationCriterion("NON DOCUMENTÉ");
     QTest::newRow("cursor, small") << Statements::typeProfilTable() << Statements::drawCriterion(" non documenté ");
-    QTest::newRow("snapshot, capitals") << Statements::searchNames() << Statements::searchCriterion("NON DOCUMENTÉ");
+    QTest::newRow("rows, capitals") << Statements::searchNames() << Statements::searchCriterion("NON DOCUMENTÉ");
 }
 
 void TestDataSource::findIgnoresCapitalsAndAccents()
 {
-    QFETCH(QString, recordSource);
-    QFETCH(QString, criterion);
+    QFETCH(Statement, recordSource);
+    QFETCH(Criterion, criterion);
     TestCollection c;
     c.addCharacteristics("E205");
     c.addCharacteristics("Non Documenté", {{"Epaisseur", 9.0}});
@@ -189,7 +189,7 @@ void TestDataSource::findWithoutMatchKeepsRow()
     s.moveNext();
     QVERIFY(!s.findFirst(Statements::activationCriterion("C")));
     QCOMPARE(s.field(0).toString(), QString("B"));
-    QVERIFY_THROWS_EXCEPTION(DbError, s.findFirst("Nom = 'unterminated"));
+    QVERIFY_THROWS_EXCEPTION(DbError, s.findFirst(Criterion{"Inconnu", "A"}));
 }
 
 // The statement of findEvery is kept from one call to the next: each call reads its rows from
@@ -342,7 +342,7 @@ void TestDataSource::rowsOfOneTableReadAsAsked()
     for (int i = 0; i < 700; ++i)
         rows.append({QStringLiteral("P%1").arg(i), double((i * 37) % 700), i / 100.0});
     addRows(c, "INSERT INTO TYPE_PROFILS (Nom, Epaisseur, Czmax, NomPlie) VALUES (?, ?, ?, ?)", rows);
-    const QString statement = Statements::searchSelect(1) + Statements::searchFrom(1) + Statements::searchOrderBy(1);
+    const Statement statement = Statements::ranking(1);
     DataSource s("Data_Temp");
     s.setDatabaseName(c.path());
     s.setRecordSource(statement);

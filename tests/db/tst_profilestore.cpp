@@ -1,5 +1,6 @@
 #include "DbError.h"
 #include "ProfileStore.h"
+#include "Database.h"
 #include "Statements.h"
 #include "TestCollection.h"
 
@@ -39,8 +40,8 @@ class TestProfileStore : public QObject
     Q_OBJECT
 
 private slots:
-    void statementTexts_data();
-    void statementTexts();
+    void renameCharacteristicsStatement_data();
+    void renameCharacteristicsStatement();
     void existsIgnoresCapitals();
     void removeBothTables_data();
     void removeBothTables();
@@ -62,26 +63,31 @@ private slots:
     void lookupsIgnoreAccentedCapitals();
 };
 
-void TestProfileStore::statementTexts_data()
+void TestProfileStore::renameCharacteristicsStatement_data()
 {
-    QTest::addColumn<QString>("statement");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("rename_characteristics")
-        << Statements::renameCharacteristics("NEW", "OLD")
-        << "UPDATE TYPE_PROFILS SET TYPE_PROFILS.Nom = 'NEW' WHERE (((TYPE_PROFILS.Nom)='OLD'));";
-    QTest::newRow("rename_characteristics_quotes")
-        << Statements::renameCharacteristics("L'AILE", "D'ABORD")
-        << "UPDATE TYPE_PROFILS SET TYPE_PROFILS.Nom = 'L''AILE' WHERE (((TYPE_PROFILS.Nom)='D''ABORD'));";
-    QTest::newRow("rename_characteristics_sqlite")
-        << Statements::toSqlite(Statements::renameCharacteristics("NEW", "OLD"))
-        << "UPDATE TYPE_PROFILS SET Nom = 'NEW', NomPlie = 'new' WHERE (((TYPE_PROFILS.NomPlie) = 'old'));";
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("oldName");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("rename_characteristics") << "OLD" << "OLD" << "NEW" << "new";
+    QTest::newRow("rename_characteristics_quotes") << "D'ABORD" << "D'ABORD" << "L'AILE" << "l'aile";
+    QTest::newRow("rename_characteristics_sqlite") << "Old" << "OLD" << "NEW" << "new";
 }
 
-void TestProfileStore::statementTexts()
+// The characteristics row follows its points under the new name, its folded copy with it.
+void TestProfileStore::renameCharacteristicsStatement()
 {
-    QFETCH(QString, statement);
-    QFETCH(QString, expected);
-    QCOMPARE(statement, expected);
+    QFETCH(QString, stored);
+    QFETCH(QString, oldName);
+    QFETCH(QString, newName);
+    QFETCH(QString, folded);
+    TestCollection c;
+    c.addCharacteristics(stored);
+    c.addCharacteristics("OTHER");
+    const Statement rename = Statements::renameCharacteristics(newName, oldName);
+    QCOMPARE(Database::run(c.db(), rename.sql, rename.values).numRowsAffected(), 1);
+    QCOMPARE(c.column("SELECT Nom FROM TYPE_PROFILS ORDER BY rowid"), QVariantList({newName, "OTHER"}));
+    QCOMPARE(c.column("SELECT NomPlie FROM TYPE_PROFILS ORDER BY rowid"), QVariantList({folded, "other"}));
 }
 
 void TestProfileStore::existsIgnoresCapitals()

@@ -77,11 +77,11 @@ void TestSchema::pointsLookupUsesIndex_data()
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("index");
     QTest::newRow("points") << Statements::pointsOfProfile() << "PROFILES_NomPlie";
-    QTest::newRow("grid") << Statements::toSqlite(Statements::profilePoints("Éole")) << "PROFILES_NomPlie";
-    QTest::newRow("delete") << Statements::toSqlite(Statements::deletePoints("Éole")) << "PROFILES_NomPlie";
+    QTest::newRow("grid") << Statements::profilePoints("Éole").sql << "PROFILES_NomPlie";
+    QTest::newRow("delete") << Statements::deletePoints("Éole").sql << "PROFILES_NomPlie";
     QTest::newRow("exists") << Statements::profileExists() << "TYPE_PROFILS_NomPlie";
     QTest::newRow("padded") << Statements::paddedNameExists() << "TYPE_PROFILS_NomPlie";
-    QTest::newRow("names") << Statements::toSqlite(Statements::profileNames()) << "PROFILES_NomPlie";
+    QTest::newRow("names") << Statements::nextName() << "PROFILES_NomPlie";
     QTest::newRow("found by name") << "SELECT rowid, * FROM PROFILES WHERE NomPlie = ? ORDER BY rowid ASC LIMIT 1"
                                    << "PROFILES_NomPlie";
     QTest::newRow("characteristics by name")

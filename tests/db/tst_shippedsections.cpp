@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Remeasure.h"
+#include "RunProgram.h"
 #include "Schema.h"
 #include "ShippedSections.h"
 #include "StarterCollection.h"
@@ -63,20 +64,11 @@ QVector<QPointF> raisedTrailingEdge(double above)
     return loop;
 }
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 Run cli(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(PROFILS_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return runToEnd(QStringLiteral(PROFILS_CLI), args);
 }
 
 QVariant value(const QSqlDatabase& db, const QString& sql)

@@ -1,186 +1,247 @@
+#include "DataSource.h"
+#include "SearchCriteria.h"
 #include "Statements.h"
+#include "TestCollection.h"
 
 #include <QtTest>
 
+// Each statement is checked by what it does on a real collection: the rows it gives, in their
+// order, and what a change leaves behind.
 class TestStatements : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void texts_data();
-    void texts();
-    void toSqlite_data();
-    void toSqlite();
-    void search_data();
-    void search();
+    void rows_data();
+    void rows();
     void criteria_data();
     void criteria();
+    void changes_data();
+    void changes();
+    void ranking_data();
+    void ranking();
+    void narrowed_data();
+    void narrowed();
+
+private:
+    static void fill(TestCollection& c);
+    static QStringList read(TestCollection& c, const Statement& statement);
 };
 
-void TestStatements::texts_data()
+// Points stored in an order that is not the names' order; one name in two spellings.
+void TestStatements::fill(TestCollection& c)
 {
-    QTest::addColumn<QString>("built");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("1 all points") << Statements::allPoints() << "SELECT * from PROFILES ;";
-    QTest::newRow("2 names") << Statements::profileNames()
-                             << "SELECT PROFILES.Nom From PROFILES GROUP BY PROFILES.Nom;";
-    QTest::newRow("3 characteristics") << Statements::typeProfilTable() << "TYPE_PROFILS";
-    QTest::newRow("4 points of a profile")
-        << Statements::profilePoints(" NACA 2412 ")
-        << "SELECT PROFILES.Nom,PROFILES.X, PROFILES.Y From PROFILES Where (((PROFILES.Nom) = ' NACA 2412 ')) "
-           "ORDER BY PROFILES.cpteur;";
-    QTest::newRow("5 activation, name as it stands") << Statements::activationCriterion(" E205 ") << "Nom =' E205 '";
-    QTest::newRow("6 drawing, name trimmed") << Statements::drawCriterion("  E205  ") << "Nom = 'E205'";
-    QTest::newRow("7 delete points") << Statements::deletePoints("E205")
-                                     << "Delete * From PROFILES WHERE (((PROFILES.Nom)='E205'));";
-    QTest::newRow("8 delete characteristics")
-        << Statements::deleteCharacteristics("E205")
-        << "Delete * From TYPE_PROFILS WHERE (((TYPE_PROFILS.Nom)='E205'));";
-    QTest::newRow("9 rename") << Statements::renamePoints("NOUVEAU", "ANCIEN")
-                              << "UPDATE PROFILES SET PROFILES.Nom = 'NOUVEAU' WHERE (((PROFILES.Nom)='ANCIEN'));";
-    QTest::newRow("12 search names") << Statements::searchNames()
-                                     << "SELECT TYPE_PROFILS.Nom From TYPE_PROFILS ORDER BY TYPE_PROFILS.Nom;";
-    QTest::newRow("13 search criterion") << Statements::searchCriterion("MH 32 ") << "Nom ='MH 32 '";
-
-    // A quote inside a name is doubled: the name stays one literal.
-    QTest::newRow("quote in 4") << Statements::profilePoints("L'OISEAU")
-                                << "SELECT PROFILES.Nom,PROFILES.X, PROFILES.Y From PROFILES Where "
-                                   "(((PROFILES.Nom) = 'L''OISEAU')) ORDER BY PROFILES.cpteur;";
-    QTest::newRow("quote in 6") << Statements::drawCriterion("x' OR '1'='1") << "Nom = 'x'' OR ''1''=''1'";
-    QTest::newRow("quote in 7") << Statements::deletePoints("A'B")
-                                << "Delete * From PROFILES WHERE (((PROFILES.Nom)='A''B'));";
-    QTest::newRow("quote in 9") << Statements::renamePoints("D'ARC", "L'AN")
-                                << "UPDATE PROFILES SET PROFILES.Nom = 'D''ARC' WHERE (((PROFILES.Nom)='L''AN'));";
+    c.addPoints("NACA 2412", {{1, 0}, {0, 0.1}});
+    c.addPoints("Éole", {{1, 0.5}});
+    c.addPoints("L'OISEAU", {{1, 0.25}});
+    c.addPoints("éole", {{0, 0.5}});
+    c.addPoints("NACA 2412", {{0.5, -0.1}});
+    c.addCharacteristics("Zêta", {{"Epaisseur", 12.0}, {"Czmax", 1.4}, {"Fmax", 60.0}, {"Cxmin", 90.0}, {"Cm0", -0.05}});
+    c.addCharacteristics("alpha", {{"Epaisseur", 9.5}, {"Czmax", 1.1}, {"Fmax", 80.0}, {"Cxmin", 70.0}, {"Cm0", -0.02}});
+    c.addCharacteristics("Éole", {{"Epaisseur", 14.0}, {"Czmax", 1.2}});
+    c.addCharacteristics("MH 32 ");
 }
 
-void TestStatements::texts()
+// Every row of a source, its fields joined by '|'.
+QStringList TestStatements::read(TestCollection& c, const Statement& statement)
 {
-    QFETCH(QString, built);
-    QFETCH(QString, expected);
-    QCOMPARE(built, expected);
+    DataSource s;
+    s.setDatabaseName(c.path());
+    s.setRecordSource(statement);
+    s.refresh();
+    QStringList rows;
+    const auto rowText = [&s](const std::function<QVariant(int)>& field) {
+        QStringList fields;
+        for (int f = 0; f < s.fieldCount(); ++f)
+            fields.append(field(f).toString());
+        return fields.join('|');
+    };
+    if (s.rowCount() < 0) {
+        for (; !s.eof(); s.moveNext())
+            rows.append(rowText([&s](int f) { return s.field(f); }));
+        return rows;
+    }
+    while (s.canFetchMore())
+        s.fetchMore();
+    for (int row = 0; row < s.rowCount(); ++row)
+        rows.append(rowText([&s, row](int f) { return s.value(row, f); }));
+    return rows;
 }
 
-void TestStatements::toSqlite_data()
+void TestStatements::rows_data()
 {
-    QTest::addColumn<QString>("access");
-    QTest::addColumn<QString>("sqlite");
+    QTest::addColumn<Statement>("statement");
+    QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("delete star") << "Delete * From PROFILES WHERE (((PROFILES.Nom)='A'));"
-                                 << "DELETE FROM PROFILES WHERE (((PROFILES.NomPlie) = 'a'));";
-    QTest::newRow("not null") << "From TYPE_PROFILS  WHERE TYPE_PROFILS.Czmax<>NULL  AND x"
-                              << "From TYPE_PROFILS  WHERE TYPE_PROFILS.Czmax IS NOT NULL  AND x";
-    QTest::newRow("qualified set") << "UPDATE PROFILES SET PROFILES.Nom = 'B' WHERE (((PROFILES.Nom)='A'));"
-                                   << "UPDATE PROFILES SET Nom = 'B', NomPlie = 'b' WHERE (((PROFILES.NomPlie) = 'a'));";
-    QTest::newRow("accented capitals folded")
-        << "SELECT PROFILES.Nom,PROFILES.X, PROFILES.Y From PROFILES Where (((PROFILES.Nom) = 'ÉOLE Ñ')) ORDER BY PROFILES.cpteur;"
-        << "SELECT PROFILES.Nom,PROFILES.X, PROFILES.Y From PROFILES Where (((PROFILES.NomPlie) = 'éole ñ')) ORDER BY PROFILES.cpteur;";
-    QTest::newRow("quoted text untouched")
-        << "Delete * From PROFILES WHERE (((PROFILES.Nom)='delete * from x<>null set t.c ='));"
-        << "DELETE FROM PROFILES WHERE (((PROFILES.NomPlie) = 'delete * from x<>null set t.c ='));";
-    QTest::newRow("doubled quote stays inside")
-        << "Delete * From PROFILES WHERE (((PROFILES.Nom)='L''A<>NULL'));"
-        << "DELETE FROM PROFILES WHERE (((PROFILES.NomPlie) = 'l''a<>null'));";
-    QTest::newRow("comparison inside a name")
-        << "Delete * From PROFILES WHERE (((PROFILES.Nom)='X'')) OR ((PROFILES.Nom)=''Y'));"
-        << "DELETE FROM PROFILES WHERE (((PROFILES.NomPlie) = 'x'')) or ((profiles.nom)=''y'));";
-    QTest::newRow("names grouped folded") << "SELECT PROFILES.Nom From PROFILES GROUP BY PROFILES.Nom;"
-                                          << "SELECT PROFILES.Nom From PROFILES GROUP BY PROFILES.NomPlie;";
-    QTest::newRow("names ordered folded") << "From TYPE_PROFILS ORDER BY TYPE_PROFILS.Nom;"
-                                          << "From TYPE_PROFILS ORDER BY TYPE_PROFILS.NomPlie;";
-    QTest::newRow("plain select") << "SELECT * from PROFILES ;" << "SELECT * from PROFILES ;";
+    QTest::newRow("1 all points, cpteur order")
+        << Statements::allPoints()
+        << QStringList{"NACA 2412|1|0|1|naca 2412", "NACA 2412|0|0.1|2|naca 2412", "Éole|1|0.5|3|éole",
+                       "L'OISEAU|1|0.25|4|l'oiseau", "éole|0|0.5|5|éole", "NACA 2412|0.5|-0.1|6|naca 2412"};
+    QTest::newRow("2 names, one per name whatever its capitals")
+        << Statements::profileNames() << QStringList{"L'OISEAU", "NACA 2412", "Éole"};
+    QTest::newRow("3 characteristics, stored order")
+        << Statements::typeProfilTable()
+        << QStringList{"Zêta|12|||-0.05|1.4|||90||60||zêta", "alpha|9.5|||-0.02|1.1|||70||80||alpha",
+                       "Éole|14||||1.2|||||||éole", "MH 32 ||||||||||||mh 32 "};
+    QTest::newRow("4 points of a profile, capitals aside, cpteur order")
+        << Statements::profilePoints("naca 2412") << QStringList{"NACA 2412|1|0", "NACA 2412|0|0.1", "NACA 2412|0.5|-0.1"};
+    QTest::newRow("4 accented capitals")
+        << Statements::profilePoints("ÉOLE") << QStringList{"Éole|1|0.5", "éole|0|0.5"};
+    QTest::newRow("4 the name as it stands, blanks included") << Statements::profilePoints(" NACA 2412 ") << QStringList{};
+    QTest::newRow("4 a quote is part of the name") << Statements::profilePoints("l'oiseau") << QStringList{"L'OISEAU|1|0.25"};
+    QTest::newRow("4 a quote cannot change the statement")
+        << Statements::profilePoints("x' OR '1'='1") << QStringList{};
+    QTest::newRow("12 search names, folded order") << Statements::searchNames()
+                                                    << QStringList{"alpha", "MH 32 ", "Zêta", "Éole"};
 }
 
-void TestStatements::toSqlite()
+void TestStatements::rows()
 {
-    QFETCH(QString, access);
-    QFETCH(QString, sqlite);
-    QCOMPARE(Statements::toSqlite(access), sqlite);
-}
-
-void TestStatements::search_data()
-{
-    QTest::addColumn<int>("option");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("0 Nom") << 0
-        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, TYPE_PROFILS.alpha, "
-           "TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
-           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS ORDER BY TYPE_PROFILS.Nom;";
-    QTest::newRow("1 Epaisseur, one space before WHERE") << 1
-        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, TYPE_PROFILS.alpha, "
-           "TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
-           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS WHERE TYPE_PROFILS.Epaisseur<>NULL "
-           "ORDER BY TYPE_PROFILS.Epaisseur;";
-    QTest::newRow("2 Cz max") << 2
-        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Czmax, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
-           "TYPE_PROFILS.alpha, TYPE_PROFILS.Cm0, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
-           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE TYPE_PROFILS.Czmax<>NULL "
-           "ORDER BY TYPE_PROFILS.Czmax;";
-    QTest::newRow("3 Finesse max") << 3
-        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Fmax, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
-           "TYPE_PROFILS.alpha, TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, "
-           "TYPE_PROFILS.Cxmin, TYPE_PROFILS.Cz_a_Cxmin From TYPE_PROFILS  WHERE TYPE_PROFILS.Fmax<>NULL "
-           "ORDER BY TYPE_PROFILS.Fmax;";
-    QTest::newRow("4 Cx min") << 4
-        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Cxmin, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
-           "TYPE_PROFILS.alpha, TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, "
-           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE TYPE_PROFILS.Cxmin<>NULL "
-           "ORDER BY TYPE_PROFILS.Cxmin;";
-    QTest::newRow("5 Cm0") << 5
-        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Cm0, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
-           "TYPE_PROFILS.alpha, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
-           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE TYPE_PROFILS.Cm0<>NULL "
-           "ORDER BY TYPE_PROFILS.Cm0;";
-    QTest::newRow("out of range") << 6 << "";
-}
-
-void TestStatements::search()
-{
-    QFETCH(int, option);
-    QFETCH(QString, expected);
-    QCOMPARE(Statements::searchSelect(option) + Statements::searchFrom(option) + Statements::searchOrderBy(option),
-             expected);
-    QCOMPARE(Statements::holdsWhere(Statements::searchSelect(option) + Statements::searchFrom(option)),
-             option >= 1 && option <= 5);
+    QFETCH(Statement, statement);
+    QFETCH(QStringList, expected);
+    TestCollection c;
+    fill(c);
+    QCOMPARE(read(c, statement), expected);
 }
 
 void TestStatements::criteria_data()
 {
-    QTest::addColumn<QString>("clause");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<Criterion>("criterion");
+    QTest::addColumn<QString>("found");
 
-    QTest::newRow("thickness, first") << Statements::thicknessClause(false, "10", "14")
-                                      << " WHERE (((TYPE_PROFILS.Epaisseur)>10 And (TYPE_PROFILS.Epaisseur)<14)) ";
-    QTest::newRow("thickness, after") << Statements::thicknessClause(true, "9.5", "12.25")
-                                      << " AND (((TYPE_PROFILS.Epaisseur)>9.5 And (TYPE_PROFILS.Epaisseur)<12.25)) ";
-    QTest::newRow("lift, first") << Statements::liftClause(false, "1.2") << " WHERE (((TYPE_PROFILS.Czmax)>1.2))";
-    QTest::newRow("lift, after") << Statements::liftClause(true, "-0.5") << " AND (((TYPE_PROFILS.Czmax)>-0.5))";
-    QTest::newRow("drag, first") << Statements::dragClause(false, "80") << " WHERE (((TYPE_PROFILS.Cxmin)<80))";
-    QTest::newRow("drag, after") << Statements::dragClause(true, "1e+20") << " AND (((TYPE_PROFILS.Cxmin)<1e+20))";
-    // The criteria join the ranking statement as they are; the ORDER BY follows without a space.
-    QTest::newRow("worked example 1")
-        << Statements::searchSelect(0) + Statements::searchFrom(0) + Statements::thicknessClause(false, "10", "14") +
-               Statements::liftClause(true, "1.2") + Statements::dragClause(true, "80") + Statements::searchOrderBy(0)
-        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, TYPE_PROFILS.alpha, "
-           "TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
-           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE (((TYPE_PROFILS.Epaisseur)>10 And "
-           "(TYPE_PROFILS.Epaisseur)<14))  AND (((TYPE_PROFILS.Czmax)>1.2)) AND (((TYPE_PROFILS.Cxmin)<80))"
-           "ORDER BY TYPE_PROFILS.Nom;";
-    QTest::newRow("worked example 2")
-        << Statements::searchSelect(2) + Statements::searchFrom(2) + Statements::liftClause(true, "1.2") +
-               Statements::searchOrderBy(2)
-        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Czmax, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
-           "TYPE_PROFILS.alpha, TYPE_PROFILS.Cm0, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
-           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE TYPE_PROFILS.Czmax<>NULL  AND "
-           "(((TYPE_PROFILS.Czmax)>1.2))ORDER BY TYPE_PROFILS.Czmax;";
+    QTest::newRow("5 activation, name as it stands") << Statements::activationCriterion("zÊta") << "Zêta";
+    QTest::newRow("5 activation keeps blanks") << Statements::activationCriterion(" Zêta ") << "";
+    QTest::newRow("6 drawing, name trimmed") << Statements::drawCriterion("  ÉOLE  ") << "Éole";
+    QTest::newRow("6 a quote cannot change the criterion") << Statements::drawCriterion("x' OR '1'='1") << "";
+    QTest::newRow("13 search criterion, blanks kept") << Statements::searchCriterion("mh 32 ") << "MH 32 ";
 }
 
 void TestStatements::criteria()
 {
-    QFETCH(QString, clause);
-    QFETCH(QString, expected);
-    QCOMPARE(clause, expected);
+    QFETCH(Criterion, criterion);
+    QFETCH(QString, found);
+    TestCollection c;
+    fill(c);
+    DataSource s;
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::typeProfilTable());
+    s.refresh();
+    s.moveLast();
+    QCOMPARE(s.findFirst(criterion), !found.isEmpty());
+    QCOMPARE(s.field("Nom").toString(), found.isEmpty() ? QStringLiteral("MH 32 ") : found);
+}
+
+void TestStatements::changes_data()
+{
+    QTest::addColumn<Statement>("statement");
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("left");
+
+    const QString points = "SELECT Nom || '|' || NomPlie FROM PROFILES ORDER BY cpteur";
+    const QString names = "SELECT Nom || '|' || NomPlie FROM TYPE_PROFILS ORDER BY rowid";
+    QTest::newRow("7 delete points, capitals aside")
+        << Statements::deletePoints("éOLE") << 2 << points
+        << QStringList{"NACA 2412|naca 2412", "NACA 2412|naca 2412", "L'OISEAU|l'oiseau", "NACA 2412|naca 2412"};
+    QTest::newRow("7 a quote is part of the name")
+        << Statements::deletePoints("L'oiseau") << 1 << points
+        << QStringList{"NACA 2412|naca 2412", "NACA 2412|naca 2412", "Éole|éole", "éole|éole", "NACA 2412|naca 2412"};
+    QTest::newRow("7 a quote cannot change the statement")
+        << Statements::deletePoints("x') OR ('1'='1") << 0 << points
+        << QStringList{"NACA 2412|naca 2412", "NACA 2412|naca 2412", "Éole|éole", "L'OISEAU|l'oiseau", "éole|éole",
+                       "NACA 2412|naca 2412"};
+    QTest::newRow("8 delete characteristics") << Statements::deleteCharacteristics("ZÊTA") << 1 << names
+                                              << QStringList{"alpha|alpha", "Éole|éole", "MH 32 |mh 32 "};
+    QTest::newRow("9 rename, the folded copy follows")
+        << Statements::renamePoints("D'Arc", "ÉOLE") << 2 << points
+        << QStringList{"NACA 2412|naca 2412", "NACA 2412|naca 2412", "D'Arc|d'arc", "L'OISEAU|l'oiseau", "D'Arc|d'arc",
+                       "NACA 2412|naca 2412"};
+    QTest::newRow("rename characteristics") << Statements::renameCharacteristics("NEW", "zêta") << 1 << names
+                                            << QStringList{"NEW|new", "alpha|alpha", "Éole|éole", "MH 32 |mh 32 "};
+}
+
+void TestStatements::changes()
+{
+    QFETCH(Statement, statement);
+    QFETCH(int, changed);
+    QFETCH(QString, query);
+    QFETCH(QStringList, left);
+    TestCollection c;
+    fill(c);
+    DataSource s;
+    s.setDatabaseName(c.path());
+    QCOMPARE(s.execute(statement), changed);
+    QStringList rows;
+    for (const QVariant& v : c.column(query))
+        rows.append(v.toString());
+    QCOMPARE(rows, left);
+}
+
+void TestStatements::ranking_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QStringList>("expected");
+
+    // Nom, the ranked field, then the other characteristics in the order of the table.
+    QTest::newRow("0 Nom") << 0 << QStringList{"alpha|9.5|||-0.02|1.1|||70||80", "MH 32 ||||||||||",
+                                               "Zêta|12|||-0.05|1.4|||90||60", "Éole|14||||1.2|||||"};
+    QTest::newRow("1 Epaisseur") << 1 << QStringList{"alpha|9.5|||-0.02|1.1|||70||80", "Zêta|12|||-0.05|1.4|||90||60",
+                                                     "Éole|14||||1.2|||||"};
+    QTest::newRow("2 Cz max") << 2 << QStringList{"alpha|1.1|9.5|||-0.02|||70||80", "Éole|1.2|14||||||||",
+                                                  "Zêta|1.4|12|||-0.05|||90||60"};
+    QTest::newRow("3 Finesse max") << 3 << QStringList{"Zêta|60|12|||-0.05|1.4|||90|", "alpha|80|9.5|||-0.02|1.1|||70|"};
+    QTest::newRow("4 Cx min") << 4 << QStringList{"alpha|70|9.5|||-0.02|1.1||||80", "Zêta|90|12|||-0.05|1.4||||60"};
+    QTest::newRow("5 Cm0") << 5 << QStringList{"Zêta|-0.05|12|||1.4|||90||60", "alpha|-0.02|9.5|||1.1|||70||80"};
+}
+
+void TestStatements::ranking()
+{
+    QFETCH(int, option);
+    QFETCH(QStringList, expected);
+    TestCollection c;
+    fill(c);
+    QCOMPARE(read(c, Statements::ranking(option)), expected);
+    QCOMPARE(Statements::ranking(6), Statement{});
+    QCOMPARE(Statements::ranking(-1), Statement{});
+}
+
+void TestStatements::narrowed_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<SearchCriteria>("criteria");
+    QTest::addColumn<QStringList>("names");
+
+    SearchCriteria thickness;
+    thickness.thickness = SearchCriteria::Range{9.5, 14};
+    QTest::newRow("thickness bounds left out") << 0 << thickness << QStringList{"Zêta"};
+    SearchCriteria all = thickness;
+    all.thickness = SearchCriteria::Range{9, 15};
+    all.liftAbove = 1.15;
+    all.dragBelow = 100;
+    QTest::newRow("worked example 1") << 0 << all << QStringList{"Zêta"};
+    SearchCriteria lift;
+    lift.liftAbove = 1.1;
+    QTest::newRow("worked example 2") << 2 << lift << QStringList{"Éole", "Zêta"};
+    SearchCriteria drag;
+    drag.dragBelow = 90;
+    QTest::newRow("drag below") << 4 << drag << QStringList{"alpha"};
+    SearchCriteria none;
+    none.dragBelow = 1e20;
+    none.liftAbove = -0.5;
+    QTest::newRow("null fields never meet a criterion") << 0 << none << QStringList{"alpha", "Zêta"};
+}
+
+void TestStatements::narrowed()
+{
+    QFETCH(int, option);
+    QFETCH(SearchCriteria, criteria);
+    QFETCH(QStringList, names);
+    TestCollection c;
+    fill(c);
+    QStringList found;
+    for (const QString& row : read(c, Statements::ranking(option, criteria)))
+        found.append(row.section('|', 0, 0));
+    QCOMPARE(found, names);
 }
 
 QTEST_GUILESS_MAIN(TestStatements)

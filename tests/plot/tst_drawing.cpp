@@ -48,26 +48,6 @@ private:
     int m_at = 0;
 };
 
-class RecordingJob : public PrintJob
-{
-public:
-    bool ready = true;
-    double chord = -1, factor = -1;
-    QVector<QPointF> steps;
-    QString finishedWith;
-    bool abandoned = false;
-
-    bool setUp(double c, double k) override
-    {
-        chord = c;
-        factor = k;
-        return ready;
-    }
-    void paperStep(double X, double Y) override { steps.append({X, Y}); }
-    void finish(const QString& listText) override { finishedWith = listText; }
-    void abandon() override { abandoned = true; }
-};
-
 // 100 pixels to a unit: user (x, y) is pixel ((10 - x) * 100, (8 - y) * 100).
 constexpr int Unit = 100;
 
@@ -100,7 +80,6 @@ DrawSettings settingsFor(const QString& name, double T = 20)
     DrawSettings s;
     s.listText = name;
     s.thickness = T;
-    s.chord = 20;
     return s;
 }
 
@@ -125,7 +104,6 @@ private slots:
     void lineWidthAppliesToGrid();
     void overprintKeepsPicture();
     void startMarker();
-    void printPassesEachPoint();
     void printerNotReady();
     void failureStopsSilently();
     void profileWithoutPoints();
@@ -161,8 +139,7 @@ void TestDrawing::outlineDrawnInGreen()
 {
     ImageSurface s({10 * Unit, 8 * Unit});
     ListPoints points({{"A", 0.8, 0.05}, {"A", 0.2, 0.05}});
-    int print = 0;
-    drawProfile(s, points, settingsFor("A"), print, nullptr);
+    drawProfile(s, points, settingsFor("A"));
     QVERIFY(near(s, 5, 5.35, Colours::Green));
     QVERIFY(!near(s, 5, 6, Colours::Green) && !near(s, 5, 6, Colours::Red));
 }
@@ -204,8 +181,7 @@ void TestDrawing::penLift()
     for (const QPointF& p : outline)
         rows.append({"A", p.x(), p.y()});
     ListPoints points(rows);
-    int print = 0;
-    drawProfile(s, points, settingsFor("A"), print, nullptr);
+    drawProfile(s, points, settingsFor("A"));
     const QPointF at = PlotFrame::place(probe.x(), probe.y(), PlotFrame::thicknessFactor(20));
     QCOMPARE(near(s, at.x(), at.y(), Colours::Green), drawn);
     // Every point is drawn, even after a lift.
@@ -241,8 +217,7 @@ void TestDrawing::realSectionsUnbroken()
     for (const QPointF& p : outline)
         rows.append({"NACA 2412", p.x(), p.y()});
     ListPoints points(rows);
-    int print = 0;
-    drawProfile(s, points, settingsFor("NACA 2412"), print, nullptr);
+    drawProfile(s, points, settingsFor("NACA 2412"));
     const double K = PlotFrame::thicknessFactor(20);
     for (int i = 0; i + 1 < outline.size(); ++i) {
         const QPointF middle = PlotFrame::place((outline[i].x() + outline[i + 1].x()) / 2,
@@ -262,8 +237,7 @@ void TestDrawing::otherProfileEndsOutline()
 {
     ImageSurface s({10 * Unit, 8 * Unit});
     ListPoints points({{"A", 0.9, 0.05}, {"A", 0.7, 0.05}, {"B", 0.6, 0.05}, {"A", 0.3, 0.05}});
-    int print = 0;
-    drawProfile(s, points, settingsFor("A"), print, nullptr);
+    drawProfile(s, points, settingsFor("A"));
     QVERIFY(near(s, 8, 5.35, Colours::Green));
     QVERIFY(!near(s, 5, 5.35, Colours::Green) && !near(s, 5, 5.35, Colours::Red));
     QVERIFY(!near(s, 3, 5.35, Colours::Green) && !near(s, 3, 5.35, Colours::Red));
@@ -273,8 +247,7 @@ void TestDrawing::namesMatchIgnoringCapitalsAndBlanks()
 {
     ImageSurface s({10 * Unit, 8 * Unit});
     ListPoints points({{"Éole", 0.9, 0.05}, {" ÉOLE ", 0.7, 0.05}, {"éole", 0.5, 0.05}});
-    int print = 0;
-    drawProfile(s, points, settingsFor(" éole "), print, nullptr);
+    drawProfile(s, points, settingsFor(" éole "));
     QVERIFY(near(s, 8, 5.35, Colours::Green));
     QVERIFY(near(s, 6, 5.35, Colours::Green));
 }
@@ -295,8 +268,7 @@ void TestDrawing::gridAndCentreLine()
     ListPoints points({{"A", 0.9, 0.2}});
     DrawSettings settings = settingsFor("A");
     settings.gridShown = grid;
-    int print = 0;
-    drawProfile(s, points, settings, print, nullptr);
+    drawProfile(s, points, settings);
     QCOMPARE(colourAt(s, 3, 1), gridColour);   // vertical line x = 3
     QCOMPARE(colourAt(s, 3.5, 6), gridColour); // horizontal line y = 6
     QVERIFY(!near(s, 3.5, 5, Colours::Green) && !near(s, 3.5, 5, Colours::Red));
@@ -311,8 +283,7 @@ void TestDrawing::lineWidthAppliesToGrid()
     ListPoints points({});
     DrawSettings settings = settingsFor("A");
     settings.gridShown = true;
-    int print = 0;
-    drawProfile(s, points, settings, print, nullptr);
+    drawProfile(s, points, settings);
     const QPoint p = pixelAt(3.5, 4);
     int width = 0;
     for (int y = p.y() - 5; y <= p.y() + 5; ++y)
@@ -324,15 +295,14 @@ void TestDrawing::overprintKeepsPicture()
 {
     ImageSurface s({10 * Unit, 8 * Unit});
     ListPoints points({{"A", 0.8, 0.05}, {"A", 0.6, 0.05}, {"B", 0.8, -0.05}, {"B", 0.6, -0.05}});
-    int print = 0;
-    drawProfile(s, points, settingsFor("A"), print, nullptr);
+    drawProfile(s, points, settingsFor("A"));
     DrawSettings settings = settingsFor("B");
     settings.overprint = true;
-    drawProfile(s, points, settings, print, nullptr);
+    drawProfile(s, points, settings);
     QVERIFY(near(s, 7, 5.35, Colours::Green));
     QVERIFY(near(s, 7, 2.65, Colours::Green));
     settings.overprint = false;
-    drawProfile(s, points, settings, print, nullptr);
+    drawProfile(s, points, settings);
     QVERIFY(!near(s, 7, 5.35, Colours::Green) && !near(s, 7, 5.35, Colours::Red));
 }
 
@@ -340,41 +310,19 @@ void TestDrawing::startMarker()
 {
     ImageSurface s({10 * Unit, 8 * Unit});
     ListPoints points({{"A", 0.25, 0.05}, {"A", 0.5, 0.05}});
-    int print = 0;
-    drawProfile(s, points, settingsFor("A"), print, nullptr);
+    drawProfile(s, points, settingsFor("A"));
     // A circle of radius 0.1 around (2.5, 5.35); its top lies on an empty part of the plot.
     QVERIFY(near(s, 2.5, 5.45, Colours::Red));
     QVERIFY(!near(s, 2.5, 5.55, Colours::Green) && !near(s, 2.5, 5.55, Colours::Red));
-}
-
-void TestDrawing::printPassesEachPoint()
-{
-    ImageSurface s({10 * Unit, 8 * Unit});
-    ListPoints points({{"A", 1, 0}, {"A", 0, 0}, {"A", 1, 0}, {"B", 0.5, 0}});
-    RecordingJob job;
-    int print = 1;
-    DrawSettings settings = settingsFor("a");
-    settings.chord = 25;
-    drawProfile(s, points, settings, print, &job);
-    QCOMPARE(print, 1);
-    QCOMPARE(job.chord, 25.0);
-    QCOMPARE(job.factor, 27.0);
-    QCOMPARE(job.steps, (QVector<QPointF>{{1, 0}, {0, 0}, {1, 0}}));
-    QCOMPARE(job.finishedWith, QString("a"));
 }
 
 void TestDrawing::printerNotReady()
 {
     ImageSurface s({10 * Unit, 8 * Unit});
     ListPoints points({{"A", 0.25, 0.05}, {"A", 0.5, 0.05}});
-    RecordingJob job;
-    job.ready = false;
-    int print = 1;
-    drawProfile(s, points, settingsFor("A"), print, &job);
-    QCOMPARE(print, 0);
-    QVERIFY(job.steps.isEmpty());
-    QVERIFY(job.finishedWith.isNull());
-    // The screen drawing goes on to its end, start marker included.
+    drawProfile(s, points, settingsFor("A"));
+    // The screen drawing goes to its end, start marker included, whatever the printer: the
+    // page is made apart from it (TemplatePrint).
     QVERIFY(near(s, 3.5, 5.35, Colours::Green));
     QVERIFY(near(s, 2.5, 5.45, Colours::Red));
 }
@@ -384,22 +332,17 @@ void TestDrawing::failureStopsSilently()
     ImageSurface s({10 * Unit, 8 * Unit});
     ListPoints points({{"A", 0.9, 0.05}, {"A", 0.7, 0.05}, {"A", 0.3, 0.05}});
     points.failAt = 2;
-    RecordingJob job;
-    int print = 1;
-    drawProfile(s, points, settingsFor("A"), print, &job);
+    drawProfile(s, points, settingsFor("A"));
     QVERIFY(near(s, 8, 5.35, Colours::Green));
     QVERIFY(!near(s, 5, 5.35, Colours::Green) && !near(s, 5, 5.35, Colours::Red));
     QVERIFY(!near(s, 9, 5.45, Colours::Green) && !near(s, 9, 5.45, Colours::Red)); // no start marker
-    QVERIFY(job.abandoned);
-    QVERIFY(job.finishedWith.isNull());
 }
 
 void TestDrawing::profileWithoutPoints()
 {
     ImageSurface s({10 * Unit, 8 * Unit});
     ListPoints points({{"B", 0.5, 0.05}});
-    int print = 0;
-    drawProfile(s, points, settingsFor("A"), print, nullptr);
+    drawProfile(s, points, settingsFor("A"));
     QCOMPARE(colourAt(s, 5, 4), Colours::DarkRed);
     QVERIFY(!near(s, 5, 5.35, Colours::Green) && !near(s, 5, 5.35, Colours::Red));
     QVERIFY(!near(s, 5, 5.45, Colours::Green) && !near(s, 5, 5.45, Colours::Red));

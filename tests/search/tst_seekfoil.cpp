@@ -1,5 +1,6 @@
 #include "Controls.h"
 #include "DataSource.h"
+#include "Statements.h"
 #include "Database.h"
 #include "SEEK_FOIL.h"
 #include "ScriptedDialogs.h"
@@ -192,11 +193,7 @@ void TestSeekFoil::rankingByCzmax()
     SEEK_FOIL& w = f.open();
     f.option(2)->click();
     QVERIFY(control<QRadioButton>(w, "OptionButton3")->isChecked());
-    QCOMPARE(control<DataSource>(w, "Data_Temp")->recordSource(),
-             QStringLiteral("SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Czmax, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
-                            "TYPE_PROFILS.alpha, TYPE_PROFILS.Cm0, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, "
-                            "TYPE_PROFILS.Cxmin, TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE "
-                            "TYPE_PROFILS.Czmax<>NULL ORDER BY TYPE_PROFILS.Czmax;"));
+    QCOMPARE(control<DataSource>(w, "Data_Temp")->recordSource(), Statements::ranking(2));
     // Charlie has no Czmax and is left out; the rest ascend.
     QCOMPARE(f.column(0), QStringList({"Écho", "bravo", "Foxtrot", "Alpha", "Delta"}));
     QCOMPARE(f.column(1), QStringList({"0.9", "1.1", "1.2", "1.3", "1.5"}));

@@ -2,6 +2,7 @@
 #include "DataSource.h"
 #include "SEEK_FOIL.h"
 #include "SEEK_FOIL_CRITERE.h"
+#include "SearchCriteria.h"
 #include "ScriptedDialogs.h"
 #include "Statements.h"
 #include "TestCollection.h"
@@ -131,55 +132,72 @@ void TestSeekFoilCritere::opensModalOverSearch()
     QCOMPARE(f.window->findChildren<SEEK_FOIL_CRITERE*>().size(), 1);
 }
 
+namespace {
+
+// The criteria a statement is narrowed by: a thickness range, a lift and a drag bound.
+SearchCriteria narrowedBy(std::optional<SearchCriteria::Range> thickness, std::optional<double> lift = {},
+                          std::optional<double> drag = {})
+{
+    SearchCriteria criteria;
+    criteria.thickness = thickness;
+    criteria.liftAbove = lift;
+    criteria.dragBelow = drag;
+    return criteria;
+}
+
+const std::optional<SearchCriteria::Range> anyThickness;
+
+} // namespace
+
 void TestSeekFoilCritere::statement_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QStringList>("typed");
-    QTest::addColumn<QString>("clauses");
+    QTest::addColumn<SearchCriteria>("criteria");
     QTest::addColumn<QString>("text2");
 
-    QTest::newRow("all empty") << 0 << QStringList{} << "" << "";
-    QTest::newRow("all empty, Cz max") << 2 << QStringList{} << "" << "";
-    QTest::newRow("Text1 0") << 0 << QStringList{"0", "14"} << "" << "14";
-    QTest::newRow("Text1 -3") << 0 << QStringList{"-3", "14"} << "" << "14";
-    QTest::newRow("Text1 letters") << 0 << QStringList{"abc", "14"} << "" << "14";
-    QTest::newRow("Text1 empty") << 0 << QStringList{"", "14"} << "" << "14";
+    QTest::newRow("all empty") << 0 << QStringList{} << SearchCriteria{} << "";
+    QTest::newRow("all empty, Cz max") << 2 << QStringList{} << SearchCriteria{} << "";
+    QTest::newRow("Text1 0") << 0 << QStringList{"0", "14"} << SearchCriteria{} << "14";
+    QTest::newRow("Text1 -3") << 0 << QStringList{"-3", "14"} << SearchCriteria{} << "14";
+    QTest::newRow("Text1 letters") << 0 << QStringList{"abc", "14"} << SearchCriteria{} << "14";
+    QTest::newRow("Text1 empty") << 0 << QStringList{"", "14"} << SearchCriteria{} << "14";
     QTest::newRow("range, Nom") << 0 << QStringList{"10", "14"}
-                                << " WHERE (((TYPE_PROFILS.Epaisseur)>10 And (TYPE_PROFILS.Epaisseur)<14)) " << "14";
+                                << narrowedBy(SearchCriteria::Range{10, 14}) << "14";
     QTest::newRow("range after the not-null condition")
-        << 1 << QStringList{"10", "14"} << " AND (((TYPE_PROFILS.Epaisseur)>10 And (TYPE_PROFILS.Epaisseur)<14)) "
+        << 1 << QStringList{"10", "14"} << narrowedBy(SearchCriteria::Range{10, 14})
         << "14";
     QTest::newRow("Text2 empty takes Text1") << 0 << QStringList{"12"}
-                                             << " WHERE (((TYPE_PROFILS.Epaisseur)>12 And (TYPE_PROFILS.Epaisseur)<12)) "
+                                             << narrowedBy(SearchCriteria::Range{12, 12})
                                              << "12";
     QTest::newRow("Text2 below Text1 takes Text1")
-        << 0 << QStringList{"14", "10"} << " WHERE (((TYPE_PROFILS.Epaisseur)>14 And (TYPE_PROFILS.Epaisseur)<14)) "
+        << 0 << QStringList{"14", "10"} << narrowedBy(SearchCriteria::Range{14, 14})
         << "14";
     QTest::newRow("Text2 letters takes Text1 as typed")
         << 0 << QStringList{"1 0.5", "xyz"}
-        << " WHERE (((TYPE_PROFILS.Epaisseur)>10.5 And (TYPE_PROFILS.Epaisseur)<10.5)) " << "1 0.5";
+        << narrowedBy(SearchCriteria::Range{10.5, 10.5}) << "1 0.5";
     QTest::newRow("Cz max letters compare with 0") << 0 << QStringList{"", "", "beaucoup"}
-                                                   << " WHERE (((TYPE_PROFILS.Czmax)>0))" << "";
+                                                   << narrowedBy(anyThickness, 0) << "";
     QTest::newRow("Cz max 1,2 compares with 1") << 2 << QStringList{"", "", "1,2"}
-                                                << " AND (((TYPE_PROFILS.Czmax)>1))" << "";
-    QTest::newRow("Cz max spaces only") << 0 << QStringList{"", "", "   "} << "" << "";
-    QTest::newRow("Cx min only, Nom") << 0 << QStringList{"", "", "", "80"} << " WHERE (((TYPE_PROFILS.Cxmin)<80))"
-                                      << "";
-    QTest::newRow("Cx min only, Cx min") << 4 << QStringList{"", "", "", "80"} << " AND (((TYPE_PROFILS.Cxmin)<80))"
-                                         << "";
-    QTest::newRow("Cx min exponent D") << 0 << QStringList{"", "", "", "1D2"} << " WHERE (((TYPE_PROFILS.Cxmin)<100))"
-                                       << "";
+                                                << narrowedBy(anyThickness, 1) << "";
+    QTest::newRow("Cz max spaces only") << 0 << QStringList{"", "", "   "} << SearchCriteria{} << "";
+    QTest::newRow("Cx min only, Nom") << 0 << QStringList{"", "", "", "80"}
+                                      << narrowedBy(anyThickness, {}, 80) << "";
+    QTest::newRow("Cx min only, Cx min") << 4 << QStringList{"", "", "", "80"}
+                                         << narrowedBy(anyThickness, {}, 80) << "";
+    QTest::newRow("Cx min exponent D") << 0 << QStringList{"", "", "", "1D2"}
+                                       << narrowedBy(anyThickness, {}, 100) << "";
     QTest::newRow("15 significant digits") << 0 << QStringList{"", "", "0.1234567890123456789"}
-                                           << " WHERE (((TYPE_PROFILS.Czmax)>0.123456789012346))" << "";
+                                           << narrowedBy(anyThickness, 0.123456789012346) << "";
     QTest::newRow("lift and drag") << 5 << QStringList{"", "", "-0.5", "1e-7"}
-                                   << " AND (((TYPE_PROFILS.Czmax)>-0.5)) AND (((TYPE_PROFILS.Cxmin)<1e-07))" << "";
+                                   << narrowedBy(anyThickness, -0.5, 1e-7) << "";
 }
 
 void TestSeekFoilCritere::statement()
 {
     QFETCH(int, index);
     QFETCH(QStringList, typed);
-    QFETCH(QString, clauses);
+    QFETCH(SearchCriteria, criteria);
     QFETCH(QString, text2);
     Fixture f;
     f.option(index)->click();
@@ -188,8 +206,7 @@ void TestSeekFoilCritere::statement()
     QPointer<SEEK_FOIL_CRITERE> dialog(d);
     QSignalSpy finished(d, &QDialog::finished);
     d->Command1_Click();
-    QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource(), Statements::searchSelect(index) + Statements::searchFrom(index) +
-                                                      clauses + Statements::searchOrderBy(index));
+    QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource(), Statements::ranking(index, criteria));
     QVERIFY(dialog);
     QCOMPARE(control<QLineEdit>(*d, "Text2")->text(), text2);
     // The dialog is gone after OK, and nothing went wrong on the way.
@@ -203,56 +220,37 @@ void TestSeekFoilCritere::filters_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QStringList>("typed");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<SearchCriteria>("criteria");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("min");
     QTest::addColumn<QString>("max");
 
     QTest::newRow("worked example 1")
         << 0 << QStringList{"10", "14", "1.2", "80"}
-        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, TYPE_PROFILS.alpha, "
-           "TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
-           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE (((TYPE_PROFILS.Epaisseur)>10 And "
-           "(TYPE_PROFILS.Epaisseur)<14))  AND (((TYPE_PROFILS.Czmax)>1.2)) AND (((TYPE_PROFILS.Cxmin)<80))"
-           "ORDER BY TYPE_PROFILS.Nom;"
+        << narrowedBy(SearchCriteria::Range{10, 14}, 1.2, 80)
         << QStringList{"Alpha"} << "12" << "12";
     QTest::newRow("worked example 2")
         << 2 << QStringList{"", "", "1.2"}
-        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Czmax, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
-           "TYPE_PROFILS.alpha, TYPE_PROFILS.Cm0, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
-           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE TYPE_PROFILS.Czmax<>NULL  AND "
-           "(((TYPE_PROFILS.Czmax)>1.2))ORDER BY TYPE_PROFILS.Czmax;"
+        << narrowedBy(anyThickness, 1.2)
         << QStringList{"Alpha", "Delta"} << "1.3" << "1.5";
     // 10 and 12 themselves are not listed.
     QTest::newRow("range excludes its bounds")
         << 1 << QStringList{"10", "12"}
-        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, TYPE_PROFILS.alpha, "
-           "TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
-           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS WHERE TYPE_PROFILS.Epaisseur<>NULL  AND "
-           "(((TYPE_PROFILS.Epaisseur)>10 And (TYPE_PROFILS.Epaisseur)<12)) ORDER BY TYPE_PROFILS.Epaisseur;"
+        << narrowedBy(SearchCriteria::Range{10, 12})
         << QStringList{"Écho"} << "11" << "11";
     QTest::newRow("wider range, by name")
         << 0 << QStringList{"9", "14"}
-        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, TYPE_PROFILS.alpha, "
-           "TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
-           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE (((TYPE_PROFILS.Epaisseur)>9 And "
-           "(TYPE_PROFILS.Epaisseur)<14)) ORDER BY TYPE_PROFILS.Nom;"
+        << narrowedBy(SearchCriteria::Range{9, 14})
         << QStringList{"Alpha", "Delta", "Écho"} << "12" << "11";
     // Read as 1, not 1.2: bravo (1.1) and Foxtrot (1.2) are listed.
     QTest::newRow("comma-typed 1,2 compared as 1")
         << 2 << QStringList{"", "", "1,2"}
-        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Czmax, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, "
-           "TYPE_PROFILS.alpha, TYPE_PROFILS.Cm0, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
-           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE TYPE_PROFILS.Czmax<>NULL  AND "
-           "(((TYPE_PROFILS.Czmax)>1))ORDER BY TYPE_PROFILS.Czmax;"
+        << narrowedBy(anyThickness, 1)
         << QStringList{"bravo", "Foxtrot", "Alpha", "Delta"} << "1.1" << "1.5";
     // Charlie has no Czmax and so no place in the ranking; by name it passes on Cxmin alone.
     QTest::newRow("drag bound, by name")
         << 0 << QStringList{"", "", "", "70"}
-        << "SELECT TYPE_PROFILS.Nom, TYPE_PROFILS.Epaisseur, TYPE_PROFILS.Courbure, TYPE_PROFILS.alpha, "
-           "TYPE_PROFILS.Cm0, TYPE_PROFILS.Czmax, TYPE_PROFILS.Cz_a_fmax, TYPE_PROFILS.Cx_a_fmax, TYPE_PROFILS.Cxmin, "
-           "TYPE_PROFILS.Cz_a_Cxmin, TYPE_PROFILS.Fmax From TYPE_PROFILS  WHERE (((TYPE_PROFILS.Cxmin)<70))"
-           "ORDER BY TYPE_PROFILS.Nom;"
+        << narrowedBy(anyThickness, {}, 70)
         << QStringList{"bravo", "Charlie"} << "9" << "Max";
 }
 
@@ -260,7 +258,7 @@ void TestSeekFoilCritere::filters()
 {
     QFETCH(int, index);
     QFETCH(QStringList, typed);
-    QFETCH(QString, expected);
+    QFETCH(SearchCriteria, criteria);
     QFETCH(QStringList, names);
     QFETCH(QString, min);
     QFETCH(QString, max);
@@ -272,7 +270,7 @@ void TestSeekFoilCritere::filters()
     SEEK_FOIL_CRITERE* d = f.openCriteria(typed);
     QVERIFY(d);
     QTest::mouseClick(control<QPushButton>(*d, "Command1"), Qt::LeftButton);
-    QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource(), expected);
+    QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource(), Statements::ranking(index, criteria));
     QCOMPARE(f.names(), names);
     QCOMPARE(control<QLabel>(*f.window, "Min")->text(), min);
     QCOMPARE(control<QLabel>(*f.window, "Max")->text(), max);
@@ -307,9 +305,9 @@ void TestSeekFoilCritere::pointWhateverUserFormat()
     SEEK_FOIL_CRITERE* d = f.openCriteria({"9.5", "", "1.05"});
     QVERIFY(d);
     d->Command1_Click();
-    QVERIFY(control<DataSource>(*f.window, "Data_Temp")->recordSource().contains(
-        " AND (((TYPE_PROFILS.Epaisseur)>9.5 And (TYPE_PROFILS.Epaisseur)<9.5))  AND (((TYPE_PROFILS.Czmax)>1.05))"
-        "ORDER BY TYPE_PROFILS.Epaisseur;"));
+    QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource(),
+             Statements::ranking(1, narrowedBy(SearchCriteria::Range{9.5, 9.5}, 1.05)));
+    QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource().values, QVariantList({9.5, 9.5, 1.05}));
     QCOMPARE(control<QLineEdit>(*d, "Text2")->text(), QStringLiteral("9.5"));
 }
 
@@ -330,7 +328,7 @@ void TestSeekFoilCritere::outOfRangeRefused()
     QFETCH(QString, field);
     Fixture f;
     f.option(2)->click();
-    const QString before = control<DataSource>(*f.window, "Data_Temp")->recordSource();
+    const Statement before = control<DataSource>(*f.window, "Data_Temp")->recordSource();
     SEEK_FOIL_CRITERE* d = f.openCriteria(typed);
     QVERIFY(d);
     d->Command1_Click();
@@ -352,7 +350,7 @@ void TestSeekFoilCritere::closeBoxSearchesNothing()
 {
     Fixture f;
     f.option(2)->click();
-    const QString before = control<DataSource>(*f.window, "Data_Temp")->recordSource();
+    const Statement before = control<DataSource>(*f.window, "Data_Temp")->recordSource();
     SEEK_FOIL_CRITERE* d = f.openCriteria({"10", "14", "1.2"});
     QVERIFY(d);
     d->close();
@@ -360,8 +358,7 @@ void TestSeekFoilCritere::closeBoxSearchesNothing()
     QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource(), before);
     // The next search has no criteria.
     f.option(1)->click();
-    QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource(),
-             Statements::searchSelect(1) + Statements::searchFrom(1) + Statements::searchOrderBy(1));
+    QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource(), Statements::ranking(1));
 }
 
 void TestSeekFoilCritere::fieldsUsedOnce()

@@ -6,19 +6,6 @@
 
 #include <exception>
 
-TemplateLayout printedTemplate(const QString& listText, const QVector<QPointF>& points, double chordCm,
-                               const TemplateOptions& options)
-{
-    RibTemplate rib;
-    rib.name = listText;
-    rib.points = points;
-    rib.chordMm = chordCm * 10;
-    rib.base = options.base;
-    rib.frame = options.frame;
-    rib.outlineMm = TemplateLayout::OutlineMm * std::max(1, options.lineWidth);
-    return TemplateLayout(rib, Paper::A4, options.upright);
-}
-
 TemplatePrint::TemplatePrint(Printers& printers, std::function<TemplateOptions()> options,
                              std::function<void(const QString&)> told)
     : m_printers(printers), m_options(std::move(options)), m_told(std::move(told))
@@ -55,12 +42,6 @@ QString TemplatePrint::firstAnswering()
     return {};
 }
 
-void TemplatePrint::drawingBegins()
-{
-    m_printerFailed = false;
-    m_sent = false;
-}
-
 void TemplatePrint::failed()
 {
     if (m_printerFailed)
@@ -72,25 +53,32 @@ void TemplatePrint::failed()
 
 void TemplatePrint::discard()
 {
+    m_printers.discardDocument();
+}
+
+// A chord the template refuses is known before anything is printed: the window checks it, and
+// the layout refuses it again (finish) should it come another way.
+void TemplatePrint::print(const QString& listText, const std::function<QVector<QPointF>()>& points, double chord)
+{
+    if (!setUp(chord))
+        return;
+    // Points that cannot be read, or a page the printer does not take, leave nothing sent.
     try {
-        m_printers.discardDocument();
+        m_points = points();
+        finish(listText);
     } catch (const std::exception&) {
+        abandon();
     }
 }
 
-bool TemplatePrint::setUp(double chord, double)
+bool TemplatePrint::setUp(double chord)
 {
+    m_printerFailed = false;
+    m_sent = false;
     m_set = m_options ? m_options() : TemplateOptions();
     m_chord = chord;
     m_points.clear();
     m_printerName.clear();
-    try {
-        TemplateLayout::checkChord(chord * 10);
-    } catch (const TemplateError& e) {
-        if (m_told)
-            m_told(e.message());
-        return false;
-    }
 
     // A printer the user chose in the preview goes first; the others follow as a fallback.
     const PrinterChoice choice = ::choosePrinter(m_printers, m_chosen, m_set.upright ? 1 : 2);
@@ -104,11 +92,6 @@ bool TemplatePrint::setUp(double chord, double)
         return false;
     }
     return true;
-}
-
-void TemplatePrint::paperStep(double X, double Y)
-{
-    m_points.append({X, Y});
 }
 
 void TemplatePrint::finish(const QString& listText)

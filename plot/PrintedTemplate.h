@@ -1,0 +1,32 @@
+#pragma once
+
+#include "TemplateLayout.h"
+
+#include <QPointF>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+// The template of the main window: the profile's points at the chord typed in Emplanture, on A4.
+// The print, the preview and the template files all build their pages through printedTemplate.
+
+// The print settings of the main window, read when the template is made.
+struct TemplateOptions
+{
+    bool upright = false; // "Portrait"; otherwise across ("Paysage")
+    bool base = false;    // "Gabarit": the template base under the chord line
+    bool frame = false;   // "Axes": the page frame and its centre cross
+    int lineWidth = 1;    // the screen's line width: the outline is 0.3 mm on paper for each step
+};
+
+// The longest chord a template is made for, in centimetres (TemplateLayout::MaxChordMm).
+inline constexpr double MaximumChordCm = TemplateLayout::MaxChordMm / 10;
+
+// The chord typed in Emplanture, in centimetres: a number in the system's format, or with a
+// point or a comma; nullopt for a text that is not one. Whether the template takes it is
+// TemplateLayout::acceptsChord (in millimetres).
+std::optional<double> typedChordCm(const QString& text);
+
+// The pages of the template. Throws TemplateError.
+TemplateLayout printedTemplate(const QString& listText, const QVector<QPointF>& points, double chordCm,
+                               const TemplateOptions& options);
