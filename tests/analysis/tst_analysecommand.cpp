@@ -2,6 +2,7 @@
 #include "DataSource.h"
 #include "PolarFile.h"
 #include "PolarStore.h"
+#include "RunProgram.h"
 #include "SearchCriteria.h"
 #include "StandInXfoil.h"
 #include "Statements.h"
@@ -32,7 +33,6 @@ struct Run
 // the system's alone.
 Run cli(const QStringList& args, const QString& xfoilDir = {}, bool withSystemPath = true)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     QStringList path;
     if (!xfoilDir.isEmpty())
@@ -40,12 +40,8 @@ Run cli(const QStringList& args, const QString& xfoilDir = {}, bool withSystemPa
     if (withSystemPath)
         path << env.value(QStringLiteral("PATH"));
     env.insert(QStringLiteral("PATH"), path.join(QLatin1Char(':')));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(PROFILS_CLI), args);
-    if (!p.waitForFinished(600000))
-        qFatal("profils-cli did not end");
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    const ProgramRun run = runToEnd(QStringLiteral(PROFILS_CLI), args, env, 600000);
+    return {run.exitCode, run.out, run.err};
 }
 
 QVector<QPointF> readSelig(const QString& path, QString* name = nullptr)

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// A program run to its end (a minute at most): its exit status, -1 when it did not end
-// normally, and what it wrote on its output and on its errors.
+// A program run to its end (a minute at most unless told): its exit status, -1 when it did not
+// end normally, and what it wrote on its output and on its errors.
 struct ProgramRun
 {
     int exitCode = -1;
@@ -13,11 +13,14 @@ struct ProgramRun
     QString err;
 };
 
-inline ProgramRun runToEnd(const QString& program, const QStringList& arguments)
+inline ProgramRun runToEnd(const QString& program, const QStringList& arguments,
+                           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                           int msecs = 60000)
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    const bool finished = process.waitForFinished(60000);
+    const bool finished = process.waitForFinished(msecs);
     ProgramRun run;
     run.exitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = QString::fromUtf8(process.readAllStandardOutput());
