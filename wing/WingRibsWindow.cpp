@@ -182,12 +182,12 @@ void WingRibsWindow::buildLayout()
         edit->setFixedWidth(width);
         return edit;
     };
-    const auto pair = [](QWidget* first, QWidget* second) {
+    const auto pair = [](QWidget* first, QWidget* second, const QString& between = QStringLiteral("×")) {
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(first);
-        layout->addWidget(new QLabel(QStringLiteral("×")));
+        layout->addWidget(new QLabel(between));
         layout->addWidget(second);
         layout->addStretch(1);
         return row;
@@ -266,7 +266,8 @@ void WingRibsWindow::buildLayout()
     TextTabBoard = box("TextTabBoard", 50);
     TextTabBoard->setToolTip(
         QStringLiteral("Hauteur du point le plus bas de la nervure d'emplanture au-dessus du chantier."));
-    form->addRow(QStringLiteral("Pieds de gabarit (l mm, chantier mm)"), pair(TextTabWidth, TextTabBoard));
+    form->addRow(QStringLiteral("Pieds de gabarit : largeur (mm)"),
+                 pair(TextTabWidth, TextTabBoard, QStringLiteral("au-dessus du chantier")));
     TextTabPositions = box("TextTabPositions", 120);
     TextTabPositions->setToolTip(
         QStringLiteral("Les positions des pieds en % de la corde, séparées par des espaces "
@@ -276,9 +277,9 @@ void WingRibsWindow::buildLayout()
     TextHoleCount->setPlaceholderText(QStringLiteral("aucun"));
     TextHoleMargin = box("TextHoleMargin", 50);
     ComboHoleShape = shapeCombo("ComboHoleShape", {QStringLiteral("Ronds"), QStringLiteral("Oblongs")});
-    auto* holes = pair(TextHoleCount, TextHoleMargin);
+    auto* holes = pair(TextHoleCount, TextHoleMargin, QStringLiteral("marge"));
     static_cast<QHBoxLayout*>(holes->layout())->insertWidget(3, ComboHoleShape);
-    form->addRow(QStringLiteral("Évidements (nombre × marge mm)"), holes);
+    form->addRow(QStringLiteral("Évidements : nombre (marge mm)"), holes);
     TextKerf = box("TextKerf");
     TextKerf->setToolTip(
         QStringLiteral("Largeur brûlée par le laser : les contours sont décalés de sa moitié."));

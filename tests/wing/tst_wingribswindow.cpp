@@ -97,6 +97,21 @@ void typeTaperedPanel(QWidget& w)
     type(w, "TextTrailingStockHeight", QStringLiteral("3"));
 }
 
+// With PROFILS_SCREENSHOTS naming a folder, the window's two tabs as NAME.png and
+// NAME-planches.png there, to be looked at.
+void saveScreenshots(WingRibsWindow& w, const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("PROFILS_SCREENSHOTS"))
+        return;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString folder = qEnvironmentVariable("PROFILS_SCREENSHOTS");
+    w.grab().save(folder + QStringLiteral("/%1.png").arg(name));
+    control<QTabWidget>(w, QStringLiteral("TabPreview"))->setCurrentIndex(1);
+    w.grab().save(folder + QStringLiteral("/%1-planches.png").arg(name));
+    control<QTabWidget>(w, QStringLiteral("TabPreview"))->setCurrentIndex(0);
+}
+
 int shownRibs(const WingRibsWindow& w, const char* view)
 {
     return int(control<RibSetView>(w, QLatin1String(view))->ribs().size());
@@ -267,14 +282,7 @@ void TestWingRibsWindow::savedPanelReopens()
         control<QPushButton>(*w, QStringLiteral("CommandSave"))->click();
         QCOMPARE(message(*w), QStringLiteral("Panneau « Aile gauche » enregistré dans la collection."));
 
-        if (!qEnvironmentVariableIsEmpty("PROFILS_SCREENSHOTS")) {
-            w->show();
-            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-            const QString folder = qEnvironmentVariable("PROFILS_SCREENSHOTS");
-            w->grab().save(folder + QStringLiteral("/nervures.png"));
-            control<QTabWidget>(*w, QStringLiteral("TabPreview"))->setCurrentIndex(1);
-            w->grab().save(folder + QStringLiteral("/nervures-planches.png"));
-        }
+        saveScreenshots(*w, QStringLiteral("nervures"));
     }
     QVERIFY(c.dialogs.shown.isEmpty());
     Database::close(c.collection.path());
@@ -337,6 +345,7 @@ void TestWingRibsWindow::buildingFieldsSavedAndDrawn()
         QVERIFY(!w->ribs().first().holes.isEmpty());
         QCOMPARE(control<RibSetView>(*w, QStringLiteral("PreviewRibs"))->ribs().first().holes.size(),
                  w->ribs().first().holes.size());
+        saveScreenshots(*w, QStringLiteral("nervures-construction"));
         pick(*w, "ComboPanel", QStringLiteral("Aile droite"));
         control<QPushButton>(*w, QStringLiteral("CommandSave"))->click();
     }
