@@ -17,10 +17,14 @@
 //
 // The sheeting is a true inward offset of the section (Clipper, round joins, a grid of 0.1 µm).
 // Towards a thin trailing edge the offset closes in a point, where the section is about twice
-// the sheeting thick: the rib ends there. Where the offset falls into pieces (a section that
-// thins and thickens again), the largest is the rib and the rest is left out. Notches and
-// cut-outs are then cut from it, square to the chord line, before the rib is turned; a cut that
-// would split the rib is refused, so every rib is one outline.
+// the sheeting thick: without a trailing-edge stock the rib ends there. The skins run on over the
+// stocks and are glued onto them; a rib that would end short of a stock's face is carried on to
+// it, straight from where it is as deep as the face, and the skins are thinned inside to lie on
+// it. Where the offset falls into pieces (a section that thins and thickens again), the largest
+// is the rib and the rest is left out. The stocks' sections and the notches are then cut from it,
+// square to the chord line, and the holes laid in it, before the rib is turned; a cut that would
+// split the rib is refused, so every rib is one outline. The jig tabs' feet are added last, square
+// to the board, which is one straight line in the turned frame of every rib.
 namespace Ribs {
 
 // Chordwise stations on which both sections are resampled before they are blended.
