@@ -304,6 +304,12 @@ void TestRibSheets::pdfReadBack()
         const QRegularExpression label(QStringLiteral("(^|\\n)%1\\s+corde\\s").arg(number));
         QVERIFY2(text.contains(label),
                  qPrintable(QStringLiteral("%1 not on page %2:\n%3").arg(number).arg(p.sheet + 1).arg(text)));
+        // The number and section engraved inside the rib print too.
+        QStringList words = sheets.engraving(p.rib).text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString& word : words)
+            word = QRegularExpression::escape(word);
+        QVERIFY2(text.contains(QRegularExpression(words.join(QStringLiteral("\\s+")))),
+                 qPrintable(sheets.engraving(p.rib).text + QStringLiteral(" not in:\n") + text));
     }
     qInfo("10 ribs of 220 to 140 mm on %d A4 sheets across", sheets.sheetCount());
 }
