@@ -40,7 +40,7 @@ constexpr double ShortestFoot = 1;
 constexpr double FootOverlap = 0.5;
 // Clearance between a foot and a cut in the rib's underside.
 constexpr double FootClearance = 1;
-// Length of the ticks marking the spar's and the stocks' faces on the surfaces.
+// Length of the ticks marking the spar's faces and where the skins begin to be thinned.
 constexpr double TickLength = 2;
 
 // Numbers in messages are written as the section operations write them.
