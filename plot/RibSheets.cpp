@@ -6,7 +6,9 @@
 
 #include <QPageSize>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -33,9 +35,89 @@ QString millimetres(double value)
 
 QString RibSheets::label(const Ribs::Rib& rib)
 {
-    return QStringLiteral("%1  corde %2  station %3")
-        .arg(rib.number, millimetres(rib.chord), millimetres(rib.station));
+    const QString label = QStringLiteral("%1  corde %2  station %3")
+                              .arg(rib.number, millimetres(rib.chord), millimetres(rib.station));
+    return rib.note.isEmpty() ? label : label + QStringLiteral("  ") + rib.note;
 }
+
+QString RibSheets::insideText(const Ribs::Rib& rib)
+{
+    return rib.sectionName.isEmpty() ? rib.number : rib.number + QStringLiteral("  ") + rib.sectionName;
+}
+
+namespace {
+
+// Where a text of that size lies wholly inside the rib, clear of its holes: tried from the thickest
+// part aft, then forwards, its middle on the middle of the rib at each place.
+std::optional<QPointF> placeInside(const Ribs::Rib& rib, const QSizeF& size)
+{
+    QPolygonF outline;
+    for (const QPointF& p : rib.outline)
+        outline.append(drawn(p));
+    QVector<QRectF> holes;
+    for (const QVector<QPointF>& hole : rib.holes) {
+        QPolygonF drawnHole;
+        for (const QPointF& p : hole)
+            drawnHole.append(drawn(p));
+        holes.append(drawnHole.boundingRect());
+    }
+    const QRectF bounds = outline.boundingRect();
+    // The chord line is engraved too: the text keeps off it.
+    const QPointF chordFrom = drawn(rib.leadingEdge), chordTo = drawn(rib.trailingEdge);
+    const auto chordAt = [&](double x) {
+        return chordFrom.y() +
+               (chordTo.y() - chordFrom.y()) * (x - chordFrom.x()) / (chordTo.x() - chordFrom.x());
+    };
+    // A hair of wood between the letters and the cut.
+    constexpr double Clear = 0.5;
+    const auto fits = [&](const QRectF& box) {
+        const QRectF wider = box.adjusted(-Clear, -Clear, Clear, Clear);
+        for (const QPointF& corner : {wider.topLeft(), wider.topRight(), wider.bottomLeft(),
+                                      wider.bottomRight(), wider.center() - QPointF(0, wider.height() / 2),
+                                      wider.center() + QPointF(0, wider.height() / 2)}) {
+            if (!outline.containsPoint(corner, Qt::OddEvenFill))
+                return false;
+        }
+        for (const QPointF& p : outline) {
+            if (wider.contains(p))
+                return false;
+        }
+        for (const QRectF& hole : holes) {
+            if (wider.intersects(hole))
+                return false;
+        }
+        return true;
+    };
+    QVector<double> lefts;
+    const double start = bounds.left() + 0.3 * bounds.width() - size.width() / 2;
+    for (double x = start; x + size.width() < bounds.right(); x += 1)
+        lefts.append(x);
+    for (double x = start - 1; x > bounds.left(); x -= 1)
+        lefts.append(x);
+    for (const double left : lefts) {
+        QVector<double> ys;
+        const double middle = left + size.width() / 2;
+        for (int i = 0; i < outline.size(); ++i) {
+            const QPointF a = outline[i], b = outline[(i + 1) % outline.size()];
+            if ((a.x() <= middle) != (b.x() <= middle))
+                ys.append(a.y() + (b.y() - a.y()) * (middle - a.x()) / (b.x() - a.x()));
+        }
+        if (ys.size() < 2)
+            continue;
+        std::sort(ys.begin(), ys.end());
+        // Above the chord line first, where a cambered rib is deepest, then below it.
+        const double chordTop = std::min(chordAt(left), chordAt(left + size.width()));
+        const double chordBottom = std::max(chordAt(left), chordAt(left + size.width()));
+        for (const double top : {chordTop - Clear - size.height(), chordBottom + Clear}) {
+            const QRectF box(QPointF(left, top), size);
+            if (fits(box))
+                return box.topLeft();
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 RibSheets::RibSheets(QVector<Ribs::Rib> ribs, Paper paper, bool upright)
     : m_ribs(std::move(ribs)), m_paper(paper), m_upright(upright)
@@ -50,10 +132,32 @@ RibSheets::RibSheets(QVector<Ribs::Rib> ribs, Paper paper, bool upright)
         if (rib.outline.isEmpty())
             throw TemplateError(QStringLiteral("La nervure %1 n'a pas de contour.").arg(rib.number));
         QVector<QPointF> points;
-        for (const QPointF& p : rib.outline)
+        for (const QPointF& p : Ribs::cutPath(rib))
             points.append(drawn(p));
         points << drawn(rib.leadingEdge) << drawn(rib.trailingEdge);
+        if (!rib.board.isNull())
+            points << drawn(rib.board.p1()) << drawn(rib.board.p2());
         const QRectF outline = QPolygonF(points).boundingRect();
+        const double printableHeight = m_sheet.height() - 2 * TemplateLayout::MarginMm;
+        if (!rib.board.isNull() && outline.height() > printableHeight) {
+            throw TemplateError(
+                QStringLiteral("La nervure %1 debout sur ses pieds de gabarit fait %2 de haut : "
+                               "plus que les %3 de la planche. Baissez la hauteur au-dessus du "
+                               "chantier ou prenez une planche plus grande.")
+                    .arg(rib.number, millimetres(outline.height()), millimetres(printableHeight)));
+        }
+        Engraving engraving;
+        for (const QString& text : {insideText(rib), rib.number}) {
+            for (const double points : InsidePoints) {
+                if (const std::optional<QPointF> place = placeInside(rib, textSizeMm(text, points, false))) {
+                    engraving = {text, *place, points};
+                    break;
+                }
+            }
+            if (engraving.points > 0)
+                break;
+        }
+        m_engravings.append(engraving);
         const QPointF labelPlace(outline.left(), outline.bottom() + LabelGapMm);
         m_labelPlaces.append(labelPlace);
         m_extents.append(outline.united(QRectF(labelPlace, textSizeMm(label(rib), LabelPoints, false))));
@@ -108,15 +212,36 @@ template <typename Map> void RibSheets::drawRib(int index, TemplateCanvas& canva
 {
     const Ribs::Rib& rib = m_ribs[index];
     QVector<QPointF> outline;
-    outline.reserve(rib.outline.size());
-    for (const QPointF& p : rib.outline)
+    const QVector<QPointF> path = Ribs::cutPath(rib);
+    outline.reserve(path.size());
+    for (const QPointF& p : path)
         outline.append(map(drawn(p)));
     // The rib set closes the outline by returning to its first point; the canvas closes it.
     if (outline.size() > 2 && outline.first() == outline.last())
         outline.removeLast();
     canvas.path(Layer::Outline, outline, true, Pen{Colours::Green, TemplateLayout::OutlineMm, false});
+    for (const QVector<QPointF>& hole : Ribs::cutHoles(rib)) {
+        QVector<QPointF> points;
+        for (const QPointF& p : hole)
+            points.append(map(drawn(p)));
+        canvas.path(Layer::Outline, points, true, Pen{Colours::Green, TemplateLayout::OutlineMm, false});
+    }
     canvas.path(Layer::Marks, {map(drawn(rib.leadingEdge)), map(drawn(rib.trailingEdge))}, false,
                 Pen{Colours::Black, TemplateLayout::MarkMm, true});
+    const Pen mark{Colours::Black, TemplateLayout::MarkMm, false};
+    if (!rib.board.isNull())
+        canvas.path(Layer::Marks, {map(drawn(rib.board.p1())), map(drawn(rib.board.p2()))}, false, mark);
+    for (const QVector<QPointF>& cut : rib.tabCuts) {
+        QVector<QPointF> points;
+        for (const QPointF& p : cut)
+            points.append(map(drawn(p)));
+        canvas.path(Layer::Marks, points, false, Pen{Colours::Red, TemplateLayout::MarkMm, true});
+    }
+    for (const QLineF& tick : rib.ticks)
+        canvas.path(Layer::Marks, {map(drawn(tick.p1())), map(drawn(tick.p2()))}, false, mark);
+    const Engraving& engraved = m_engravings[index];
+    if (engraved.points > 0)
+        canvas.text(Layer::Text, map(engraved.topLeft), engraved.text, engraved.points, false);
     canvas.text(Layer::Text, map(m_labelPlaces[index]), label(rib), LabelPoints, false);
 }
 

@@ -39,6 +39,22 @@ private:
     QPointF m_offset;
 };
 
+// The ribs left without a lightening hole, said after what was written so that the builder
+// does not look for holes that are not there.
+QString withoutHoles(const RibSheets& sheets)
+{
+    QStringList numbers;
+    for (const Ribs::Rib& rib : sheets.ribs()) {
+        if (!rib.note.isEmpty())
+            numbers.append(rib.number);
+    }
+    if (numbers.isEmpty())
+        return {};
+    return (numbers.size() == 1 ? QStringLiteral("\nSans évidement (trop mince) : ")
+                                : QStringLiteral("\nSans évidement (trop minces) : ")) +
+           numbers.join(QStringLiteral(", "));
+}
+
 QString ribsText(int count)
 {
     return count == 1 ? QStringLiteral("1 nervure") : QStringLiteral("%1 nervures").arg(count);
@@ -48,6 +64,23 @@ QString title(int piece, int count)
 {
     return count == 1 ? QStringLiteral("Nervures")
                       : QStringLiteral("Nervures, feuille %1 sur %2").arg(piece + 1).arg(count);
+}
+
+// The DXF's opening comment: which offset its cut paths carry, so that the cutter is not told
+// to allow for the kerf a second time.
+QByteArray kerfComment(const RibSheets& sheets)
+{
+    const double kerf = sheets.ribs().first().kerf;
+    const QString number = QString::number(kerf, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
+    const QString half = QString::number(kerf / 2, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
+    const QString text =
+        kerf > 0
+            ? QStringLiteral("Trajets de coupe décalés pour un trait de coupe de %1 mm : contours %2 mm vers "
+                             "l'extérieur, évidements %2 mm vers l'intérieur")
+                  .arg(number, half)
+            : QStringLiteral("Trajets de coupe sur les contours mêmes, sans décalage pour le trait de coupe");
+    // The drawing's code page, as its texts.
+    return "999\n" + text.toLatin1() + "\n";
 }
 
 TemplateFiles::PagePainter sheetPainter(const RibSheets& sheets)
@@ -82,8 +115,9 @@ QString write(const RibSheets& sheets, TemplateFiles::Format format, const QStri
                                                           sheetPainter(sheets)));
         const int pages = sheets.sheetCount();
         return QStringLiteral("Nervures écrites : %1 (%2, %3)")
-            .arg(TemplateFiles::shown(path), ribs,
-                 pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages));
+                   .arg(TemplateFiles::shown(path), ribs,
+                        pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages)) +
+               withoutHoles(sheets);
     }
 
     // Every file is made before any is written: a drawing that fails leaves the folder as it was.
@@ -99,10 +133,10 @@ QString write(const RibSheets& sheets, TemplateFiles::Format format, const QStri
                                                  title(piece, count), draw));
         } else {
             // Drawings have y upwards: the piece's bottom left corner at (0, 0).
-            files.append(TemplateFiles::dxfBytes(file, [&](TemplateCanvas& canvas) {
-                MovedCanvas moved(canvas, QPointF(0, -sheets.pieceMm(piece).height()));
-                draw(moved);
-            }));
+            files.append(kerfComment(sheets) + TemplateFiles::dxfBytes(file, [&](TemplateCanvas& canvas) {
+                             MovedCanvas moved(canvas, QPointF(0, -sheets.pieceMm(piece).height()));
+                             draw(moved);
+                         }));
         }
     }
     for (int i = 0; i < count; ++i) {
@@ -115,10 +149,12 @@ QString write(const RibSheets& sheets, TemplateFiles::Format format, const QStri
         }
     }
     if (count == 1)
-        return QStringLiteral("Nervures écrites : %1 (%2)").arg(TemplateFiles::shown(path), ribs);
+        return QStringLiteral("Nervures écrites : %1 (%2)").arg(TemplateFiles::shown(path), ribs) +
+               withoutHoles(sheets);
     return QStringLiteral("Nervures écrites : %1 à %2 (%3, %4 fichiers)")
-        .arg(TemplateFiles::shown(paths.first()), TemplateFiles::shown(paths.last()), ribs)
-        .arg(count);
+               .arg(TemplateFiles::shown(paths.first()), TemplateFiles::shown(paths.last()), ribs)
+               .arg(count) +
+           withoutHoles(sheets);
 }
 
 } // namespace RibFiles

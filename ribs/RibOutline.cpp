@@ -49,14 +49,44 @@ QVector<Polygon> shrunk(const Polygon& outline, double distance)
     return toPolygons(result);
 }
 
-QVector<Polygon> cut(const Polygon& outline, const Polygon& clip)
+Polygon grown(const Polygon& outline, double distance)
+{
+    ClipperLib::ClipperOffset offset;
+    offset.ArcTolerance = ArcTolerance;
+    offset.AddPath(toPath(outline), ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths result;
+    offset.Execute(result, distance * ClipperScale);
+    const QVector<Polygon> pieces = toPolygons(result);
+    return pieces.isEmpty() ? outline : pieces.first();
+}
+
+namespace {
+
+QVector<Polygon> boolean(ClipperLib::ClipType type, const Polygon& subject, const Polygon& clip)
 {
     ClipperLib::Clipper clipper;
-    clipper.AddPath(toPath(outline), ClipperLib::ptSubject, true);
+    clipper.AddPath(toPath(subject), ClipperLib::ptSubject, true);
     clipper.AddPath(toPath(clip), ClipperLib::ptClip, true);
     ClipperLib::Paths result;
-    clipper.Execute(ClipperLib::ctDifference, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    clipper.Execute(type, result, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     return toPolygons(result);
+}
+
+} // namespace
+
+QVector<Polygon> cut(const Polygon& outline, const Polygon& clip)
+{
+    return boolean(ClipperLib::ctDifference, outline, clip);
+}
+
+QVector<Polygon> united(const Polygon& a, const Polygon& b)
+{
+    return boolean(ClipperLib::ctUnion, a, b);
+}
+
+QVector<Polygon> common(const Polygon& a, const Polygon& b)
+{
+    return boolean(ClipperLib::ctIntersection, a, b);
 }
 
 double signedArea(const Polygon& polygon)

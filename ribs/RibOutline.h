@@ -16,8 +16,15 @@ constexpr double ClipperScale = 10000;
 // the result is `distance` from the outline. The pieces it falls into, largest first.
 QVector<Polygon> shrunk(const Polygon& outline, double distance);
 
+// The outline moved outwards by `distance` mm, round joins: one outline, `distance` from it all round.
+Polygon grown(const Polygon& outline, double distance);
+
 // The outline less the clip; the pieces left, largest first.
 QVector<Polygon> cut(const Polygon& outline, const Polygon& clip);
+
+// Both outlines together, and what they have in common; the pieces, largest first.
+QVector<Polygon> united(const Polygon& a, const Polygon& b);
+QVector<Polygon> common(const Polygon& a, const Polygon& b);
 
 // Positive for a counterclockwise polygon.
 double signedArea(const Polygon& polygon);

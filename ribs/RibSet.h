@@ -2,6 +2,7 @@
 
 #include "WingPanel.h"
 
+#include <QLineF>
 #include <QPointF>
 #include <QVector>
 
@@ -16,10 +17,14 @@
 //
 // The sheeting is a true inward offset of the section (Clipper, round joins, a grid of 0.1 µm).
 // Towards a thin trailing edge the offset closes in a point, where the section is about twice
-// the sheeting thick: the rib ends there. Where the offset falls into pieces (a section that
-// thins and thickens again), the largest is the rib and the rest is left out. Notches and
-// cut-outs are then cut from it, square to the chord line, before the rib is turned; a cut that
-// would split the rib is refused, so every rib is one outline.
+// the sheeting thick: without a trailing-edge stock the rib ends there. The skins run on over the
+// stocks and are glued onto them; a rib that would end short of a stock's face is carried on to
+// it, straight from where it is as deep as the face, and the skins are thinned inside to lie on
+// it. Where the offset falls into pieces (a section that thins and thickens again), the largest
+// is the rib and the rest is left out. The stocks' sections and the notches are then cut from it,
+// square to the chord line, and the holes laid in it, before the rib is turned; a cut that would
+// split the rib is refused, so every rib is one outline. The jig tabs' feet are added last, square
+// to the board, which is one straight line in the turned frame of every rib.
 namespace Ribs {
 
 // Chordwise stations on which both sections are resampled before they are blended.
@@ -36,8 +41,22 @@ struct Rib
     QPointF trailingEdge;
     QVector<QPointF> section; // the section to scale, twisted, Selig order: the outer skin's line
     QVector<QPointF> outline; // the rib to cut, closed (the last point joins the first), counterclockwise
-                              // from its aft end over the top to the nose and back underneath
+                              // from its aft end over the top to the nose and back underneath; with its
+                              // jig tabs' feet when the panel has them
+    QString sectionName;      // "E387", or the blend: "E387 71 % + MH32 29 %"
+    QVector<QVector<QPointF>> holes;   // lightening holes, each closed and counterclockwise
+    QString note;                      // what the rib was left without, for the sheet: "sans évidement…"
+    QVector<QLineF> ticks;             // where the spar's faces and the stocks' faces fall, on its surfaces
+    QLineF board;                      // the building board's line under the feet; null without jig tabs
+    QVector<QVector<QPointF>> tabCuts; // across each foot, the rib's outline where the foot is cut off
+    double kerf = 0;                   // what the cutter burns away (cutPath, cutHoles)
 };
+
+// The rib's outline as the cutter follows it: moved out by half the kerf, so the part comes out
+// at size. The outline itself when the kerf is 0.
+QVector<QPointF> cutPath(const Rib& rib);
+// The holes as the cutter follows them: moved in by half the kerf.
+QVector<QVector<QPointF>> cutHoles(const Rib& rib);
 
 // The panel's two sections as the caller read them from the collection: loops in Selig order, at
 // any chord and placing. An empty loop stands for a profile the collection does not hold.
@@ -53,7 +72,8 @@ QVector<double> ribStations(const WingPanel& panel);
 
 // Every rib of the panel, root to tip. Throws RibError naming the field of a description that
 // cannot be built: a profile missing, a chord, span or sheeting out of range, a notch outside a
-// rib or deeper than it is thick, a cut that would split a rib.
+// rib or deeper than it is thick, a cut that would split a rib, a jig tab off the rib or on a cut,
+// a rib reaching down to the board.
 QVector<Rib> ribSet(const WingPanel& panel, const PanelSections& sections);
 
 } // namespace Ribs

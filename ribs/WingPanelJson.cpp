@@ -78,13 +78,84 @@ void checkKeys(const QJsonObject& object, const QStringList& known, const QStrin
     }
 }
 
+// One of a few words, as the file spells them.
+template <typename Value>
+Value wordOf(const QJsonValue& value, const QString& field, const QString& where,
+             const QList<std::pair<QString, Value>>& words)
+{
+    const QString text = textOf(value, field, where);
+    QStringList spelled;
+    for (const auto& [word, meaning] : words) {
+        if (text == word)
+            return meaning;
+        spelled.append(quoted(word));
+    }
+    refuse(field, QString("Description du panneau : %1 doit valoir %2").arg(where, spelled.join(" ou ")));
+}
+
+const QList<std::pair<QString, StockShape>> StockShapes{{"rectangle", StockShape::Rectangle},
+                                                        {"triangle", StockShape::Triangle}};
+const QList<std::pair<QString, HoleShape>> HoleShapes{{"round", HoleShape::Round},
+                                                      {"rounded-slot", HoleShape::RoundedSlot}};
+
+template <typename Value> QString wordFor(Value value, const QList<std::pair<QString, Value>>& words)
+{
+    for (const auto& [word, meaning] : words) {
+        if (meaning == value)
+            return word;
+    }
+    return words.first().first;
+}
+
 StockCutout stockOf(const QJsonValue& value, const QString& field)
 {
     const QJsonObject object = objectOf(value, field, quoted(field));
     const QString within = QString(" dans %1").arg(quoted(field));
-    checkKeys(object, {"width", "height"}, {"width", "height"}, field, within);
-    return {numberOf(object["width"], field, quoted("width") + within),
-            numberOf(object["height"], field, quoted("height") + within)};
+    checkKeys(object, {"width", "height", "shape"}, {"width", "height"}, field, within);
+    StockCutout stock{numberOf(object["width"], field, quoted("width") + within),
+                      numberOf(object["height"], field, quoted("height") + within)};
+    if (object.contains("shape"))
+        stock.shape = wordOf(object["shape"], field, quoted("shape") + within, StockShapes);
+    return stock;
+}
+
+JigTabs jigTabsOf(const QJsonValue& value)
+{
+    const QString field = "jigTabs";
+    const QJsonObject object = objectOf(value, field, quoted(field));
+    const QString within = QString(" dans %1").arg(quoted(field));
+    checkKeys(object, {"positions", "width", "board"}, {"width", "board"}, field, within);
+    JigTabs tabs;
+    tabs.width = numberOf(object["width"], field, quoted("width") + within);
+    tabs.board = numberOf(object["board"], field, quoted("board") + within);
+    if (object.contains("positions")) {
+        const QJsonArray positions = arrayOf(object["positions"], field, quoted("positions") + within);
+        tabs.positions.clear();
+        for (int i = 0; i < positions.size(); ++i)
+            tabs.positions.append(
+                numberOf(positions[i], field, QString("la position %1%2").arg(i + 1).arg(within)));
+    }
+    return tabs;
+}
+
+LighteningHoles holesOf(const QJsonValue& value)
+{
+    const QString field = "lighteningHoles";
+    const QJsonObject object = objectOf(value, field, quoted(field));
+    const QString within = QString(" dans %1").arg(quoted(field));
+    checkKeys(object, {"count", "margin", "shape"}, {"count"}, field, within);
+    LighteningHoles holes;
+    const double count = numberOf(object["count"], field, quoted("count") + within);
+    if (count != std::floor(count) || std::abs(count) > 1e9)
+        refuse(
+            field,
+            QString("Description du panneau : %1 doit être un nombre entier").arg(quoted("count") + within));
+    holes.count = int(count);
+    if (object.contains("margin"))
+        holes.margin = numberOf(object["margin"], field, quoted("margin") + within);
+    if (object.contains("shape"))
+        holes.shape = wordOf(object["shape"], field, quoted("shape") + within, HoleShapes);
+    return holes;
 }
 
 SparNotch notchOf(const QJsonValue& value, int index)
@@ -106,7 +177,11 @@ SparNotch notchOf(const QJsonValue& value, int index)
 
 QJsonObject stockJson(const StockCutout& stock)
 {
-    return {{"width", stock.width}, {"height", stock.height}};
+    QJsonObject object{{"width", stock.width}, {"height", stock.height}};
+    // A rectangle is what a panel written before shapes existed means.
+    if (stock.shape != StockShape::Rectangle)
+        object["shape"] = wordFor(stock.shape, StockShapes);
+    return object;
 }
 
 } // namespace
@@ -128,7 +203,8 @@ WingPanel wingPanelFromJson(const QByteArray& json)
     const QJsonObject o = document.object();
     checkKeys(o,
               {"rootProfile", "tipProfile", "rootChord", "tipChord", "span", "ribCount", "stations", "sweep",
-               "washout", "washoutAxis", "sheeting", "notches", "leadingEdgeStock", "trailingEdgeStock"},
+               "washout", "washoutAxis", "sheeting", "notches", "leadingEdgeStock", "trailingEdgeStock",
+               "jigTabs", "lighteningHoles", "kerf"},
               {"rootProfile", "rootChord", "span"}, "", "");
     if (o.contains("ribCount") == o.contains("stations")) {
         refuse("ribCount", "Description du panneau : donner soit « ribCount » (nervures également espacées), "
@@ -174,6 +250,12 @@ WingPanel wingPanelFromJson(const QByteArray& json)
         panel.leadingEdgeStock = stockOf(o["leadingEdgeStock"], "leadingEdgeStock");
     if (o.contains("trailingEdgeStock"))
         panel.trailingEdgeStock = stockOf(o["trailingEdgeStock"], "trailingEdgeStock");
+    if (o.contains("jigTabs"))
+        panel.jigTabs = jigTabsOf(o["jigTabs"]);
+    if (o.contains("lighteningHoles"))
+        panel.lighteningHoles = holesOf(o["lighteningHoles"]);
+    if (o.contains("kerf"))
+        panel.kerf = numberAt("kerf");
     return panel;
 }
 
@@ -209,6 +291,21 @@ QByteArray wingPanelToJson(const WingPanel& panel)
         o["leadingEdgeStock"] = stockJson(panel.leadingEdgeStock);
     if (panel.trailingEdgeStock != StockCutout{})
         o["trailingEdgeStock"] = stockJson(panel.trailingEdgeStock);
+    // What the panel does not use is left out, so that a panel saved before reads as it was.
+    if (panel.jigTabs.width != 0) {
+        QJsonArray positions;
+        for (double p : panel.jigTabs.positions)
+            positions.append(p);
+        o["jigTabs"] = QJsonObject{
+            {"positions", positions}, {"width", panel.jigTabs.width}, {"board", panel.jigTabs.board}};
+    }
+    if (panel.lighteningHoles.count != 0) {
+        o["lighteningHoles"] = QJsonObject{{"count", panel.lighteningHoles.count},
+                                           {"margin", panel.lighteningHoles.margin},
+                                           {"shape", wordFor(panel.lighteningHoles.shape, HoleShapes)}};
+    }
+    if (panel.kerf != 0)
+        o["kerf"] = panel.kerf;
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 

@@ -15,7 +15,8 @@ namespace Ribs {
 // when they are given; the other keys to WingPanel's values.
 WingPanel wingPanelFromJson(const QByteArray& json);
 
-// Every field, stations instead of ribCount when there are any; stock cut-outs only when set.
+// Every field, stations instead of ribCount when there are any; stock cut-outs, jig tabs, lightening
+// holes and a kerf only when set, and a stock's shape only when it is not a rectangle.
 QByteArray wingPanelToJson(const WingPanel& panel);
 
 } // namespace Ribs

@@ -82,10 +82,13 @@ void paintScaleBar(QPainter& painter, const QRectF& area, double pixelsPerMm)
     painter.drawText(QPointF(start.x() - metrics.horizontalAdvance(label) - 6, end.y()), label);
 }
 
-// The rib in its own frame with the skin it sits in.
+// The rib in its own frame with the skin it sits in, and the board under its feet.
 QRectF ribBounds(const Ribs::Rib& rib)
 {
-    return boundsOf(rib.section).united(boundsOf(rib.outline));
+    QRectF bounds = boundsOf(rib.section).united(boundsOf(rib.outline));
+    if (!rib.board.isNull())
+        bounds = bounds.united(boundsOf({rib.board.p1(), rib.board.p2()}));
+    return bounds;
 }
 
 } // namespace
@@ -208,6 +211,15 @@ void paintRibs(QPainter& painter, const QRectF& area, const QVector<Ribs::Rib>& 
         painter.drawPath(pathOf(rib.section, t, false));
         painter.setPen(QPen(ribColour(i, n), 1.5));
         painter.drawPath(pathOf(rib.outline, t, true));
+        for (const QVector<QPointF>& hole : rib.holes)
+            painter.drawPath(pathOf(hole, t, true));
+        // The chord line and the board it stands on: the twist the feet give the rib.
+        painter.setPen(QPen(Skin, 1, Qt::DashLine));
+        painter.drawLine(t.map(rib.leadingEdge), t.map(rib.trailingEdge));
+        if (!rib.board.isNull()) {
+            painter.setPen(QPen(Skin, 1));
+            painter.drawLine(t.map(rib.board.p1()), t.map(rib.board.p2()));
+        }
         painter.setPen(Text);
         const QString label =
             QStringLiteral("%1  %2 mm, corde %3 mm").arg(rib.number, mmText(rib.station), mmText(rib.chord));

@@ -17,8 +17,9 @@ namespace RibSetDrawing {
 // edge, as its washout shortens it, with its number where there is room for it.
 void paintPlan(QPainter& painter, const QRectF& area, const QVector<Ribs::Rib>& ribs);
 
-// Every rib as it will be cut, side by side in rows at one common scale, root first, each with
-// its number, its station and its chord.
+// Every rib as it will be cut, with its feet and holes, its chord line dashed and the board it
+// stands on in grey, side by side in rows at one common scale, root first, each with its number,
+// its station and its chord.
 void paintRibs(QPainter& painter, const QRectF& area, const QVector<Ribs::Rib>& ribs);
 
 // How many ribs paintRibs puts in a row to draw them largest in an area of that size.

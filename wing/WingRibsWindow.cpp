@@ -69,6 +69,27 @@ double typedOrZero(const QLineEdit* box, const QString& field, const QString& ca
     return IsBlank(box->text()) ? 0 : typed(box, field, caption);
 }
 
+// A whole number, as a count is typed.
+int typedWhole(const QLineEdit* box, const QString& field, const QString& caption)
+{
+    const double value = typed(box, field, caption);
+    if (value != std::floor(value) || std::abs(value) > 1e6)
+        throw RibError(
+            field,
+            QStringLiteral("%1 : « %2 » n'est pas un nombre entier").arg(caption, box->text().trimmed()));
+    return int(value);
+}
+
+// Numbers separated by blanks or semicolons.
+QVector<double> typedList(const QLineEdit* box, const QString& field, const QString& caption)
+{
+    QVector<double> values;
+    for (const QString& text :
+         box->text().split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts))
+        values.append(typedNumber(text, field, caption));
+    return values;
+}
+
 enum NotchColumn { Position, Width, Depth, Top, Bottom };
 
 } // namespace
@@ -97,15 +118,21 @@ WingRibsWindow::WingRibsWindow(UserDialogs& dialogs, const QSqlDatabase& db, con
     TextSpan->setText(QStringLiteral("600"));
     TextRibCount->setText(QStringLiteral("10"));
     TextWashoutAxis->setText(QStringLiteral("25"));
+    TextTabPositions->setText(QStringLiteral("15 ; 85"));
+    TextHoleMargin->setText(QStringLiteral("3"));
     m_filling = false;
 
     const auto update = [this] { UpdatePreview(); };
-    for (QLineEdit* box : {TextRootChord, TextTipChord, TextSpan, TextRibCount, TextStations, TextSweep,
-                           TextWashout, TextWashoutAxis, TextSheeting, TextLeadingStockWidth,
-                           TextLeadingStockHeight, TextTrailingStockWidth, TextTrailingStockHeight})
+    for (QLineEdit* box :
+         {TextRootChord, TextTipChord, TextSpan, TextRibCount, TextStations, TextSweep, TextWashout,
+          TextWashoutAxis, TextSheeting, TextLeadingStockWidth, TextLeadingStockHeight,
+          TextTrailingStockWidth, TextTrailingStockHeight, TextTabPositions, TextTabWidth, TextTabBoard,
+          TextHoleCount, TextHoleMargin, TextKerf})
         connect(box, &QLineEdit::textChanged, this, update);
     for (QComboBox* box : {ComboRootProfile, ComboTipProfile})
         connect(box, &QComboBox::currentTextChanged, this, update);
+    for (QComboBox* box : {ComboLeadingStockShape, ComboTrailingStockShape, ComboHoleShape})
+        connect(box, &QComboBox::currentIndexChanged, this, update);
     connect(GridNotches, &QTableWidget::itemChanged, this, update);
     connect(ComboPaper, &QComboBox::currentIndexChanged, this, [this] { updateSheets(); });
     connect(OptionPortrait, &QRadioButton::toggled, this, [this] { updateSheets(); });
@@ -155,12 +182,12 @@ void WingRibsWindow::buildLayout()
         edit->setFixedWidth(width);
         return edit;
     };
-    const auto pair = [](QWidget* first, QWidget* second) {
+    const auto pair = [](QWidget* first, QWidget* second, const QString& between = QStringLiteral("×")) {
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(first);
-        layout->addWidget(new QLabel(QStringLiteral("×")));
+        layout->addWidget(new QLabel(between));
         layout->addWidget(second);
         layout->addStretch(1);
         return row;
@@ -219,6 +246,44 @@ void WingRibsWindow::buildLayout()
     TextTrailingStockHeight = box("TextTrailingStockHeight", 50);
     form->addRow(QStringLiteral("Baguette de bord de fuite (l × h mm)"),
                  pair(TextTrailingStockWidth, TextTrailingStockHeight));
+    // The stocks' sections, next to their sizes.
+    const auto shapeCombo = [](const char* name, const QStringList& items) {
+        auto* combo = named(new QComboBox, name);
+        combo->addItems(items);
+        return combo;
+    };
+    ComboLeadingStockShape =
+        shapeCombo("ComboLeadingStockShape", {QStringLiteral("Rectangle"), QStringLiteral("Triangle")});
+    ComboTrailingStockShape =
+        shapeCombo("ComboTrailingStockShape", {QStringLiteral("Rectangle"), QStringLiteral("Triangle")});
+    for (const auto& [row, combo] : {std::pair{form->rowCount() - 2, ComboLeadingStockShape},
+                                     std::pair{form->rowCount() - 1, ComboTrailingStockShape}}) {
+        auto* fields = form->itemAt(row, QFormLayout::FieldRole)->widget();
+        static_cast<QHBoxLayout*>(fields->layout())->insertWidget(3, combo);
+    }
+    TextTabWidth = box("TextTabWidth", 50);
+    TextTabWidth->setPlaceholderText(QStringLiteral("aucun"));
+    TextTabBoard = box("TextTabBoard", 50);
+    TextTabBoard->setToolTip(
+        QStringLiteral("Hauteur du point le plus bas de la nervure d'emplanture au-dessus du chantier."));
+    form->addRow(QStringLiteral("Pieds de gabarit : largeur (mm)"),
+                 pair(TextTabWidth, TextTabBoard, QStringLiteral("au-dessus du chantier")));
+    TextTabPositions = box("TextTabPositions", 120);
+    TextTabPositions->setToolTip(
+        QStringLiteral("Les positions des pieds en % de la corde, séparées par des espaces "
+                       "ou des points-virgules."));
+    form->addRow(QStringLiteral("Positions des pieds (% de la corde)"), TextTabPositions);
+    TextHoleCount = box("TextHoleCount", 50);
+    TextHoleCount->setPlaceholderText(QStringLiteral("aucun"));
+    TextHoleMargin = box("TextHoleMargin", 50);
+    ComboHoleShape = shapeCombo("ComboHoleShape", {QStringLiteral("Ronds"), QStringLiteral("Oblongs")});
+    auto* holes = pair(TextHoleCount, TextHoleMargin, QStringLiteral("marge"));
+    static_cast<QHBoxLayout*>(holes->layout())->insertWidget(3, ComboHoleShape);
+    form->addRow(QStringLiteral("Évidements : nombre (marge mm)"), holes);
+    TextKerf = box("TextKerf");
+    TextKerf->setToolTip(
+        QStringLiteral("Largeur brûlée par le laser : les contours sont décalés de sa moitié."));
+    form->addRow(QStringLiteral("Trait de coupe (mm)"), TextKerf);
 
     auto* notches = named(new QGroupBox(QStringLiteral("Encoches de longeron")), "FrameNotches");
     auto* notchLayout = new QVBoxLayout(notches);
@@ -370,18 +435,10 @@ Ribs::WingPanel WingRibsWindow::typedPanel() const
     panel.tipChord = typed(TextTipChord, QStringLiteral("tipChord"), QStringLiteral("Corde au saillant"));
     panel.span = typed(TextSpan, QStringLiteral("span"), QStringLiteral("Envergure"));
     // The stations, when given, replace the count, which is then theirs.
-    const QStringList stations =
-        TextStations->text().split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
-    for (const QString& station : stations)
-        panel.stations.append(typedNumber(station, QStringLiteral("stations"), QStringLiteral("Stations")));
+    panel.stations = typedList(TextStations, QStringLiteral("stations"), QStringLiteral("Stations"));
     if (panel.stations.isEmpty()) {
-        const double count =
-            typed(TextRibCount, QStringLiteral("ribCount"), QStringLiteral("Nombre de nervures"));
-        if (count != std::floor(count) || std::abs(count) > 1e6)
-            throw RibError(QStringLiteral("ribCount"),
-                           QStringLiteral("Nombre de nervures : « %1 » n'est pas un nombre entier")
-                               .arg(TextRibCount->text().trimmed()));
-        panel.ribCount = int(count);
+        panel.ribCount =
+            typedWhole(TextRibCount, QStringLiteral("ribCount"), QStringLiteral("Nombre de nervures"));
     } else {
         panel.ribCount = int(panel.stations.size());
     }
@@ -421,6 +478,27 @@ Ribs::WingPanel WingRibsWindow::typedPanel() const
                                            QStringLiteral("Baguette de bord de fuite : largeur")),
                                typedOrZero(TextTrailingStockHeight, QStringLiteral("trailingEdgeStock"),
                                            QStringLiteral("Baguette de bord de fuite : hauteur"))};
+    panel.leadingEdgeStock.shape = Ribs::StockShape(ComboLeadingStockShape->currentIndex());
+    panel.trailingEdgeStock.shape = Ribs::StockShape(ComboTrailingStockShape->currentIndex());
+    // Without a width there are no feet, and the other two fields are not read.
+    if (!IsBlank(TextTabWidth->text())) {
+        panel.jigTabs.width =
+            typed(TextTabWidth, QStringLiteral("jigTabs"), QStringLiteral("Pieds de gabarit : largeur"));
+        panel.jigTabs.board = typedOrZero(TextTabBoard, QStringLiteral("jigTabs"),
+                                          QStringLiteral("Pieds de gabarit : hauteur au-dessus du chantier"));
+        panel.jigTabs.positions.clear();
+        for (const double position :
+             typedList(TextTabPositions, QStringLiteral("jigTabs"), QStringLiteral("Positions des pieds")))
+            panel.jigTabs.positions.append(position / 100);
+    }
+    if (!IsBlank(TextHoleCount->text())) {
+        panel.lighteningHoles.count =
+            typedWhole(TextHoleCount, QStringLiteral("lighteningHoles"), QStringLiteral("Évidements"));
+        panel.lighteningHoles.margin =
+            typed(TextHoleMargin, QStringLiteral("lighteningHoles"), QStringLiteral("Évidements : marge"));
+        panel.lighteningHoles.shape = Ribs::HoleShape(ComboHoleShape->currentIndex());
+    }
+    panel.kerf = typedOrZero(TextKerf, QStringLiteral("kerf"), QStringLiteral("Trait de coupe"));
     return panel;
 }
 
@@ -449,6 +527,22 @@ void WingRibsWindow::showPanel(const Ribs::WingPanel& panel)
     TextLeadingStockHeight->setText(optional(panel.leadingEdgeStock.height));
     TextTrailingStockWidth->setText(optional(panel.trailingEdgeStock.width));
     TextTrailingStockHeight->setText(optional(panel.trailingEdgeStock.height));
+    ComboLeadingStockShape->setCurrentIndex(int(panel.leadingEdgeStock.shape));
+    ComboTrailingStockShape->setCurrentIndex(int(panel.trailingEdgeStock.shape));
+    // A panel without feet or holes shows the defaults it would get, ready to be given a width or count.
+    const Ribs::JigTabs tabs = panel.jigTabs.width != 0 ? panel.jigTabs : Ribs::JigTabs{};
+    QStringList positions;
+    for (const double position : tabs.positions)
+        positions.append(shown(position * 100));
+    TextTabPositions->setText(positions.join(QStringLiteral(" ; ")));
+    TextTabWidth->setText(optional(tabs.width));
+    TextTabBoard->setText(tabs.width != 0 ? shown(tabs.board) : QString());
+    const Ribs::LighteningHoles holes =
+        panel.lighteningHoles.count != 0 ? panel.lighteningHoles : Ribs::LighteningHoles{};
+    TextHoleCount->setText(holes.count != 0 ? QString::number(holes.count) : QString());
+    TextHoleMargin->setText(shown(holes.margin));
+    ComboHoleShape->setCurrentIndex(int(holes.shape));
+    TextKerf->setText(optional(panel.kerf));
     m_filling = false;
     UpdatePreview();
 }

@@ -104,6 +104,15 @@ private:
     QLineEdit* TextLeadingStockHeight = nullptr;
     QLineEdit* TextTrailingStockWidth = nullptr; // trailing-edge stock, mm
     QLineEdit* TextTrailingStockHeight = nullptr;
+    QComboBox* ComboLeadingStockShape = nullptr; // "Rectangle" or "Triangle"
+    QComboBox* ComboTrailingStockShape = nullptr;
+    QLineEdit* TextTabPositions = nullptr;   // jig tabs: % of the chord, blanks or semicolons between
+    QLineEdit* TextTabWidth = nullptr;       // mm; empty: no jig tabs
+    QLineEdit* TextTabBoard = nullptr;       // the root rib's lowest point above the board, mm
+    QLineEdit* TextHoleCount = nullptr;      // lightening holes in each rib, at most; empty: none
+    QLineEdit* TextHoleMargin = nullptr;     // wood kept round them, mm
+    QComboBox* ComboHoleShape = nullptr;     // "Ronds" or "Oblongs"
+    QLineEdit* TextKerf = nullptr;           // what the laser burns away, mm
     QComboBox* ComboPaper = nullptr;         // A4, A3, Letter
     QRadioButton* OptionPortrait = nullptr;  // sheets upright
     QRadioButton* OptionLandscape = nullptr; // sheets across

@@ -86,6 +86,10 @@ void TestRibsCommand::writes_data()
     QTest::newRow("pdf named by --format")
         << QStringList{"--format", "pdf", "--paper", "a3", "--portrait"} << "ribs.out"
         << "Nervures écrites : %1/ribs.out (10 nervures, 1 page)";
+    QTest::newRow("dxf of a panel to build, the thin tip without holes")
+        << QStringList{"--paper", "A3"} << "building.dxf"
+        << "Nervures écrites : %1/building.dxf (10 nervures)\n"
+           "Sans évidement (trop minces) : R8, R9, R10";
     QTest::newRow("svg by its suffix")
         << QStringList{"--landscape"} << "ribs.svg"
         << "Nervures écrites : %1/ribs-1.svg à %1/ribs-2.svg (10 nervures, 2 fichiers)";
@@ -102,10 +106,29 @@ void TestRibsCommand::writes()
     QVERIFY(json.open(QIODevice::WriteOnly));
     json.write(Panel);
     json.close();
+    if (file.startsWith(QLatin1String("building"))) {
+        QVERIFY(json.open(QIODevice::WriteOnly));
+        json.write(QByteArray(Panel).replace(
+            "\"sheeting\"", R"("trailingEdgeStock": {"width": 15, "height": 4, "shape": "triangle"},
+                "jigTabs": {"width": 6, "board": 5}, "lighteningHoles": {"count": 3, "margin": 4},
+                "kerf": 0.2, "sheeting")"));
+        json.close();
+    }
     const QString out = dir.filePath(file);
     QCOMPARE(run(QStringList{QStringLiteral("--collection"), m_collection->folder(), panel} + options +
                  QStringList{out}),
              0);
+    if (file.endsWith(QLatin1String(".dxf"))) {
+        QCOMPARE(m_out, said.arg(dir.path()) + QLatin1Char('\n'));
+        QFile dxf(out);
+        QVERIFY(dxf.open(QIODevice::ReadOnly));
+        const QByteArray code = dxf.readLine();
+        QCOMPARE(
+            QString::fromLatin1(code + dxf.readLine()),
+            QStringLiteral("999\nTrajets de coupe décalés pour un trait de coupe de 0,2 mm : contours 0,1 mm "
+                           "vers l'extérieur, évidements 0,1 mm vers l'intérieur\n"));
+        return;
+    }
     QCOMPARE(m_out, said.arg(dir.path()) + QLatin1Char('\n'));
     if (!file.endsWith(QLatin1String(".svg"))) {
         const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
@@ -139,6 +162,19 @@ void TestRibsCommand::refuses_data()
                                    << "Description du panneau : clé « spam » inconnue";
     QTest::newRow("chord refused") << QByteArray(Panel).replace("220", "-1") << QStringList() << 1
                                    << "Corde d'emplanture -1 mm : doit être supérieure à 0";
+    QTest::newRow("feet taller than the sheet")
+        << QByteArray(Panel).replace(
+               "\"sheeting\"",
+               "\"jigTabs\": {\"width\": 6, \"board\": 185, \"positions\": [0.15, 0.8]}, \"sheeting\"")
+        << QStringList() << 1 << "La nervure R1 debout sur ses pieds de gabarit fait 2";
+    QTest::newRow("jig tab under the spar")
+        << QByteArray(Panel).replace(
+               "\"sheeting\"",
+               "\"jigTabs\": {\"width\": 6, \"board\": 5, \"positions\": [0.3, 0.8]}, \"sheeting\"")
+        << QStringList() << 1
+        << "Pied de gabarit 1 (à 30 % de la corde) : sous l'encoche de longeron 1 de la nervure R1. Aucun "
+           "fichier "
+           "n'a été écrit.\n";
     QTest::newRow("unknown format") << QByteArray(Panel) << QStringList{"--format", "png"} << 1
                                     << "Format inconnu : png (pdf, svg ou dxf).\n";
     QTest::newRow("unknown paper") << QByteArray(Panel) << QStringList{"--paper", "A5"} << 1

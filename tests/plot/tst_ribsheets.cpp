@@ -10,6 +10,9 @@
 #include "RibSheets.h"
 #include "RunProgram.h"
 #include "ScriptedPrinters.h"
+#include "TemplateCanvas.h"
+
+#include "../ribs/OutlineChecks.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -62,13 +65,15 @@ QVector<Ribs::Rib> boxRibs(int count, double width, double height)
     return ribs;
 }
 
+QVector<QPointF> section(const QString& file)
+{
+    return AirfoilFile::read(QStringLiteral(PROFILS_TEST_DATA "/selig/") + file).points;
+}
+
 // A tapered panel of ten ribs from real sections: E387 at the root, MH32 at the tip, sheeted,
 // twisted and notched for a spar.
-QVector<Ribs::Rib> taperedRibs()
+Ribs::WingPanel taperedPanel()
 {
-    const auto section = [](const QString& file) {
-        return AirfoilFile::read(QStringLiteral(PROFILS_TEST_DATA "/selig/") + file).points;
-    };
     Ribs::WingPanel panel;
     panel.rootProfile = QStringLiteral("E387");
     panel.tipProfile = QStringLiteral("MH32");
@@ -79,7 +84,17 @@ QVector<Ribs::Rib> taperedRibs()
     panel.washout = 2;
     panel.sheeting = 1.5;
     panel.notches = {{0.3, 6, 3, true, true}};
+    return panel;
+}
+
+QVector<Ribs::Rib> ribsOf(const Ribs::WingPanel& panel)
+{
     return Ribs::ribSet(panel, {section(QStringLiteral("e387.dat")), section(QStringLiteral("mh32.dat"))});
+}
+
+QVector<Ribs::Rib> taperedRibs()
+{
+    return ribsOf(taperedPanel());
 }
 
 // The points a rib's outline is drawn through on the sheet: (x, y) at origin + (x, -y), the
@@ -112,6 +127,49 @@ QString python()
 
 const QString Queue = QStringLiteral("ProfilsPDF");
 
+// The text engraved inside a rib, written before its label: each rib of these panels has room.
+QStringList engravedText(const RibSheets& sheets, int rib)
+{
+    const RibSheets::Engraving& e = sheets.engraving(rib);
+    return e.points > 0 ? QStringList{e.text} : QStringList{};
+}
+
+// Reads every DXF file back with ezdxf: its audit, and its entities by kind with their layers.
+QJsonArray readDxf(const QStringList& files, bool* ok)
+{
+    const QString script = QStringLiteral(R"(
+import json, sys, ezdxf
+out = []
+for name in sys.argv[1:]:
+    doc = ezdxf.readfile(name)
+    sheet = {'version': doc.dxfversion, 'units': doc.header.get('$INSUNITS'), 'errors': len(doc.audit().errors),
+             'polylines': [], 'lines': [], 'texts': []}
+    for e in doc.modelspace():
+        if e.dxftype() == 'POLYLINE':
+            sheet['polylines'].append({'layer': e.dxf.layer, 'closed': e.is_closed,
+                'points': [[v.dxf.location[0], v.dxf.location[1]] for v in e.vertices]})
+        elif e.dxftype() == 'LINE':
+            sheet['lines'].append({'layer': e.dxf.layer, 'points': [[e.dxf.start[0], e.dxf.start[1]],
+                                                                     [e.dxf.end[0], e.dxf.end[1]]]})
+        elif e.dxftype() == 'TEXT':
+            sheet['texts'].append([e.dxf.layer, e.dxf.text])
+    out.append(sheet)
+print(json.dumps(out))
+)");
+    const QString said = runProgram(python(), QStringList{QStringLiteral("-c"), script} + files, ok);
+    if (!*ok)
+        qWarning("%s", qPrintable(said));
+    return QJsonDocument::fromJson(said.toUtf8()).array();
+}
+
+QVector<QPointF> pointsOf(const QJsonValue& value)
+{
+    QVector<QPointF> points;
+    for (const QJsonValue& p : value.toArray())
+        points.append({p.toArray()[0].toDouble(), p.toArray()[1].toDouble()});
+    return points;
+}
+
 } // namespace
 
 class TestRibSheets : public QObject
@@ -126,6 +184,10 @@ private slots:
     void pdfReadBack();
     void svgReadBack();
     void dxfReadBack();
+    void buildingSheetsReadBack_data();
+    void buildingSheetsReadBack();
+    void engravedInside();
+    void tabTooLongForTheSheet();
     void longRibOnPagesOfItsOwn();
     void unwritableWritesNothing();
     void printed_data();
@@ -242,6 +304,12 @@ void TestRibSheets::pdfReadBack()
         const QRegularExpression label(QStringLiteral("(^|\\n)%1\\s+corde\\s").arg(number));
         QVERIFY2(text.contains(label),
                  qPrintable(QStringLiteral("%1 not on page %2:\n%3").arg(number).arg(p.sheet + 1).arg(text)));
+        // The number and section engraved inside the rib print too.
+        QStringList words = sheets.engraving(p.rib).text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString& word : words)
+            word = QRegularExpression::escape(word);
+        QVERIFY2(text.contains(QRegularExpression(words.join(QStringLiteral("\\s+")))),
+                 qPrintable(sheets.engraving(p.rib).text + QStringLiteral(" not in:\n") + text));
     }
     qInfo("10 ribs of 220 to 140 mm on %d A4 sheets across", sheets.sheetCount());
 }
@@ -303,7 +371,7 @@ void TestRibSheets::svgReadBack()
             if (p.sheet != sheet)
                 continue;
             const Ribs::Rib& rib = m_tapered[p.rib];
-            labels.append(RibSheets::label(rib));
+            labels << engravedText(sheets, p.rib) << RibSheets::label(rib);
             QVERIFY(onThisSheet < paths.size());
             const double off = farthest(paths[onThisSheet], onSheet(rib, p.origin));
             QVERIFY2(off <= 0.01, qPrintable(QStringLiteral("%1: %2 mm off (%3 points for %4)")
@@ -387,7 +455,7 @@ print(json.dumps(out))
         for (const RibSheets::Placed& p : sheets.placed()) {
             if (p.sheet != sheet)
                 continue;
-            labels.append(RibSheets::label(m_tapered[p.rib]));
+            labels << engravedText(sheets, p.rib) << RibSheets::label(m_tapered[p.rib]);
             QVERIFY(k < contours.size());
             const double off = farthest(contours[k++], onSheet(m_tapered[p.rib], p.origin));
             QVERIFY2(off <= 0.01,
@@ -400,6 +468,265 @@ print(json.dumps(out))
     }
     QCOMPARE(outlines, 10);
     qInfo("DXF: %d Letter sheets, outline vertices within %.4f mm of their places", count, worst);
+}
+
+void TestRibSheets::buildingSheetsReadBack_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<int>("stockShape");
+    QTest::addColumn<int>("holeShape");
+    QTest::addColumn<double>("axis");
+    QTest::addColumn<double>("kerf");
+    QTest::newRow("E387 to MH32, triangular stock, round holes")
+        << "e387.dat"
+        << "mh32.dat" << int(Ribs::StockShape::Triangle) << int(Ribs::HoleShape::Round) << 0.25 << 0.0;
+    QTest::newRow("the same cut with a kerf of 0.2 mm")
+        << "e387.dat"
+        << "mh32.dat" << int(Ribs::StockShape::Triangle) << int(Ribs::HoleShape::Round) << 0.25 << 0.2;
+    QTest::newRow("NACA 2412, square stock, slots, turned about mid chord, kerf 0.2")
+        << "naca2412.dat"
+        << "naca2412.dat" << int(Ribs::StockShape::Rectangle) << int(Ribs::HoleShape::RoundedSlot) << 0.5
+        << 0.2;
+    QTest::newRow("clark Y to NACA 2412, about the leading edge")
+        << "clarky.dat"
+        << "naca2412.dat" << int(Ribs::StockShape::Rectangle) << int(Ribs::HoleShape::Round) << 0.0 << 0.1;
+}
+
+// The panel a builder cuts ribs from: 220 to 150 mm, 700 mm, 8 ribs, 3° of washout, 1.5 mm sheeting,
+// a 6 × 6 mm spar at 30 %, stocks, jig tabs, lightening holes. Read back from the DXF, each rib
+// stands on feet whose bottoms lie on one line, the board's, with its chord line at its twist to
+// it and its washout axis at one height above it for all; it meets the trailing-edge stock's
+// face; its holes keep the margin; its cut paths lie half the kerf outside the outline.
+void TestRibSheets::buildingSheetsReadBack()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, tip);
+    QFETCH(int, stockShape);
+    QFETCH(int, holeShape);
+    QFETCH(double, axis);
+    QFETCH(double, kerf);
+    Ribs::WingPanel panel;
+    panel.rootProfile = root;
+    panel.tipProfile = tip;
+    panel.rootChord = 220;
+    panel.tipChord = 150;
+    panel.span = 700;
+    panel.ribCount = 8;
+    panel.washout = 3;
+    panel.washoutAxis = axis;
+    panel.sweep = 40;
+    panel.sheeting = 1.5;
+    panel.notches = {{0.3, 6, 6, true, false}};
+    panel.leadingEdgeStock = {5, 5};
+    panel.trailingEdgeStock = {15, 4, Ribs::StockShape(stockShape)};
+    panel.jigTabs = {{0.15, 0.85}, 6, 5};
+    const double margin = 3;
+    panel.lighteningHoles = {3, margin, Ribs::HoleShape(holeShape)};
+    panel.kerf = kerf;
+    const QVector<Ribs::Rib> ribs = Ribs::ribSet(panel, {section(root), section(tip)});
+    const RibSheets sheets(ribs, Paper::A3, false);
+    const QString path = m_dir.filePath(QStringLiteral("building.dxf"));
+    RibFiles::write(sheets, TemplateFiles::Format::Dxf, path);
+    QStringList files;
+    for (int k = 0; k < sheets.pieceCount(); ++k)
+        files.append(RibFiles::piecePath(path, k, sheets.pieceCount()));
+    bool ok = false;
+    const QJsonArray read = readDxf(files, &ok);
+    QVERIFY2(ok, "ezdxf (Debian python3-ezdxf) could not read the files");
+    QCOMPARE(read.size(), sheets.pieceCount());
+
+    // The DXF says which offset its cut paths carry, in its opening comment.
+    QFile first(files.first());
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    const QByteArray code = first.readLine();
+    const QString comment = QString::fromLatin1(code + first.readLine()).trimmed();
+    QVERIFY2(kerf > 0
+                 ? comment.contains(
+                       QStringLiteral("trait de coupe de %1 mm").arg(QString::number(kerf).replace('.', ',')))
+                 : comment.contains(QStringLiteral("sans décalage")),
+             qPrintable(comment));
+    QVERIFY(comment.startsWith(QStringLiteral("999\n")));
+
+    const double height = sheets.sheetMm().height();
+    QVector<double> axisHeights;
+    int holesSeen = 0;
+    for (const RibSheets::Placed& p : sheets.placed()) {
+        const Ribs::Rib& rib = ribs[p.rib];
+        const QJsonObject dxf = read[p.sheet].toObject();
+        QCOMPARE(dxf[QStringLiteral("errors")].toInt(), 0);
+        // The rib's place in the DXF's frame, y up from the sheet's bottom.
+        const auto place = [&](const QPointF& q) {
+            return QPointF(p.origin.x() + q.x(), height - p.origin.y() + q.y());
+        };
+        // The rib's area, a hair wider for the rounding of the numbers written.
+        const QRectF area = QRectF(QPointF(p.area.left(), height - p.area.bottom()), p.area.size())
+                                .adjusted(-0.01, -0.01, 0.01, 0.01);
+        QVector<QVector<QPointF>> loops;
+        for (const QJsonValue& v : dxf[QStringLiteral("polylines")].toArray()) {
+            const QJsonObject polyline = v.toObject();
+            const QVector<QPointF> points = pointsOf(polyline[QStringLiteral("points")]);
+            if (polyline[QStringLiteral("layer")].toString() == QLatin1String("CONTOUR") &&
+                area.contains(QPolygonF(points).boundingRect()))
+                loops.append(points);
+        }
+        QVERIFY2(!loops.isEmpty(), qPrintable(rib.number));
+        std::sort(loops.begin(), loops.end(), [](const auto& a, const auto& b) {
+            return QPolygonF(a).boundingRect().width() > QPolygonF(b).boundingRect().width();
+        });
+        const QVector<QPointF> outline = loops.takeFirst();
+        QCOMPARE(loops.size(), rib.holes.size());
+        holesSeen += int(loops.size());
+
+        QVector<QLineF> marks;
+        for (const QJsonValue& v : dxf[QStringLiteral("lines")].toArray()) {
+            const QVector<QPointF> ends = pointsOf(v.toObject()[QStringLiteral("points")]);
+            if (v.toObject()[QStringLiteral("layer")].toString() == QLatin1String("REPERES") &&
+                area.contains(ends[0]) && area.contains(ends[1]))
+                marks.append(QLineF(ends[0], ends[1]));
+        }
+        // The chord line is the mark as long as the chord, drawn from the leading edge aft.
+        const auto chordLine = std::find_if(marks.begin(), marks.end(), [&](const QLineF& l) {
+            return std::abs(l.length() - rib.chord) < 0.01;
+        });
+        QVERIFY2(chordLine != marks.end(), qPrintable(rib.number));
+        QLineF chord = *chordLine;
+        if (chord.p1().x() > chord.p2().x())
+            chord = QLineF(chord.p2(), chord.p1());
+
+        // The feet's bottoms: the cut path's edges of a millimetre or more lying low (within
+        // 0.5 mm of its lowest point); their ends must lie on one line.
+        double lowest = INFINITY;
+        for (const QPointF& q : outline)
+            lowest = std::min(lowest, q.y());
+        QVector<QPointF> bottoms;
+        for (int i = 0; i < outline.size(); ++i) {
+            const QPointF a = outline[i], b = outline[(i + 1) % outline.size()];
+            if (a.y() < lowest + 0.5 && b.y() < lowest + 0.5 && std::abs(b.x() - a.x()) >= 1)
+                bottoms << a << b;
+        }
+        double spread = 0;
+        for (const QPointF& q : bottoms)
+            spread = std::max(spread, q.y() - lowest);
+        QVERIFY2(spread <= 0.05,
+                 qPrintable(QStringLiteral("%1: feet %2 mm off one line").arg(rib.number).arg(spread)));
+        int feet = 0;
+        std::sort(bottoms.begin(), bottoms.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+        for (int i = 0; i < bottoms.size(); ++i)
+            feet += i == 0 || bottoms[i].x() - bottoms[i - 1].x() > 6 + kerf + 1 ? 1 : 0;
+        QCOMPARE(feet, 2);
+        // The board's line lies on the feet's bottoms (half the kerf above the cut path's).
+        const auto boardLine = std::find_if(marks.begin(), marks.end(), [&](const QLineF& l) {
+            return std::abs(l.y1() - (lowest + kerf / 2)) < 0.01 && std::abs(l.y2() - l.y1()) < 0.01;
+        });
+        QVERIFY2(
+            boardLine != marks.end(),
+            qPrintable(QStringLiteral("%1: no board line at %2 mm").arg(rib.number).arg(lowest + kerf / 2)));
+        // y is up in the DXF: a rib turned nose down rises from its leading edge aft.
+        const double degrees = std::atan2(chord.dy(), chord.dx()) * 180 / M_PI;
+        QVERIFY2(std::abs(degrees - rib.twist) <= 0.05,
+                 qPrintable(QStringLiteral("%1: chord at %2° to the board, twist %3°")
+                                .arg(rib.number)
+                                .arg(degrees)
+                                .arg(rib.twist)));
+        axisHeights.append(chord.pointAt(axis).y() - boardLine->y1());
+
+        // The trailing-edge stock's face: chord - 15 mm aft of the leading edge along the chord.
+        const QPointF along = (chord.p2() - chord.p1()) / chord.length();
+        double aftMost = -INFINITY;
+        for (const QPointF& q : outline)
+            aftMost = std::max(aftMost, QPointF::dotProduct(q - chord.p1(), along));
+        QVERIFY2(std::abs(aftMost - (rib.chord - 15 + kerf / 2)) <= 0.05,
+                 qPrintable(QStringLiteral("%1 ends %2 mm along its chord").arg(rib.number).arg(aftMost)));
+
+        // The cut paths against the rib's own outline and holes at their place.
+        QVector<QPointF> trueOutline;
+        for (const QPointF& q : rib.outline)
+            trueOutline.append(place(q));
+        for (const QPointF& q : outline) {
+            const double d = OutlineChecks::distanceToOutline(q, trueOutline);
+            QVERIFY2(std::abs(d - kerf / 2) <= 0.01,
+                     qPrintable(QStringLiteral("%1: %2 mm from the outline").arg(rib.number).arg(d)));
+            QVERIFY(kerf == 0 || !QPolygonF(trueOutline).containsPoint(q, Qt::OddEvenFill));
+        }
+        for (int h = 0; h < loops.size(); ++h) {
+            QVERIFY2(OutlineChecks::distanceBetween(loops[h], outline) >= margin + kerf - 0.01,
+                     qPrintable(rib.number));
+            for (int k = 0; k < h; ++k)
+                QVERIFY(OutlineChecks::distanceBetween(loops[h], loops[k]) >= margin + kerf - 0.01);
+            double fromTrue = INFINITY;
+            for (const QVector<QPointF>& hole : rib.holes) {
+                QVector<QPointF> placed;
+                for (const QPointF& q : hole)
+                    placed.append(place(q));
+                fromTrue = std::min(fromTrue, OutlineChecks::distanceToOutline(loops[h].first(), placed));
+            }
+            QVERIFY2(std::abs(fromTrue - kerf / 2) <= 0.01, qPrintable(rib.number));
+        }
+    }
+    QVERIFY(holesSeen >= ribs.size());
+    for (const double h : axisHeights)
+        QVERIFY2(std::abs(h - axisHeights.first()) <= 0.05,
+                 qPrintable(QStringLiteral("%1 against %2").arg(h).arg(axisHeights.first())));
+
+    // A real reader renders the SVG of the same sheets.
+    const QString svg = m_dir.filePath(QStringLiteral("building.svg"));
+    RibFiles::write(sheets, TemplateFiles::Format::Svg, svg);
+    const QString png = m_dir.filePath(QStringLiteral("building.png"));
+    bool rendered = false;
+    runProgram(QStringLiteral("rsvg-convert"),
+               {QStringLiteral("-o"), png, RibFiles::piecePath(svg, 0, sheets.pieceCount())}, &rendered);
+    QVERIFY2(rendered && QImage(png).width() > 500,
+             "rsvg-convert (Debian librsvg2-bin) did not render the sheet");
+}
+
+// The rib's number and section, engraved inside the outline where they fit, clear of its holes
+// and of its chord line.
+void TestRibSheets::engravedInside()
+{
+    const RibSheets sheets(m_tapered, Paper::A4, false);
+    QCOMPARE(sheets.engraving(0).text, QStringLiteral("R1  E387"));
+    QCOMPARE(sheets.engraving(1).text, QStringLiteral("R2  E387 89 % + MH32 11 %"));
+    for (int i = 0; i < m_tapered.size(); ++i) {
+        const RibSheets::Engraving& e = sheets.engraving(i);
+        QVERIFY2(e.points >= 4, qPrintable(m_tapered[i].number));
+        const QRectF box(e.topLeft, textSizeMm(e.text, e.points, false));
+        QPolygonF outline;
+        for (const QPointF& p : m_tapered[i].outline)
+            outline.append(QPointF(p.x(), -p.y()));
+        for (const QPointF& corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+            QVERIFY(outline.containsPoint(corner, Qt::OddEvenFill));
+        const QLineF chord(QPointF(m_tapered[i].leadingEdge.x(), -m_tapered[i].leadingEdge.y()),
+                           QPointF(m_tapered[i].trailingEdge.x(), -m_tapered[i].trailingEdge.y()));
+        for (const double x : {box.left(), box.right()}) {
+            const double y = chord.y1() + chord.dy() * (x - chord.x1()) / chord.dx();
+            QVERIFY(y > box.bottom() || y < box.top());
+        }
+    }
+}
+
+// A rib standing on feet taller than the sheet is refused by name: nothing is laid out.
+void TestRibSheets::tabTooLongForTheSheet()
+{
+    Ribs::WingPanel panel = taperedPanel();
+    panel.ribCount = 4;
+    // The sheeted tip ends at 121 mm of its 140: its aft foot stands at 80 %.
+    panel.jigTabs = {{0.15, 0.8}, 6, 185};
+    const QVector<Ribs::Rib> ribs = ribsOf(panel);
+    try {
+        RibSheets(ribs, Paper::A4, false);
+        QFAIL("laid out");
+    } catch (const TemplateError& e) {
+        // The root rib is the tallest: 185 mm of feet under its 20 mm of depth.
+        QVERIFY2(
+            e.message().startsWith(QStringLiteral("La nervure R1 debout sur ses pieds de gabarit fait 2")),
+            qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("plus que les 200 mm de la planche")),
+                 qPrintable(e.message()));
+    }
+    // On A3 across (287 mm high) the same ribs stand whole, one row a sheet: R1, R2, then R3 and R4
+    // side by side (167 + 5 + 140 mm of 410).
+    QCOMPARE(RibSheets(ribs, Paper::A3, false).sheetCount(), 3);
 }
 
 // A rib of 600 mm between two short ones on A4 across: the first sheet holds R1, R2 takes three

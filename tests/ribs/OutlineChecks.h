@@ -56,6 +56,18 @@ inline double distanceToOutline(QPointF p, const QVector<QPointF>& outline)
     return nearest;
 }
 
+// Distance between two closed outlines that do not cross: from each one's points to the other's
+// edges.
+inline double distanceBetween(const QVector<QPointF>& a, const QVector<QPointF>& b)
+{
+    double nearest = INFINITY;
+    for (const QPointF& p : a)
+        nearest = std::min(nearest, distanceToOutline(p, b));
+    for (const QPointF& p : b)
+        nearest = std::min(nearest, distanceToOutline(p, a));
+    return nearest;
+}
+
 inline double signedArea(const QVector<QPointF>& outline)
 {
     double sum = 0;

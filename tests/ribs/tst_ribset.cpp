@@ -40,6 +40,17 @@ private slots:
     void stockCutouts_data();
     void stockCutouts();
     void taperedPanel();
+    void ribsMeetTheStock_data();
+    void ribsMeetTheStock();
+    void triangularSeat();
+    void sectionNames();
+    void lighteningHoles_data();
+    void lighteningHoles();
+    void tooThinForAHole();
+    void jigTabs_data();
+    void jigTabs();
+    void kerf_data();
+    void kerf();
     void refusals_data();
     void refusals();
 };
@@ -457,6 +468,312 @@ void TestRibSet::taperedPanel()
 
 namespace {
 
+// The rib's outline in its own frame, the twist taken off.
+QVector<QPointF> untwisted(const Rib& rib, double axis)
+{
+    return turned(rib.outline, QPointF(axis * rib.chord, 0), -rib.twist);
+}
+
+double largestX(const QVector<QPointF>& points)
+{
+    double x = -INFINITY;
+    for (const QPointF& p : points)
+        x = std::max(x, p.x());
+    return x;
+}
+
+} // namespace
+
+void TestRibSet::ribsMeetTheStock_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<double>("chord");
+    QTest::addColumn<double>("sheeting");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<double>("washout");
+    // The sheeted NACA 2412 of 225 mm closes near 205 mm: a 15 mm stock stands 5 mm aft of that.
+    // The sheeted e387 of 225 mm closes short of a 15 mm stock's face.
+    QTest::newRow("knife point short of a 15 mm stock")
+        << "e387" << 225.0 << 1.5 << 15.0 << 4.0 << int(StockShape::Rectangle) << 0.0;
+    QTest::newRow("the same, triangular stock, 3° washout")
+        << "e387" << 225.0 << 1.5 << 15.0 << 4.0 << int(StockShape::Triangle) << 3.0;
+    QTest::newRow("NACA 2412 reaching a stock taller than it")
+        << "NACA 2412" << 225.0 << 1.5 << 15.0 << 4.0 << int(StockShape::Rectangle) << 2.0;
+    QTest::newRow("thin tip, stock lower than the section")
+        << "NACA 0009" << 150.0 << 1.5 << 12.0 << 1.0 << int(StockShape::Rectangle) << 2.0;
+    QTest::newRow("wide stock the rib reaches by itself")
+        << "NACA 2412" << 220.0 << 1.5 << 40.0 << 3.0 << int(StockShape::Rectangle) << 0.0;
+    QTest::newRow("e387, no sheeting, triangle")
+        << "e387" << 200.0 << 0.0 << 20.0 << 3.0 << int(StockShape::Triangle) << 0.0;
+}
+
+// Whatever the sheeting leaves near the trailing edge, the rib ends on the stock's face, square to
+// its chord, over a height of at least what the section and the stock's face have in common (or
+// all the rib has there, when it reaches the face by itself).
+void TestRibSet::ribsMeetTheStock()
+{
+    QFETCH(QString, profile);
+    QFETCH(double, chord);
+    QFETCH(double, sheeting);
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(int, shape);
+    QFETCH(double, washout);
+    WingPanel panel = plainPanel(profile, chord, sheeting);
+    panel.washout = washout;
+    const double faceX = chord - width;
+    const Rib bare = ribsOf(panel).last();
+    panel.trailingEdgeStock = {width, height, StockShape(shape)};
+    const Rib rib = ribsOf(panel).last();
+    QCOMPARE(rib.twist, washout);
+    const QVector<QPointF> outline = untwisted(rib, panel.washoutAxis);
+    // A rib deeper than the stock at its face keeps forks above and below it; any other ends on
+    // the face.
+    const QVector<double> reached = crossings(untwisted(bare, panel.washoutAxis), faceX - 0.01);
+    const bool forks = reached.size() >= 2 && reached.last() - reached.first() > height;
+    const double end = largestX(outline);
+    QVERIFY2(forks ? end > faceX : std::abs(end - faceX) <= 0.05,
+             qPrintable(QString("ends at %1 mm, the stock's face at %2 mm").arg(end).arg(faceX)));
+    QCOMPARE(selfCrossings(outline), 0);
+    // The end is the face itself: two corners on it, one above the other.
+    QVector<double> onFace;
+    for (const QPointF& p : outline) {
+        if (std::abs(p.x() - faceX) <= 0.05)
+            onFace.append(p.y());
+    }
+    QVERIFY2(onFace.size() >= 2, qPrintable(describe(outline.mid(0, 4))));
+    if (QTest::currentDataTag() == QByteArray("knife point short of a 15 mm stock"))
+        QVERIFY(reached.isEmpty());
+    std::sort(onFace.begin(), onFace.end());
+    const QVector<QPointF> skin = turned(rib.section, QPointF(0.25 * chord, 0), -washout);
+    const QVector<double> section = crossings(skin, faceX);
+    const double middle = (section.first() + section.last()) / 2;
+    const double expected = reached.size() >= 2 ? std::min(height, reached.last() - reached.first())
+                                                : std::min(middle + height / 2, section.last()) -
+                                                      std::max(middle - height / 2, section.first());
+    QVERIFY2(onFace.last() - onFace.first() >= expected - Tolerance,
+             qPrintable(QString("%1 mm high on the face, %2 expected")
+                            .arg(onFace.last() - onFace.first())
+                            .arg(expected)));
+    // The rib stays within the section, carried on or not.
+    for (const QPointF& p : outline)
+        QVERIFY(inside(p, skin) || distanceToOutline(p, skin) < 1e-3);
+    // Forward of the stock's last 30 mm the sheeting is as it was.
+    for (const QPointF& p : outline) {
+        if (p.x() < faceX - 30)
+            QVERIFY(distanceToOutline(p, skin) >= sheeting - Tolerance);
+    }
+}
+
+// A triangular stock pointed at the trailing edge: where the rib reaches past the face (no
+// sheeting), the seat follows the triangle's sides and nothing of the rib is left inside it.
+void TestRibSet::triangularSeat()
+{
+    WingPanel panel = plainPanel("NACA 2412", 220, 0);
+    panel.trailingEdgeStock = {30, 4, StockShape::Triangle};
+    const Rib rib = ribsOf(panel).first();
+    const double faceX = 190;
+    const QVector<double> skin = crossings(rib.section, faceX);
+    const double middle = (skin.first() + skin.last()) / 2;
+    const QVector<double> atEdge = crossings(rib.section, 219.999);
+    const QPointF apex(220, (atEdge.first() + atEdge.last()) / 2);
+    const QPointF top(faceX, middle + 2), bottom(faceX, middle - 2);
+    QVERIFY2(hasPointNear(rib.outline, top) && hasPointNear(rib.outline, bottom),
+             qPrintable(describe(rib.outline.mid(0, 8))));
+    const QVector<QPointF> triangle{bottom, apex, top};
+    for (const QPointF& p : rib.outline) {
+        if (!inside(p, triangle))
+            continue;
+        QVERIFY2(distanceToOutline(p, triangle) < 1e-3, qPrintable(describe({p})));
+    }
+    // Forks above and below the stock reach aft past the face along its sides.
+    QVERIFY(largestX(rib.outline) > faceX + 10);
+}
+
+// The section's name engraved on each rib: the profile of a one-section panel, else the blend.
+void TestRibSet::sectionNames()
+{
+    WingPanel panel = taperedWing();
+    panel.stations = {0, 150, 600};
+    const QVector<Rib> ribs = ribsOf(panel);
+    QCOMPARE(ribs[0].sectionName, QString("NACA 2412"));
+    QCOMPARE(ribs[1].sectionName, QString("NACA 2412 75 % + NACA 0009 25 %"));
+    QCOMPARE(ribs[2].sectionName, QString("NACA 0009"));
+    QCOMPARE(ribsOf(plainPanel("e387", 200, 0)).last().sectionName, QString("e387"));
+}
+
+void TestRibSet::lighteningHoles_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("margin");
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<double>("washout");
+    QTest::addColumn<int>("fewest"); // holes the root rib gets at least
+    QTest::newRow("three round, 3 mm") << 3 << 3.0 << int(HoleShape::Round) << 0.0 << 2;
+    QTest::newRow("two slots, 2 mm, twisted") << 2 << 2.0 << int(HoleShape::RoundedSlot) << 3.0 << 2;
+    QTest::newRow("five round, 4 mm") << 5 << 4.0 << int(HoleShape::Round) << 2.0 << 3;
+    QTest::newRow("one slot") << 1 << 3.0 << int(HoleShape::RoundedSlot) << 0.0 << 1;
+}
+
+// Holes between the spar and the trailing-edge stock keep the margin to the rib's outline
+// (sheeting, notches, seat, feet) and to each other, and none is smaller than 3 mm.
+void TestRibSet::lighteningHoles()
+{
+    QFETCH(int, count);
+    QFETCH(double, margin);
+    QFETCH(int, shape);
+    QFETCH(double, washout);
+    QFETCH(int, fewest);
+    WingPanel panel = taperedWing();
+    panel.washout = washout;
+    panel.notches = {{0.3, 6, 3, true, true}};
+    panel.trailingEdgeStock = {15, 4, StockShape::Triangle};
+    panel.leadingEdgeStock = {5, 5};
+    panel.jigTabs = {{0.15, 0.85}, 6, 5};
+    panel.lighteningHoles = {count, margin, HoleShape(shape)};
+    const QVector<Rib> ribs = ribsOf(panel);
+    QVERIFY2(ribs.first().holes.size() >= fewest, qPrintable(QString::number(ribs.first().holes.size())));
+    for (const Rib& rib : ribs) {
+        QVERIFY(rib.holes.size() <= count);
+        QCOMPARE(rib.note.isEmpty(), !rib.holes.isEmpty());
+        for (int i = 0; i < rib.holes.size(); ++i) {
+            const QVector<QPointF>& hole = rib.holes[i];
+            QVERIFY(signedArea(hole) > 0);
+            QVERIFY(inside(hole.first(), rib.outline));
+            const double d = distanceBetween(hole, rib.outline);
+            QVERIFY2(d >= margin - 0.01,
+                     qPrintable(QString("%1 hole %2: %3 mm").arg(rib.number).arg(i + 1).arg(d)));
+            for (int j = 0; j < i; ++j)
+                QVERIFY(distanceBetween(hole, rib.holes[j]) >= margin - 0.01);
+            // Aft of the spar and forward of the stock's face.
+            for (const QPointF& p : turned(hole, QPointF(0.25 * rib.chord, 0), -rib.twist)) {
+                QVERIFY(p.x() >= 0.3 * rib.chord + 3 + margin - 0.01);
+                QVERIFY(p.x() <= rib.chord - 15 - margin + 0.01);
+            }
+            double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+            for (const QPointF& p : hole) {
+                x0 = std::min(x0, p.x());
+                x1 = std::max(x1, p.x());
+                y0 = std::min(y0, p.y());
+                y1 = std::max(y1, p.y());
+            }
+            QVERIFY(std::min(x1 - x0, y1 - y0) >= 3 - 0.01);
+        }
+    }
+}
+
+// A rib too thin for the smallest hole gets none, and says so.
+void TestRibSet::tooThinForAHole()
+{
+    WingPanel panel = plainPanel("NACA 0009", 60, 1.5);
+    panel.lighteningHoles = {2, 3, HoleShape::Round};
+    const Rib rib = ribsOf(panel).first();
+    QVERIFY(rib.holes.isEmpty());
+    QCOMPARE(rib.note, QString("sans évidement : trop mince"));
+    panel.rootChord = panel.tipChord = 250;
+    QVERIFY(ribsOf(panel).first().note.isEmpty());
+}
+
+void TestRibSet::jigTabs_data()
+{
+    QTest::addColumn<double>("washout");
+    QTest::addColumn<double>("axis");
+    QTest::addColumn<double>("board");
+    QTest::addColumn<QVector<double>>("positions");
+    QTest::newRow("3° about the quarter chord") << 3.0 << 0.25 << 5.0 << QVector<double>{0.15, 0.85};
+    QTest::newRow("-2° about the leading edge") << -2.0 << 0.0 << 8.0 << QVector<double>{0.2, 0.5, 0.8};
+    QTest::newRow("4° about the trailing edge") << 4.0 << 1.0 << 12.0 << QVector<double>{0.15, 0.85};
+}
+
+// Every rib stands on feet reaching down to one board line, the same height under the washout
+// axis for all: the root rib's lowest point `board` above it. Each foot is a rectangle of the
+// width asked, square to the board, with the rib's underside across it to cut it off.
+void TestRibSet::jigTabs()
+{
+    QFETCH(double, washout);
+    QFETCH(double, axis);
+    QFETCH(double, board);
+    QFETCH(QVector<double>, positions);
+    WingPanel panel = taperedWing();
+    panel.notches = {{0.35, 6, 3, true, false}};
+    panel.washout = washout;
+    panel.washoutAxis = axis;
+    panel.sweep = 30;
+    panel.jigTabs = {positions, 6, board};
+    const QVector<Rib> ribs = ribsOf(panel);
+    panel.jigTabs = {};
+    const QVector<Rib> without = ribsOf(panel);
+    double rootLowest = INFINITY;
+    for (const QPointF& p : without.first().outline)
+        rootLowest = std::min(rootLowest, p.y());
+    for (int r = 0; r < ribs.size(); ++r) {
+        const Rib& rib = ribs[r];
+        QCOMPARE(rib.board.y1(), rib.board.y2());
+        QVERIFY(std::abs(rib.board.y1() - (rootLowest - board)) < 1e-6);
+        QCOMPARE(rib.tabCuts.size(), positions.size());
+        QCOMPARE(selfCrossings(rib.outline), 0);
+        // The feet's bottoms: two corners each on the board line.
+        QVector<QPointF> onBoard;
+        for (const QPointF& p : rib.outline) {
+            if (std::abs(p.y() - rib.board.y1()) < 1e-3)
+                onBoard.append(p);
+        }
+        QCOMPARE(onBoard.size(), 2 * positions.size());
+        const QPointF pivot(axis * rib.chord, 0);
+        for (int i = 0; i < positions.size(); ++i) {
+            const double centre = turned(QPointF(positions[i] * rib.chord, 0), pivot, rib.twist).x();
+            QVERIFY(hasPointNear(onBoard, QPointF(centre - 3, rib.board.y1())));
+            QVERIFY(hasPointNear(onBoard, QPointF(centre + 3, rib.board.y1())));
+            // The cut line is the rib's own underside, from one side of the foot to the other.
+            const QVector<QPointF>& cutLine = rib.tabCuts[i];
+            QVERIFY(std::abs(cutLine.first().x() - (centre - 3)) < 1e-9);
+            QVERIFY(std::abs(cutLine.last().x() - (centre + 3)) < 1e-9);
+            for (const QPointF& p : cutLine)
+                QVERIFY(distanceToOutline(p, without[r].outline) < Tolerance);
+        }
+        // Away from the feet, the rib is the rib without them.
+        QCOMPARE(rib.holes.size(), without[r].holes.size());
+    }
+}
+
+void TestRibSet::kerf_data()
+{
+    QTest::addColumn<double>("kerf");
+    QTest::newRow("0.2 mm") << 0.2;
+    QTest::newRow("0.15 mm") << 0.15;
+    QTest::newRow("none") << 0.0;
+}
+
+// The cutter's paths lie half the kerf outside the outline and inside the holes.
+void TestRibSet::kerf()
+{
+    QFETCH(double, kerf);
+    WingPanel panel = taperedWing();
+    panel.lighteningHoles = {3, 3, HoleShape::Round};
+    panel.jigTabs = {{0.15, 0.85}, 6, 5};
+    panel.kerf = kerf;
+    const Rib rib = ribsOf(panel).first();
+    const QVector<QPointF> path = cutPath(rib);
+    for (const QPointF& p : path) {
+        QVERIFY(kerf == 0 || !inside(p, rib.outline));
+        QVERIFY2(std::abs(distanceToOutline(p, rib.outline) - kerf / 2) <= 0.005,
+                 qPrintable(QString::number(distanceToOutline(p, rib.outline))));
+    }
+    const QVector<QVector<QPointF>> holes = cutHoles(rib);
+    QCOMPARE(holes.size(), rib.holes.size());
+    QVERIFY(!holes.isEmpty());
+    for (int i = 0; i < holes.size(); ++i) {
+        for (const QPointF& p : holes[i]) {
+            QVERIFY(kerf == 0 || inside(p, rib.holes[i]));
+            QVERIFY(std::abs(distanceToOutline(p, rib.holes[i]) - kerf / 2) <= 0.005);
+        }
+    }
+}
+
+namespace {
+
 Edit onPanel(const std::function<void(WingPanel&)>& change)
 {
     return [change](WingPanel& panel, PanelSections&) { change(panel); };
@@ -497,6 +814,11 @@ Edit stocks(const StockCutout& leadingEdge, const StockCutout& trailingEdge)
         panel.leadingEdgeStock = leadingEdge;
         panel.trailingEdgeStock = trailingEdge;
     });
+}
+
+Edit tabs(const JigTabs& tabs)
+{
+    return onPanel([tabs](WingPanel& panel) { panel.jigTabs = tabs; });
 }
 
 void row(const char* name, const Edit& edit, const char* field, const char* message)
@@ -587,6 +909,38 @@ void TestRibSet::refusals_data()
     row("stocks longer than the tip chord together", stocks({80, 5}, {70, 3}), "trailingEdgeStock",
         "Découpes de bord d'attaque et de fuite : 80 + 70 mm de large : la nervure R9 n'a que 148,9 mm de "
         "corde");
+    row("one jig tab", tabs({{0.5}, 6, 5}), "jigTabs",
+        "Pieds de gabarit : il en faut au moins 2 pour que la nervure tienne son vrillage (1 donné)");
+    row("jig tab at the trailing edge", tabs({{0.15, 1}, 6, 5}), "jigTabs",
+        "Pied de gabarit 2 : position 100 % : doit être comprise entre 0 et 100 % de la corde, bornes "
+        "exclues");
+    row("jig tabs without width", tabs({{0.15, 0.85}, -6, 5}), "jigTabs",
+        "Pieds de gabarit : largeur -6 mm : doit être supérieure à 0");
+    row("board below nothing", tabs({{0.15, 0.85}, 6, -1}), "jigTabs",
+        "Pieds de gabarit : hauteur au-dessus du chantier -1 mm : ne peut pas être négative");
+    row("jig tab under the spar", tabs({{0.3, 0.85}, 6, 5}), "jigTabs",
+        "Pied de gabarit 1 (à 30 % de la corde) : sous l'encoche de longeron 1 de la nervure R1");
+    row("jig tab under the trailing-edge stock", onPanel([](WingPanel& p) {
+            p.jigTabs = {{0.15, 0.9}, 6, 5};
+            p.trailingEdgeStock = {20, 3};
+        }),
+        "jigTabs",
+        "Pied de gabarit 2 (à 90 % de la corde) : sous la baguette de bord de fuite de la nervure R1");
+    row("jig tab off the rib's closed end", tabs({{0.15, 0.97}, 6, 5}), "jigTabs",
+        "Pied de gabarit 2 (à 97 % de la corde) : hors de la nervure R1 (de 1,5 à 211 mm)");
+    row("board too close under the root", tabs({{0.15, 0.85}, 6, 0.5}), "jigTabs",
+        "Pieds de gabarit : la nervure R1 descend à 0,5 mm du chantier ; il faut une hauteur au-dessus du "
+        "chantier d'au moins 1 mm");
+    row("too many holes", onPanel([](WingPanel& p) {
+            p.lighteningHoles = {25, 3, HoleShape::Round};
+        }),
+        "lighteningHoles", "Évidements : nombre 25 : doit être compris entre 0 et 20");
+    row("holes without margin", onPanel([](WingPanel& p) {
+            p.lighteningHoles = {3, 0, HoleShape::Round};
+        }),
+        "lighteningHoles", "Évidements : marge 0 mm : doit être supérieure à 0");
+    row("kerf too wide", onPanel([](WingPanel& p) { p.kerf = 2.5; }), "kerf",
+        "Largeur du trait de coupe 2,5 mm : doit être comprise entre 0 et 2 mm");
 }
 
 // A description that cannot be built is refused with a message naming the field, and the field's

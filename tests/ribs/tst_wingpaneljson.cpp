@@ -4,6 +4,8 @@
 
 #include "../geom/SectionSamples.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace Ribs;
@@ -17,6 +19,7 @@ class TestWingPanelJson : public QObject
 private slots:
     void readsExample();
     void defaults();
+    void savedBeforeReadsUnchanged();
     void roundTrip_data();
     void roundTrip();
     void refusals_data();
@@ -117,6 +120,32 @@ void TestWingPanelJson::roundTrip_data()
     odd.washoutAxis = 0.4;
     odd.notches.append({0.65, 3.2, 1.6, false, true});
     QTest::newRow("forward sweep, wash-in, two notches") << odd;
+    WingPanel building = examplePanel();
+    building.trailingEdgeStock.shape = StockShape::Triangle;
+    building.jigTabs = {{0.1, 0.5, 0.9}, 8, 12.5};
+    building.lighteningHoles = {4, 2.5, HoleShape::RoundedSlot};
+    building.kerf = 0.15;
+    QTest::newRow("triangular stock, three feet, slots, kerf") << building;
+    WingPanel feet = examplePanel();
+    feet.jigTabs.width = 6;
+    feet.lighteningHoles.count = 2;
+    QTest::newRow("feet and holes at their defaults") << feet;
+}
+
+// A panel written before stock shapes, jig tabs, holes and kerf existed reads as a panel with
+// none of them, and is written back with the same keys it had.
+void TestWingPanelJson::savedBeforeReadsUnchanged()
+{
+    const WingPanel panel = wingPanelFromJson(Example);
+    QCOMPARE(panel, examplePanel());
+    QCOMPARE(panel.trailingEdgeStock.shape, StockShape::Rectangle);
+    QCOMPARE(panel.jigTabs.width, 0.0);
+    QCOMPARE(panel.lighteningHoles.count, 0);
+    QCOMPARE(panel.kerf, 0.0);
+    const QJsonObject written = QJsonDocument::fromJson(wingPanelToJson(panel)).object();
+    QStringList keys = QJsonDocument::fromJson(Example).object().keys();
+    QCOMPARE(written.keys(), keys);
+    QCOMPARE(written["trailingEdgeStock"].toObject().keys(), (QStringList{"height", "width"}));
 }
 
 void TestWingPanelJson::roundTrip()
@@ -174,6 +203,27 @@ void TestWingPanelJson::refusals_data()
         "leadingEdgeStock", "clé « height » dans « leadingEdgeStock » manquante");
     row("stock as a number", "{" + head + R"(, "ribCount": 4, "trailingEdgeStock": 12})", "trailingEdgeStock",
         "« trailingEdgeStock » doit être un objet { … }");
+    row("stock shape unknown",
+        "{" + head + R"(, "ribCount": 4, "trailingEdgeStock": {"width": 15, "height": 3, "shape": "round"}})",
+        "trailingEdgeStock",
+        "« shape » dans « trailingEdgeStock » doit valoir « rectangle » ou « triangle »");
+    row("jig tabs without board", "{" + head + R"(, "ribCount": 4, "jigTabs": {"width": 6}})", "jigTabs",
+        "clé « board » dans « jigTabs » manquante");
+    row("jig tab position in quotes",
+        "{" + head + R"(, "ribCount": 4, "jigTabs": {"width": 6, "board": 5, "positions": [0.2, "0.8"]}})",
+        "jigTabs", "la position 2 dans « jigTabs » doit être un nombre");
+    row("jig tabs with a height",
+        "{" + head + R"(, "ribCount": 4, "jigTabs": {"width": 6, "board": 5, "height": 9}})", "jigTabs",
+        "clé « height » dans « jigTabs » inconnue");
+    row("holes not counted", "{" + head + R"(, "ribCount": 4, "lighteningHoles": {"margin": 3}})",
+        "lighteningHoles", "clé « count » dans « lighteningHoles » manquante");
+    row("holes half counted", "{" + head + R"(, "ribCount": 4, "lighteningHoles": {"count": 1.5}})",
+        "lighteningHoles", "« count » dans « lighteningHoles » doit être un nombre entier");
+    row("holes square",
+        "{" + head + R"(, "ribCount": 4, "lighteningHoles": {"count": 2, "shape": "square"}})",
+        "lighteningHoles", "« shape » dans « lighteningHoles » doit valoir « round » ou « rounded-slot »");
+    row("kerf in quotes", "{" + head + R"(, "ribCount": 4, "kerf": "0.2"})", "kerf",
+        "« kerf » doit être un nombre");
 }
 
 // A file that cannot be read is refused with the key at fault; its values are left to ribSet.

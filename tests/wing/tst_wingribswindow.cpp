@@ -97,6 +97,21 @@ void typeTaperedPanel(QWidget& w)
     type(w, "TextTrailingStockHeight", QStringLiteral("3"));
 }
 
+// With PROFILS_SCREENSHOTS naming a folder, the window's two tabs as NAME.png and
+// NAME-planches.png there, to be looked at.
+void saveScreenshots(WingRibsWindow& w, const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("PROFILS_SCREENSHOTS"))
+        return;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString folder = qEnvironmentVariable("PROFILS_SCREENSHOTS");
+    w.grab().save(folder + QStringLiteral("/%1.png").arg(name));
+    control<QTabWidget>(w, QStringLiteral("TabPreview"))->setCurrentIndex(1);
+    w.grab().save(folder + QStringLiteral("/%1-planches.png").arg(name));
+    control<QTabWidget>(w, QStringLiteral("TabPreview"))->setCurrentIndex(0);
+}
+
 int shownRibs(const WingRibsWindow& w, const char* view)
 {
     return int(control<RibSetView>(w, QLatin1String(view))->ribs().size());
@@ -119,6 +134,7 @@ private slots:
     void refusedDescription_data();
     void refusedDescription();
     void savedPanelReopens();
+    void buildingFieldsSavedAndDrawn();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void readOnlyCollectionCannotSave();
@@ -201,6 +217,17 @@ void TestWingRibsWindow::refusedDescription_data()
     QTest::newRow("stock half given") << "TextLeadingStockWidth"
                                       << "5"
                                       << "Découpe de bord d'attaque : hauteur";
+    QTest::newRow("jig tabs on a board of nothing")
+        << "TextTabWidth"
+        << "6"
+        << "Pieds de gabarit : la nervure R1 descend à 0 mm du chantier ; il "
+           "faut une hauteur au-dessus du chantier d'au moins 1 mm";
+    QTest::newRow("holes not whole") << "TextHoleCount"
+                                     << "2,5"
+                                     << "Évidements : « 2,5 » n'est pas un nombre entier";
+    QTest::newRow("kerf too wide") << "TextKerf"
+                                   << "3"
+                                   << "Largeur du trait de coupe 3 mm : doit être comprise entre 0 et 2 mm";
     QTest::newRow("tip profile missing") << "ComboTipProfile"
                                          << "NACA 6409"
                                          << "« NACA 6409 » : absent de la collection";
@@ -255,14 +282,7 @@ void TestWingRibsWindow::savedPanelReopens()
         control<QPushButton>(*w, QStringLiteral("CommandSave"))->click();
         QCOMPARE(message(*w), QStringLiteral("Panneau « Aile gauche » enregistré dans la collection."));
 
-        if (!qEnvironmentVariableIsEmpty("PROFILS_SCREENSHOTS")) {
-            w->show();
-            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-            const QString folder = qEnvironmentVariable("PROFILS_SCREENSHOTS");
-            w->grab().save(folder + QStringLiteral("/nervures.png"));
-            control<QTabWidget>(*w, QStringLiteral("TabPreview"))->setCurrentIndex(1);
-            w->grab().save(folder + QStringLiteral("/nervures-planches.png"));
-        }
+        saveScreenshots(*w, QStringLiteral("nervures"));
     }
     QVERIFY(c.dialogs.shown.isEmpty());
     Database::close(c.collection.path());
@@ -290,6 +310,53 @@ void TestWingRibsWindow::savedPanelReopens()
         Ribs::wingPanelFromJson(*WingPanels::description(c.collection.db(), QStringLiteral("Aile gauche")))
             .ribCount,
         12);
+}
+
+// The stocks' shapes, the jig tabs, the lightening holes and the kerf, typed and picked: the
+// ribs stand on feet over a board and have holes, and the panel saved reopens with them.
+void TestWingRibsWindow::buildingFieldsSavedAndDrawn()
+{
+    Collection c;
+    Ribs::WingPanel expected = taperedPanel();
+    expected.trailingEdgeStock.shape = Ribs::StockShape::Triangle;
+    expected.jigTabs = {{0.15, 0.8}, 6, 5};
+    expected.lighteningHoles = {3, 2.5, Ribs::HoleShape::RoundedSlot};
+    expected.kerf = 0.2;
+    {
+        auto w = c.open();
+        typeTaperedPanel(*w);
+        control<QComboBox>(*w, QStringLiteral("ComboTrailingStockShape"))
+            ->setCurrentText(QStringLiteral("Triangle"));
+        type(*w, "TextTabPositions", QStringLiteral("15;80"));
+        type(*w, "TextTabBoard", QStringLiteral("5"));
+        type(*w, "TextTabWidth", QStringLiteral("6"));
+        type(*w, "TextHoleCount", QStringLiteral("3"));
+        type(*w, "TextHoleMargin", QStringLiteral("2,5"));
+        control<QComboBox>(*w, QStringLiteral("ComboHoleShape"))->setCurrentText(QStringLiteral("Oblongs"));
+        type(*w, "TextKerf", QStringLiteral("0.2"));
+        QVERIFY2(w->refusal().isEmpty(), qPrintable(w->refusal()));
+        QCOMPARE(w->typedPanel(), expected);
+        QCOMPARE(w->ribs().size(), 10);
+        for (const Ribs::Rib& rib : w->ribs()) {
+            QVERIFY(!rib.board.isNull());
+            QCOMPARE(rib.tabCuts.size(), 2);
+            QCOMPARE(rib.kerf, 0.2);
+        }
+        QVERIFY(!w->ribs().first().holes.isEmpty());
+        QCOMPARE(control<RibSetView>(*w, QStringLiteral("PreviewRibs"))->ribs().first().holes.size(),
+                 w->ribs().first().holes.size());
+        saveScreenshots(*w, QStringLiteral("nervures-construction"));
+        pick(*w, "ComboPanel", QStringLiteral("Aile droite"));
+        control<QPushButton>(*w, QStringLiteral("CommandSave"))->click();
+    }
+    QVERIFY(c.dialogs.shown.isEmpty());
+    auto again = c.open();
+    QCOMPARE(again->typedPanel(), expected);
+    QCOMPARE(control<QLineEdit>(*again, QStringLiteral("TextTabPositions"))->text(),
+             QStringLiteral("15 ; 80"));
+    QCOMPARE(control<QLineEdit>(*again, QStringLiteral("TextKerf"))->text(), QStringLiteral("0,2"));
+    QCOMPARE(control<QComboBox>(*again, QStringLiteral("ComboHoleShape"))->currentText(),
+             QStringLiteral("Oblongs"));
 }
 
 void TestWingRibsWindow::deleteAsksFirst_data()
