@@ -1,6 +1,7 @@
 #include "XfoilRun.h"
 #include "PolarChecks.h"
 #include "PolarFile.h"
+#include "XfoilExchange.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,114 +23,11 @@ namespace {
 // Fewer points do not make an outline XFoil can panel; the import refuses them too.
 constexpr int MinimumProfilePoints = 10;
 
-// XFoil works in the run's own folder, so its commands name files without a path: short, and
-// free of the blanks a temporary folder's path could hold.
-const QString ProfileFile = QStringLiteral("profil.dat");
-
-QString number(double v)
-{
-    return QString::number(v, 'g', 10);
-}
-
 QString reasonFor(const QString& name, const QString& reason)
 {
     return QStringLiteral("Profil « %1 » : %2").arg(name, reason);
 }
 
-// The same rule as the import's measures: coordinates already running from 0 to 1 are kept as
-// they are, others have their leading edge moved to the origin and their chord scaled to 1.
-QVector<QPointF> unitChord(const QVector<QPointF>& loop)
-{
-    const auto le = std::min_element(loop.begin(), loop.end(),
-                                     [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
-    double xmax = le->x();
-    for (const QPointF& p : loop)
-        xmax = std::max(xmax, p.x());
-    const double chord = xmax - le->x();
-    constexpr double Tolerance = 0.005;
-    if (std::abs(le->x()) <= Tolerance && std::abs(xmax - 1) <= Tolerance)
-        return loop;
-    QVector<QPointF> out;
-    out.reserve(loop.size());
-    for (const QPointF& p : loop)
-        out.append((p - *le) / chord);
-    return out;
-}
-
-// XFoil reads the first line as the name only when it does not look like coordinates or a
-// comment ("1 2", "#..."); otherwise it asks for a name and would take the next command as one.
-QString nameLine(const QString& name)
-{
-    QString line = name;
-    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    line = line.trimmed();
-    if (line.isEmpty() || !line.front().isLetter())
-        line.prepend(QStringLiteral("Profil "));
-    return line;
-}
-
-QByteArray seligText(const QString& name, const QVector<QPointF>& points)
-{
-    QByteArray text = nameLine(name).toUtf8() + '\n';
-    // Ten decimals keep every digit of the usual files, so XFoil reads the very values given.
-    for (const QPointF& p : points)
-        text += QString::number(p.x(), 'f', 10).toLatin1() + ' ' +
-                QString::number(p.y(), 'f', 10).toLatin1() + '\n';
-    return text;
-}
-
-// What a new XFoil is told before its first angle. Plotting is switched off (PLOP, G F) since
-// there is no display; each child writes a polar file of its own.
-QByteArray setupCommands(const XfoilConditions& c, const QString& polarFile)
-{
-    QString s = QStringLiteral("PLOP\nG F\n\n");
-    s += QStringLiteral("LOAD %1\n").arg(ProfileFile);
-    s += QStringLiteral("PANE\nOPER\n");
-    s += QStringLiteral("VISC %1\n").arg(number(c.reynolds));
-    s += QStringLiteral("VPAR\nN %1\n\n").arg(number(c.ncrit));
-    s += QStringLiteral("MACH %1\n").arg(number(c.mach));
-    s += QStringLiteral("ITER %1\n").arg(c.iterations);
-    s += QStringLiteral("PACC\n%1\n\n").arg(polarFile);
-    return s.toLatin1();
-}
-
-// XFoil's prompt in OPER (".OPERva   c>"): it has read the command before and answered it.
-// XFoil prints every iteration: the output is searched from where the last search ended.
-bool hasPrompt(const QByteArray& output, qsizetype from = 0)
-{
-    for (qsizetype i = output.indexOf(".OPER", from); i >= 0; i = output.indexOf(".OPER", i + 1)) {
-        qsizetype j = i + 5;
-        while (j < output.size() && output[j] >= 'a' && output[j] <= 'z')
-            ++j;
-        const qsizetype blanks = j;
-        while (j < output.size() && output[j] == ' ')
-            ++j;
-        if (j > blanks && output.mid(j, 2) == "c>")
-            return true;
-    }
-    return false;
-}
-
-// The two directions of the sweep: up from the angle nearest 0, then down from the angle below it.
-QList<QList<double>> sweep(const XfoilConditions& c)
-{
-    const QList<double> alphas = c.alphas();
-    qsizetype start = 0;
-    for (qsizetype k = 1; k < alphas.size(); ++k)
-        if (std::abs(alphas[k]) < std::abs(alphas[start]))
-            start = k;
-    QList<QList<double>> out{alphas.mid(start)};
-    if (start > 0) {
-        QList<double> down = alphas.mid(0, start);
-        std::reverse(down.begin(), down.end());
-        out.append(down);
-    }
-    return out;
-}
-
-// How XFoil says what became of an angle.
-constexpr char AddedText[] = "Point added to stored polar";
-constexpr char FailedText[] = "VISCAL:  Convergence failed";
 // New XFoils a section may need after losing one on an angle.
 constexpr int ChildLimit = 12;
 // A child that neither uses its CPU nor answers (blocked on a full disk, stopped) is ended when
@@ -144,6 +42,8 @@ bool writeFile(const QString& path, const QByteArray& data)
 }
 
 } // namespace
+
+using namespace XfoilExchange;
 
 QString XfoilSettings::defaultPreloadPath()
 {
@@ -240,7 +140,7 @@ void XfoilRun::launch()
     }
 
     m_dir = std::make_unique<QTemporaryDir>();
-    if (!m_dir->isValid() || !writeFile(m_dir->filePath(ProfileFile), seligText(m_name, unitChord(m_points))))
+    if (!m_dir->isValid() || !writeFile(m_dir->filePath(QLatin1String(ProfileFile)), seligText(m_name, unitChord(m_points))))
         return fail(XfoilFailure::NotStarted,
                     QStringLiteral("impossible d'écrire les fichiers de calcul dans le dossier temporaire."));
 
@@ -621,42 +521,16 @@ void XfoilRun::readPolars()
     for (const QString& f : std::as_const(m_polarFiles))
         if (!f.startsWith(QLatin1String("polaire")))
             files.append(f);
-    QList<PolarPoint> all;
-    QList<double> overflows;
-    QString version;
-    bool anyFile = false;
-    for (const QString& file : std::as_const(files)) {
-        QFile f(m_dir->filePath(file));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        anyFile = true;
-        QByteArray text = f.readAll();
-        // An XFoil ended while it wrote leaves a row cut short: the rows before it stand.
-        if (!text.isEmpty() && !text.endsWith('\n'))
-            text.truncate(text.lastIndexOf('\n') + 1);
-        // A value too large for its column comes out as asterisks (Fortran's overflow): the
-        // angle converged on nonsense, and is left out as the checks leave out the others.
-        QList<QByteArray> lines = text.split('\n');
-        for (qsizetype i = lines.size() - 1; i >= 0; --i)
-            if (lines[i].contains('*')) {
-                overflows.append(lines[i].simplified().split(' ').value(0).toDouble());
-                lines.removeAt(i);
-            }
-        text = lines.join('\n');
-        const std::optional<PolarFile::Contents> contents = PolarFile::parse(text);
-        if (!contents)
-            return fail(XfoilFailure::Unreadable, QStringLiteral("la polaire écrite par XFoil est illisible."));
-        if (!PolarFile::matches(*contents, m_conditions))
-            return fail(XfoilFailure::Unreadable,
-                        QStringLiteral("la polaire écrite par XFoil n'est pas pour les conditions demandées."));
-        if (version.isEmpty())
-            version = contents->version;
-        all += contents->points;
-    }
-    if (!anyFile)
+    const XfoilExchange::PolarFiles read = XfoilExchange::readPolarFiles(*m_dir, files, m_conditions);
+    if (!read.error.isEmpty())
+        return fail(XfoilFailure::Unreadable, read.error);
+    if (!read.anyFile)
         return fail(XfoilFailure::Unreadable, m_sequence.setupLog.contains("Buffer airfoil not available")
                                                   ? QStringLiteral("XFoil n'a pas pu lire ses coordonnées.")
                                                   : QStringLiteral("XFoil n'a pas écrit de polaire."));
+    const QList<PolarPoint>& all = read.points;
+    const QList<double>& overflows = read.overflows;
+    const QString& version = read.version;
 
     // The angles asked only: those on the way to a failed angle are not the polar's. Of an angle
     // computed twice (a new XFoil starting from it, a retry walking through it), the first answer
