@@ -192,7 +192,9 @@ void TestProfilsSearch::shippedCollectionRankedAndFiltered()
     QTest::mouseClick(control<QPushButton>(*search, "Command1"), Qt::LeftButton);
     SEEK_FOIL_CRITERE* criteria = search->criteriaDialog();
     QVERIFY(criteria);
-    const QStringList typed{"10", "14", "1,2", "80"};
+    // The criteria read the number at the start of the text with a point for decimals: "1,2" would
+    // be read as 1.
+    const QStringList typed{"10", "14", "1.2", "80"};
     const char* fields[] = {"Text1", "Text2", "Text3", "Text4"};
     for (int i = 0; i < 4; ++i)
         QTest::keyClicks(control<QLineEdit>(*criteria, fields[i]), typed[i]);
