@@ -4,6 +4,9 @@
 #include "DbError.h"
 #include "ProfileStore.h"
 #include "Statements.h"
+#include "WorkingReynolds.h"
+
+#include <algorithm>
 
 #include <QLocale>
 #include <QSqlError>
@@ -27,15 +30,6 @@ QString figure(double v, int decimals)
             text.chop(1);
     }
     return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
-}
-
-// 200000 as "200 000": the Reynolds numbers builders read.
-QString grouped(double v)
-{
-    QString digits = QString::number(std::llround(v));
-    for (qsizetype i = digits.size() - 3; i > 0 && digits[i - 1].isDigit(); i -= 3)
-        digits.insert(i, QLatin1Char(' '));
-    return digits;
 }
 
 // Where a characteristic read at one angle of the polar stands: inside the converged range with
@@ -109,12 +103,22 @@ QString xfoilMissing()
     return QStringLiteral("XFoil est introuvable : installez le paquet Debian xfoil.");
 }
 
-QStringList profileNames(const QSqlDatabase& db, Selection selection)
+QStringList profileNames(const QSqlDatabase& db, Selection selection, const XfoilConditions& conditions)
 {
     QStringList names = DataSource::profileNames(db);
-    if (selection == Selection::WithoutCharacteristics)
+    if (selection != Selection::WithoutCharacteristics)
+        return names;
+    if (WorkingReynolds::isFiguresConditions(conditions.reynolds, conditions.ncrit, conditions.mach)) {
         names.removeIf(
             [&db](const QString& name) { return !PolarStore::characteristics(db, name).isEmpty(); });
+        return names;
+    }
+    names.removeIf([&](const QString& name) {
+        const QList<PolarStore::StoredPolar> polars = PolarStore::polars(db, name);
+        return std::any_of(polars.begin(), polars.end(), [&](const PolarStore::StoredPolar& p) {
+            return p.reynolds == conditions.reynolds && p.ncrit == conditions.ncrit && p.mach == conditions.mach;
+        });
+    });
     return names;
 }
 
@@ -196,14 +200,18 @@ Report store(QSqlDatabase db, const XfoilResult& result, bool replaceTyped)
         return r;
     }
     r.ok = true;
-    r.line = QStringLiteral("%1 : %2 ; %3/%4 incidences")
-                 .arg(result.name, characteristicsText(polar))
+    r.line = QStringLiteral("%1 à %2 : %3 ; %4/%5 incidences")
+                 .arg(result.name, WorkingReynolds::label(polar.reynolds), characteristicsText(polar))
                  .arg(polar.points.size())
                  .arg(polar.requestedPoints) +
              rejectedText(polar);
     if (!r.outcome.keptFields.isEmpty())
         r.line += QStringLiteral(" ; valeurs saisies gardées (%1), polaire enregistrée")
                       .arg(r.outcome.keptFields.join(QStringLiteral(", ")));
+    if (!r.outcome.figures)
+        r.line += QStringLiteral(" ; polaire enregistrée à côté des caractéristiques de la collection (%1), "
+                                 "qui restent inchangées")
+                      .arg(WorkingReynolds::label(WorkingReynolds::FiguresReynolds));
     return r;
 }
 
@@ -215,7 +223,7 @@ QString characteristicsText(const PolarStore::StoredPolar& polar)
 QString conditionsText(const PolarStore::StoredPolar& p)
 {
     QString text = QStringLiteral("Re %1, Ncrit %2, Mach %3, α %4° à %5° par %6°")
-                       .arg(grouped(p.reynolds), figure(p.ncrit, 2), figure(p.mach, 3),
+                       .arg(WorkingReynolds::grouped(p.reynolds), figure(p.ncrit, 2), figure(p.mach, 3),
                             figure(p.alphaFrom, 2), figure(p.alphaTo, 2), figure(p.alphaStep, 3));
     if (!p.xfoilVersion.isEmpty())
         text += QStringLiteral(", XFoil ") + p.xfoilVersion;

@@ -16,11 +16,14 @@ QString xfoilMissing();
 // Which profiles a run over the collection takes.
 enum class Selection {
     All,                    // every profile with points
-    WithoutCharacteristics, // those of them whose eight computed characteristics are all empty
+    WithoutCharacteristics, // those of them without figures at the run's conditions: at the collection's
+                            // figures' conditions, those whose eight characteristics are all empty;
+                            // at others, those without a polar at those conditions
 };
 
 // The names of the profiles with points, in the order of the name list.
-QStringList profileNames(const QSqlDatabase& db, Selection selection = Selection::All);
+QStringList profileNames(const QSqlDatabase& db, Selection selection = Selection::All,
+                         const XfoilConditions& conditions = {});
 // The profiles to give XFoil, each with its points in their stored order.
 QList<XfoilJob> jobs(const QSqlDatabase& db, const QStringList& names);
 // Those of the names whose characteristics hold values the user typed.

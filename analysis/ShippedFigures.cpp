@@ -3,11 +3,17 @@
 #include "Analysis.h"
 #include "Characteristics.h"
 #include "DbError.h"
+#include "Database.h"
 #include "ProfileStore.h"
+#include "StarterCollection.h"
+#include "WriteTransaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ShippedFigures {
@@ -248,6 +254,73 @@ int load(const QSqlDatabase& db, const QString& path)
         ++stored;
     }
     return stored;
+}
+
+QStringList polarFiles(const QString& figuresFile)
+{
+    const QDir folder(QFileInfo(figuresFile).dir().filePath(QLatin1String(PolarsFolder)));
+    QList<std::pair<double, QString>> found;
+    for (const QString& f : folder.entryList({QStringLiteral("re-*.txt")}, QDir::Files)) {
+        bool ok = false;
+        const double re = f.mid(3, f.size() - 7).toDouble(&ok);
+        if (ok)
+            found.append({re, folder.filePath(f)});
+    }
+    std::sort(found.begin(), found.end());
+    QStringList out;
+    for (const auto& f : std::as_const(found))
+        out.append(f.second);
+    return out;
+}
+
+int loadWithPolars(const QSqlDatabase& db, const QString& figuresFile)
+{
+    int stored = load(db, figuresFile);
+    for (const QString& file : polarFiles(figuresFile))
+        stored += load(db, file);
+    return stored;
+}
+
+Added addShipped(const QSqlDatabase& db, const QString& dataFolder)
+{
+    // The shipped sections and their polars as a new collection gets them, built aside.
+    QTemporaryDir aside;
+    if (!aside.isValid())
+        throw DbError(QStringLiteral("Impossible de créer un dossier temporaire : %1.").arg(aside.errorString()));
+    const QString path = aside.filePath(QStringLiteral("Profils.mdb"));
+    StarterCollection::write(path, dataFolder, loadWithPolars);
+    Added added;
+    try {
+        const QSqlDatabase shipped = Database::open(path);
+        WriteTransaction t(db);
+        for (const QString& name : Analysis::profileNames(shipped)) {
+            if (!ProfileStore::exists(db, name))
+                continue;
+            if (ProfileStore::points(db, name) != ProfileStore::points(shipped, name)) {
+                ++added.otherPoints;
+                continue;
+            }
+            const QList<PolarStore::StoredPolar> held = PolarStore::polars(db, name);
+            bool got = false;
+            for (const PolarStore::StoredPolar& polar : PolarStore::polars(shipped, name)) {
+                const bool there = std::any_of(held.begin(), held.end(), [&](const PolarStore::StoredPolar& h) {
+                    return h.reynolds == polar.reynolds && h.ncrit == polar.ncrit && h.mach == polar.mach;
+                });
+                if (there)
+                    continue;
+                PolarStore::storeIn(db, polar, false);
+                ++added.polars;
+                got = true;
+            }
+            added.profiles += got ? 1 : 0;
+        }
+        t.commit();
+    } catch (...) {
+        Database::close(path);
+        throw;
+    }
+    Database::close(path);
+    return added;
 }
 
 } // namespace ShippedFigures

@@ -55,4 +55,27 @@ Figures read(const QString& path);
 // DbError, a FormatError being turned into one. Returns the polars stored.
 int load(const QSqlDatabase& db, const QString& path);
 
+// The shipped polars at the other Reynolds numbers: polars/re-N.txt beside the figures file, in
+// the order of N.
+inline constexpr auto PolarsFolder = "polars";
+QStringList polarFiles(const QString& figuresFile);
+
+// The figures file, then every polar file beside it (polarFiles): what a new collection gets.
+// The shape of ShippedSections::FiguresLoader. Returns the polars stored.
+int loadWithPolars(const QSqlDatabase& db, const QString& figuresFile);
+
+// What adding the shipped polars to a collection made before them did.
+struct Added
+{
+    int polars = 0;      // polars stored
+    int profiles = 0;    // profiles that got at least one
+    int otherPoints = 0; // profiles bearing a shipped section's name whose points are not the section's
+};
+
+// Adds to the collection at path the shipped polars it lacks: for each profile whose name and
+// points are those of a shipped section (dataFolder, as a new collection gets them), each polar
+// at conditions it has no polar at. Nothing it holds is replaced, and typed values stay. Throws
+// DbError (nothing stored then).
+Added addShipped(const QSqlDatabase& db, const QString& dataFolder);
+
 } // namespace ShippedFigures

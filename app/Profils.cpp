@@ -1,6 +1,7 @@
 #include "Profils.h"
 
 #include "Bindings.h"
+#include "Conversions.h"
 #include "DataSource.h"
 #include "DbError.h"
 #include "FieldCaptions.h"
@@ -8,6 +9,7 @@
 #include "Pictures.h"
 #include "Twips.h"
 #include "PlotWidget.h"
+#include "ReynoldsPanel.h"
 #include "TemplateCommands.h"
 #include "UserDialogs.h"
 #include "WingRibsWindow.h"
@@ -221,7 +223,7 @@ void Profils::buildLayout()
     }
     Command9 = pictureButton(Frame9, QStringLiteral("Command9"), Pictures::search(),
                              QStringLiteral("Recherche sur Critères"));
-    place(Command9, 1005, 5715, 675, 675);
+    place(Command9, 60, 5715, 675, 675);
 
     DBGrid1 = named(new QTableView(client), QStringLiteral("DBGrid1"));
     DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #ffffc0; }"));
@@ -346,6 +348,12 @@ void Profils::bindControls()
     for (int i = 0; i < fields.size(); ++i)
         new BoundTextBox(boxes[i], *Data_TypeProfil, fields[i], m_dialogs);
     new BoundTextBox(Text8, *Data_TypeProfil, QStringLiteral("Commentaire"), m_dialogs);
+    // Connected after the bindings: at another Reynolds number its values go over theirs.
+    m_reynoldsPanel = new ReynoldsPanel(Frame9, {Text11, Text12, Text13, Text14, Text15, Text16, Text17, Text18},
+                                        *Data_TypeProfil, m_dialogs, [this]() -> double {
+                                            const auto chord = StrictNumber(Text2->text());
+                                            return chord && *chord > 0 ? *chord * 10 : 0;
+                                        });
     for (DataSource* source : {Data_TypeProfil, Data_Edit}) {
         connect(source, &DataSource::editsDiscarded, this, [this](const QString& reason) {
             m_dialogs.message(reason, QStringLiteral("Profils"), UserDialogs::Icon::Warning);

@@ -28,6 +28,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QToolButton;
+class ReynoldsPanel;
 class TemplateCommands;
 struct TemplateOptions;
 class SEEK_FOIL;
@@ -137,6 +138,7 @@ private:
     QAction* IM_CALCUL = nullptr;      // "Calculer les caractéristiques…" of the current profile, with XFoil
     QAction* IM_CALCUL_TOUT = nullptr; // "Calculer pour toute la collection…"
     QAction* IM_POLAIRE = nullptr;     // opens the window "Polaire" on the current profile
+    QAction* IM_POLAIRES_LIVREES = nullptr; // "Ajouter les polaires livrées…" to a collection made before them
 
     // Data sources
     DataSource* Data_Profils = nullptr;    // every point, in stored order, for the drawing
@@ -145,6 +147,8 @@ private:
     DataSource* Data_Edit = nullptr;       // points of the current profile, bound to the grid
 
 public:
+    ReynoldsPanel* reynoldsPanel() const { return m_reynoldsPanel; }
+
     // Window events
     void Form_Load();
     void Form_Activate();
@@ -190,6 +194,8 @@ public:
     // Moves the current point and its marker forward (direction 1) or back, wrapping around.
     void StepEditPoint(int direction);
     void RedrawAfterEdit();
+    // "Analyse > Ajouter les polaires livrées…" (ShippedFigures::addShipped), once confirmed.
+    void AddShippedPolars();
 
     // Point editing commands of the editing mode, each stored in one transaction with the
     // profile's Epaisseur and Courbure measured again; every change of the session can be
@@ -290,6 +296,8 @@ private:
     UserDialogs& m_dialogs;
     // The print, the preview and the template files (TemplateCommands.h).
     std::unique_ptr<TemplateCommands> m_templates;
+    // The working Reynolds number beside the characteristics (ReynoldsPanel.h).
+    ReynoldsPanel* m_reynoldsPanel = nullptr;
     QButtonGroup* m_gridGroup = nullptr;
     BoundComboBox* m_nameList = nullptr;
     BoundGridModel* m_gridModel = nullptr;

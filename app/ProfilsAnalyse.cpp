@@ -1,6 +1,9 @@
 // The menu "Analyse": the characteristics computed with XFoil, and the window "Polaire".
 
 #include "Profils.h"
+#include "ReynoldsPanel.h"
+#include "ShippedFigures.h"
+#include "ShippedSections.h"
 
 #include "Analysis.h"
 #include "AnalysisDialog.h"
@@ -13,6 +16,7 @@
 #include "Statements.h"
 #include "UserDialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -52,6 +56,41 @@ void Profils::buildAnalysisMenu()
     connect(IM_CALCUL, &QAction::triggered, this, [this] { IM_CALCUL_Click(); });
     connect(IM_CALCUL_TOUT, &QAction::triggered, this, [this] { IM_CALCUL_TOUT_Click(); });
     connect(IM_POLAIRE, &QAction::triggered, this, [this] { IM_POLAIRE_Click(); });
+    IM_ANALYSE->addSeparator();
+    IM_POLAIRES_LIVREES = IM_ANALYSE->addAction(QStringLiteral("Ajouter les polaires &livrées…"));
+    IM_POLAIRES_LIVREES->setObjectName(QStringLiteral("IM_POLAIRES_LIVREES"));
+    IM_POLAIRES_LIVREES->setToolTip(
+        QStringLiteral("Ajoute à une collection faite avant elles les polaires livrées de Re 50 000 à 1 000 000, "
+                       "pour les sections livrées ; rien de ce qu'elle contient n'est remplacé"));
+    connect(IM_POLAIRES_LIVREES, &QAction::triggered, this, [this] { AddShippedPolars(); });
+}
+
+void Profils::AddShippedPolars()
+{
+    const QString title = QStringLiteral("Polaires livrées");
+    if (!m_dialogs.askYesNo(QStringLiteral("Ajouter à la collection les polaires livrées avec Profils "
+                                           "(Re 50 000 à 1 000 000) qui lui manquent ?\nRien de ce qu'elle "
+                                           "contient n'est remplacé ; les valeurs saisies restent."),
+                            title, UserDialogs::Icon::Question, true))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString said;
+    UserDialogs::Icon icon = UserDialogs::Icon::Information;
+    try {
+        const ShippedFigures::Added added =
+            ShippedFigures::addShipped(Data_TypeProfil->database(), ShippedSections::dataFolder());
+        said = QStringLiteral("%1 polaire(s) livrée(s) ajoutée(s) à %2 profil(s).").arg(added.polars).arg(added.profiles);
+        if (added.otherPoints > 0)
+            said += QStringLiteral("\n%1 profil(s) portant le nom d'une section livrée ont d'autres points : "
+                                   "laissés sans ses polaires.")
+                        .arg(added.otherPoints);
+    } catch (const DbError& e) {
+        said = QStringLiteral("Les polaires livrées n'ont pas été ajoutées :\n%1").arg(e.message());
+        icon = UserDialogs::Icon::Warning;
+    }
+    QApplication::restoreOverrideCursor();
+    m_reynoldsPanel->show();
+    m_dialogs.message(said, title, icon);
 }
 
 void Profils::IM_CALCUL_Click()
@@ -113,7 +152,7 @@ void Profils::AnalyseProfiles(bool wholeCollection)
         bool replace = false;
         try {
             const QStringList names =
-                wholeCollection ? Analysis::profileNames(db, dialog->selection()) : QStringList{current};
+                wholeCollection ? Analysis::profileNames(db, dialog->selection(), dialog->conditions()) : QStringList{current};
             if (names.isEmpty()) {
                 m_dialogs.message(
                     QStringLiteral("Aucun profil à calculer : tous ont déjà des caractéristiques."),

@@ -1,6 +1,7 @@
 // Start-up, activation, the choice of a profile and its drawing.
 
 #include "Profils.h"
+#include "ReynoldsPanel.h"
 
 #include "Conversions.h"
 #include "DataSource.h"
@@ -48,6 +49,7 @@ void Profils::OpenProfileDatabase()
             Data_TypeProfil->setRecordSource(Statements::typeProfilTable());
             Data_TypeProfil->refresh();
         });
+        m_reynoldsPanel->reload();
     }
     Data_Edit->setDatabaseName(QLatin1String(Schema::FileName));
     if (const auto T = StrictNumber(Text3->text()))

@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
             UserCollection::prepare(collection.folder, [](const QSqlDatabase& db, const QString& file) {
-                ShippedFigures::load(db, file);
+                ShippedFigures::loadWithPolars(db, file);
             });
         } catch (const DbError& e) {
             problem = e.message();

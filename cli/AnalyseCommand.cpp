@@ -139,8 +139,10 @@ int analyseProfiles(const QStringList& args, QTextStream& out, QTextStream& err)
             return 1;
         }
         QStringList names =
-            o.all ? Analysis::profileNames(db, o.missing ? Analysis::Selection::WithoutCharacteristics
-                                                         : Analysis::Selection::All)
+            o.all ? Analysis::profileNames(db,
+                                           o.missing ? Analysis::Selection::WithoutCharacteristics
+                                                     : Analysis::Selection::All,
+                                           o.conditions)
                   : QStringList();
         for (const QString& name : o.names) {
             if (!ProfileStore::exists(db, name)) {

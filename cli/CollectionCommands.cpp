@@ -33,7 +33,7 @@ void reportNewCollection(const StarterCollection::Written& written, const QStrin
 
 ShippedSections::FiguresLoader shippedFiguresLoader()
 {
-    return [](const QSqlDatabase& db, const QString& file) { ShippedFigures::load(db, file); };
+    return [](const QSqlDatabase& db, const QString& file) { ShippedFigures::loadWithPolars(db, file); };
 }
 
 QString figuresUsage()

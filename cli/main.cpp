@@ -9,6 +9,7 @@
 #include "ModifyCommand.h"
 #include "PageOptions.h"
 #include "ProfileStore.h"
+#include "ReynoldsCommands.h"
 #include "RibsCommand.h"
 #include "Schema.h"
 #include "StarterCollection.h"
@@ -34,10 +35,11 @@ int usage(QTextStream& err)
            "       profils-cli export [--collection DIR] NAME FILE\n"
            "       profils-cli template [--collection DIR] NAME --chord MM [--format pdf|svg|dxf]\n"
            "                   [--paper A4|A3|Letter] [--portrait|--landscape] [--base] [--frame] FILE\n"
-        << analyseUsage() << modifySyntax() << ribsSyntax()
+        << analyseUsage() << reynoldsUsage() << modifySyntax() << ribsSyntax()
         << "  new DIR   writes a collection DIR/Profils.mdb (refused when one exists): the NACA sections,\n"
            "            the reserved profile and the sections shipped with the program, saying which\n"
-           "            were left out and why, and their XFoil polars (data/characteristics.txt) unless\n"
+           "            were left out and why, and their XFoil polars (data/characteristics.txt at Re 200000,\n"
+           "            data/polars/re-N.txt at the other Reynolds numbers) unless\n"
            "            --no-figures\n"
            "  import    reads airfoil files (Selig or Lednicer .dat), one profile each; a name\n"
            "            already in the collection gets a number: \"NAME (2)\"; one line per file as\n"
@@ -51,7 +53,7 @@ int usage(QTextStream& err)
            "            0.5 unless told; XFoil stopped after 60 s a profile unless --time-limit) and stores\n"
            "            them with their characteristics; values typed in\n"
            "            the collection are kept unless --replace; exit status 1 when one failed\n"
-        << remeasureUsage() << figuresUsage() << modifyUsage()
+        << reynoldsHelp() << remeasureUsage() << figuresUsage() << modifyUsage()
         << ribsUsage() << "  DIR defaults to the working folder.\n";
     return 2;
 }
@@ -274,6 +276,14 @@ int main(int argc, char* argv[])
         return importFiles(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == QLatin1String("export"))
         return exportProfile(args.mid(1), out, err);
+    if (!args.isEmpty() && args[0] == QLatin1String("rank")) {
+        const int status = rankProfiles(args.mid(1), out, err);
+        return status == 2 ? usage(err) : status;
+    }
+    if (!args.isEmpty() && args[0] == QLatin1String("shipped-polars")) {
+        const int status = addShippedPolars(args.mid(1), out, err);
+        return status == 2 ? usage(err) : status;
+    }
     if (!args.isEmpty() && args[0] == QLatin1String("analyse"))
         return analyseProfiles(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == QLatin1String("template"))

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "ProfileStore.h"
 #include "Schema.h"
+#include "WorkingReynolds.h"
 #include "WriteTransaction.h"
 
 #include <QSqlError>
@@ -165,9 +166,10 @@ QStringList typedFields(const QSqlDatabase& db, const QString& name)
     if (hasTables(db)) {
         QSqlQuery q =
             run(db,
-                QStringLiteral("SELECT %1 FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero DESC LIMIT 1")
+                QStringLiteral("SELECT %1 FROM POLAIRES WHERE NomPlie = ? AND Reynolds = ? AND Ncrit = ? AND "
+                               "Mach = 0 ORDER BY Numero DESC LIMIT 1")
                     .arg(fieldList()),
-                {foldName(name)});
+                {foldName(name), WorkingReynolds::FiguresReynolds, WorkingReynolds::FiguresNcrit});
         if (q.next())
             given = values(valuesFrom(q, 0));
     }
@@ -183,6 +185,13 @@ QStringList typedFields(const QSqlDatabase& db, const QString& name)
 Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped)
 {
     WriteTransaction t(db);
+    const Outcome outcome = storeIn(db, polar, replaceTyped);
+    t.commit();
+    return outcome;
+}
+
+Outcome storeIn(const QSqlDatabase& db, const StoredPolar& polar, bool replaceTyped)
+{
     if (!ProfileStore::exists(db, polar.name))
         throw ProfileStore::Refusal(
             QStringLiteral("Le profil « %1 » n'existe plus dans la collection.").arg(polar.name));
@@ -190,7 +199,8 @@ Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped)
     const QString folded = foldName(polar.name);
 
     Outcome outcome;
-    if (!replaceTyped)
+    outcome.figures = WorkingReynolds::isFiguresConditions(polar.reynolds, polar.ncrit, polar.mach);
+    if (!replaceTyped && outcome.figures)
         outcome.keptFields = typedFields(db, polar.name);
 
     QSqlQuery same = run(db,
@@ -231,6 +241,8 @@ Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped)
         {polar.rejectedPoints, outcome.id});
     insertPoints(db, outcome.id, polar.points);
 
+    if (!outcome.figures) // a polar at other conditions stands beside the collection's figures
+        return outcome;
     QStringList sets;
     QVariantList bound;
     const QStringList fields = valueFields();
@@ -257,7 +269,6 @@ Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped)
                 inserted);
         }
     }
-    t.commit();
     return outcome;
 }
 

@@ -84,21 +84,27 @@ bool hasTables(const QSqlDatabase& db);
 // The profile's characteristics as TYPE_PROFILS holds them (all empty without a row).
 Values characteristics(const QSqlDatabase& db, const QString& name);
 // The fields of TYPE_PROFILS the user typed for this profile: those holding a value other than
-// the one the profile's latest polar gave (any value, when it has no polar).
+// the one the profile's latest polar at the collection's figures' conditions gave (any value,
+// when it has no such polar).
 QStringList typedFields(const QSqlDatabase& db, const QString& name);
 
 struct Outcome
 {
     qint64 id = 0;
     QStringList keptFields; // typed values left as they were (without replaceTyped)
+    bool figures = false;   // the polar is at the collection's figures' conditions and wrote TYPE_PROFILS
 };
 
 // Stores a polar of an existing profile in one write transaction, in place of an earlier polar
-// of the same Reynolds number, Ncrit and Mach. Its values are written into TYPE_PROFILS (the row
-// is made when the profile has none), except where the user typed a value and replaceTyped is
-// false: that value is kept, and the polar is stored all the same. Throws ProfileStore::Refusal
+// of the same Reynolds number, Ncrit and Mach. A polar at the collection's figures' conditions
+// (WorkingReynolds::isFiguresConditions) has its values written into TYPE_PROFILS (the row is
+// made when the profile has none), except where the user typed a value and replaceTyped is
+// false: that value is kept, and the polar is stored all the same. A polar at other conditions
+// is stored beside the others and changes nothing else. Throws ProfileStore::Refusal
 // when no profile bears the name, DbError otherwise; nothing is stored then.
 Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped);
+// The same inside the caller's write transaction (many polars stored at once).
+Outcome storeIn(const QSqlDatabase& db, const StoredPolar& polar, bool replaceTyped);
 
 // The profile's polars, the latest first (empty when the collection has no polar tables).
 QList<StoredPolar> polars(const QSqlDatabase& db, const QString& name);

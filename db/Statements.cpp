@@ -171,6 +171,11 @@ QVariant criterionNumber(double value)
 
 Statement ranking(int option, const SearchCriteria& criteria)
 {
+    return ranking(option, criteria, QStringLiteral("TYPE_PROFILS"));
+}
+
+Statement ranking(int option, const SearchCriteria& criteria, const QString& table, bool descending)
+{
     if (option < 0 || option >= optionCount)
         return {};
     const QString ranked = QLatin1String(rankedFields[option]);
@@ -195,11 +200,13 @@ Statement ranking(int option, const SearchCriteria& criteria)
         conditions.append(QStringLiteral("Cxmin < ?"));
         values << criterionNumber(*criteria.dragBelow);
     }
-    QString sql = QStringLiteral("SELECT rowid FROM TYPE_PROFILS");
+    QString sql = QStringLiteral("SELECT rowid FROM ") + table;
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ") + (option == 0 ? QStringLiteral("NomPlie") : ranked);
-    return {SourceKind::Rows, QStringLiteral("TYPE_PROFILS"), columns, sql, values};
+    if (descending)
+        sql += QStringLiteral(" DESC");
+    return {SourceKind::Rows, table, columns, sql, values};
 }
 
 Statement ranking(int option)

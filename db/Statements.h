@@ -105,5 +105,9 @@ Criterion searchCriterion(const QString& nameBoxText);
 // other option.
 Statement ranking(int option, const SearchCriteria& criteria);
 Statement ranking(int option);
+// The same ranking read from another table with TYPE_PROFILS's columns (the characteristics at
+// another Reynolds number, WorkingReynolds::RankingTable), and in either direction: the same
+// rows, ordered and left out by the same rules.
+Statement ranking(int option, const SearchCriteria& criteria, const QString& table, bool descending = false);
 
 } // namespace Statements

@@ -9,6 +9,7 @@
 #include "SEEK_FOIL_CRITERE.h"
 #include "Schema.h"
 #include "SearchGridModel.h"
+#include "WorkingReynolds.h"
 #include "Statements.h"
 #include "Twips.h"
 
@@ -131,7 +132,14 @@ void SEEK_FOIL::buildLayout()
     LabelEmpty = named(new QLabel(client), QStringLiteral("LabelEmpty"));
     LabelEmpty->setFont(bold);
     LabelEmpty->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
-    place(LabelEmpty, 90, 7695, 10035, 345);
+    place(LabelEmpty, 90, 7695, 8055, 345);
+    LabelReynolds = named(new QLabel(WorkingReynolds::label(WorkingReynolds::FiguresReynolds), client),
+                          QStringLiteral("LabelReynolds"));
+    LabelReynolds->setFont(bold);
+    LabelReynolds->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabelReynolds->setToolTip(QStringLiteral("Nombre de Reynolds de travail : les caractéristiques sont classées à ce "
+                                             "nombre de Reynolds (il se choisit dans la fenêtre principale)"));
+    place(LabelReynolds, 8190, 7695, 2070, 345);
     CommandShow = named(new QPushButton(QStringLiteral("&Afficher"), client), QStringLiteral("CommandShow"));
     CommandShow->setFont(bold);
     CommandShow->setToolTip(QStringLiteral("Afficher ce profil dans la fenêtre principale"));
@@ -227,6 +235,7 @@ void SEEK_FOIL::Command1_Click()
     connect(dialog, &SEEK_FOIL_CRITERE::searchRequested, this, [this] { SearchProfiles(selectedOption()); });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_criteria = dialog;
+    passOver([&] { dialog->setReynolds(WorkingReynolds::reynolds(Data_Temp->database())); });
     // Closed by OK or by its close box, the dialog's fields no longer filter any search.
     connect(dialog, &QDialog::finished, this, [this] { m_criteria = nullptr; });
     dialog->setModal(true);

@@ -51,6 +51,7 @@ private:
 
     QTableView* DBGrid1 = nullptr; // the ranked list, read-only; a double-click shows the profile
     QLabel* LabelEmpty = nullptr;  // why the ranking lists nothing, under the grid
+    QLabel* LabelReynolds = nullptr; // "Re 100 000": the Reynolds number of the ranking
     QPushButton* CommandShow = nullptr; // "Afficher": shows the selected profile in the main window
     QAction* IM_QUIT = nullptr;
 
@@ -99,6 +100,7 @@ private:
     void followCurrentRow();
     void setValueLeft(float twips);
     void explainEmptyRanking(int index);
+    void showReynolds(double reynolds);
 
     UserDialogs& m_dialogs;
     SearchGridModel* m_gridModel = nullptr;

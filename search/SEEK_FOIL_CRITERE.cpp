@@ -5,6 +5,7 @@
 #include "SearchCriteria.h"
 #include "Twips.h"
 #include "UserDialogs.h"
+#include "WorkingReynolds.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -25,6 +26,9 @@ SEEK_FOIL_CRITERE::SEEK_FOIL_CRITERE(UserDialogs& dialogs, QWidget* parent)
     move(pixels(2085), pixels(1935));
     setFont(CaptionFont::bold());
 
+    LabelReynolds = named(new QLabel(this), QStringLiteral("LabelReynolds"));
+    place(LabelReynolds, 360, 150, 5235, 285);
+    setReynolds(WorkingReynolds::FiguresReynolds);
     Frame1 = named(new QGroupBox(this), QStringLiteral("Frame1"));
     place(Frame1, 360, 510, 5235, 2280);
     Label1 = named(new QLabel(QStringLiteral("Epaisseur Relative comprise entre"), Frame1), QStringLiteral("Label1"));
@@ -48,6 +52,11 @@ SEEK_FOIL_CRITERE::SEEK_FOIL_CRITERE(UserDialogs& dialogs, QWidget* parent)
     Command1->setDefault(true);
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
+
+void SEEK_FOIL_CRITERE::setReynolds(double reynolds)
+{
+    LabelReynolds->setText(QStringLiteral("Critères à ") + WorkingReynolds::label(reynolds));
 }
 
 void SEEK_FOIL_CRITERE::Command1_Click()

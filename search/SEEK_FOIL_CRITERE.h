@@ -18,10 +18,13 @@ class SEEK_FOIL_CRITERE : public QDialog
 
 public:
     SEEK_FOIL_CRITERE(UserDialogs& dialogs, QWidget* parent = nullptr);
+    // The Reynolds number the criteria apply at, shown above them.
+    void setReynolds(double reynolds);
 
 private:
     // The controls; each has its name as objectName.
     QGroupBox* Frame1 = nullptr;
+    QLabel* LabelReynolds = nullptr; // "Critères à Re 200 000"
     QLabel* Label1 = nullptr;     // "Epaisseur Relative comprise entre"
     QLineEdit* Text1 = nullptr;   // lower thickness bound; no thickness criterion unless above 0
     QLabel* Label2 = nullptr;     // "Et"

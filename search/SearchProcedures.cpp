@@ -10,6 +10,7 @@
 #include "SearchCriteria.h"
 #include "Statements.h"
 #include "UserDialogs.h"
+#include "WorkingReynolds.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -42,12 +43,19 @@ void SEEK_FOIL::SearchProfiles(qint16 index)
     SearchCriteria criteria;
     if (m_criteria && !m_criteria->CriteriaStep(criteria))
         return;
-    const Statement statement = Statements::ranking(index, criteria);
-
     QString failure;
     m_searching = true;
-    Data_Temp->setRecordSource(statement);
     try {
+        // At another Reynolds number than the collection's figures, the same ranking reads the
+        // characteristics there, drawn from the polars into a table of their own.
+        const double reynolds = WorkingReynolds::reynolds(Data_Temp->database());
+        showReynolds(reynolds);
+        const bool own = reynolds == WorkingReynolds::FiguresReynolds;
+        if (!own)
+            WorkingReynolds::fillRankingTable(Data_Temp->database(), reynolds);
+        Data_Temp->setRecordSource(own ? Statements::ranking(index, criteria)
+                                       : Statements::ranking(index, criteria,
+                                                             QLatin1String(WorkingReynolds::RankingTable)));
         Data_Temp->refresh();
     } catch (const DbError& e) {
         failure = e.message();
@@ -142,4 +150,11 @@ void SEEK_FOIL::DBCombo1_Click()
     passOver([&] {
         Data_Temp->findFirst(Statements::searchCriterion(DBCombo1->currentText()));
     });
+}
+
+void SEEK_FOIL::showReynolds(double reynolds)
+{
+    LabelReynolds->setText(WorkingReynolds::label(reynolds));
+    if (m_criteria)
+        m_criteria->setReynolds(reynolds);
 }

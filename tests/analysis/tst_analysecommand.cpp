@@ -225,7 +225,7 @@ void TestAnalyseCommand::standInStored()
     // The stand-in's angles are a degree apart on a sweep by half degrees: every value is read
     // beside an angle that did not converge, and the line says so.
     QVERIFY2(lines.contains(QStringLiteral(
-                 "NACA 2412 : Czmax 0.824 (incidence voisine non convergée), fmax 36.8 à Cz 0.464 (incidence "
+                 "NACA 2412 à Re 200 000 : Czmax 0.824 (incidence voisine non convergée), fmax 36.8 à Cz 0.464 (incidence "
                  "voisine non convergée), 10000 Cxmin 90 à Cz 0.2 (incidence voisine non convergée), alpha "
                  "-1.86°, Cm0 -0.0519 ; 20/45 incidences")),
              qPrintable(r.out));

@@ -68,7 +68,7 @@ struct Fixture : MainWindowFixture
 // The stand-in's angles are a degree apart on a sweep by half degrees: each value sits beside an
 // angle that did not converge.
 const QString AlphaLine = QStringLiteral(
-    "ALPHA : Czmax 0.824 (incidence voisine non convergée), fmax 36.8 à Cz 0.464 (incidence voisine non "
+    "ALPHA à Re 200 000 : Czmax 0.824 (incidence voisine non convergée), fmax 36.8 à Cz 0.464 (incidence voisine non "
     "convergée), 10000 Cxmin 90 à Cz 0.2 (incidence voisine non convergée), alpha -1.86°, Cm0 -0.0519 ; "
     "20/45 incidences");
 

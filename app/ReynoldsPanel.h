@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include "ReynoldsDialog.h"
+
+#include <functional>
+
+class DataSource;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+class UserDialogs;
+
+// The working Reynolds number beside the characteristic boxes of the main window: its label
+// ("Re 100 000"), the button that chooses or computes it, and where the values shown come from.
+// At the collection's own figures (Re 200 000) the boxes are TYPE_PROFILS's, typed in as always;
+// at another Reynolds number they show the characteristics there (WorkingReynolds::at), read
+// only, and the line under them says whether they are a polar's or interpolated.
+class ReynoldsPanel : public QObject
+{
+    Q_OBJECT
+
+public:
+    // valueBoxes: the eight boxes of the polar's characteristics, in TYPE_PROFILS's order;
+    // characteristics: the data source they are bound to; chordMm: the chord proposed to the
+    // calculator (that of the template).
+    ReynoldsPanel(QWidget* frame, const QList<QLineEdit*>& valueBoxes, DataSource& characteristics,
+                  UserDialogs& dialogs, std::function<double()> chordMm);
+
+    double reynolds() const { return m_reynolds; }
+    // Reads the setting of the collection again and shows the current profile's values.
+    void reload();
+    // Shows the current profile's values at the working Reynolds number.
+    void show();
+    // "Choisir…": the dialog, then the setting written once it is accepted.
+    void choose();
+    ReynoldsDialog* dialog() const { return m_dialog; }
+    // Writes the working Reynolds number of the collection and shows the values there.
+    void apply(double reynolds);
+
+    QLabel* LabelReynolds = nullptr;
+    QPushButton* CommandReynolds = nullptr;
+    QLabel* LabelSource = nullptr;
+
+signals:
+    void reynoldsChanged(double reynolds);
+
+private:
+    QList<QLineEdit*> m_boxes;
+    DataSource& m_source;
+    UserDialogs& m_dialogs;
+    std::function<double()> m_chordMm;
+    double m_reynolds;
+    QPointer<ReynoldsDialog> m_dialog;
+};

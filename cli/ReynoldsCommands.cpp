@@ -1,0 +1,205 @@
+#include "ReynoldsCommands.h"
+
+#include "Database.h"
+#include "DbError.h"
+#include "Schema.h"
+#include "SearchCriteria.h"
+#include "ShippedFigures.h"
+#include "ShippedSections.h"
+#include "Statements.h"
+#include "WorkingReynolds.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <optional>
+
+namespace {
+
+// The ranked options of the search window, by the names the command takes.
+const QList<std::pair<QString, int>> RankedBy = {{QStringLiteral("epaisseur"), 1}, {QStringLiteral("czmax"), 2},
+                                                 {QStringLiteral("fmax"), 3},      {QStringLiteral("cxmin"), 4},
+                                                 {QStringLiteral("cm0"), 5}};
+
+std::optional<double> number(const QString& text)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+struct RankOptions
+{
+    QString dir = QDir::currentPath();
+    std::optional<double> reynolds;
+    int option = 3;
+    bool descending = false;
+    SearchCriteria criteria;
+    int top = -1;
+};
+
+std::optional<RankOptions> parseRank(const QStringList& args, QTextStream& err)
+{
+    RankOptions o;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--descending")) {
+            o.descending = true;
+            continue;
+        }
+        static const QStringList valued = {"--collection", "--re",          "--by",          "--thickness",
+                                           "--czmax-above", "--cxmin-below", "--top"};
+        if (!valued.contains(a)) {
+            err << (a.startsWith(QLatin1String("--")) ? "Option inconnue : " : "Argument inattendu : ") << a << "\n";
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            err << "Option " << a << " : valeur manquante.\n";
+            return std::nullopt;
+        }
+        const QString v = args[++i];
+        const auto notNumber = [&] {
+            err << "Option " << a << " : « " << v << " » n'est pas un nombre.\n";
+            return std::nullopt;
+        };
+        if (a == QLatin1String("--collection")) {
+            o.dir = v;
+        } else if (a == QLatin1String("--by")) {
+            const auto found = std::find_if(RankedBy.begin(), RankedBy.end(),
+                                            [&](const auto& by) { return by.first == v.toLower(); });
+            if (found == RankedBy.end()) {
+                err << "Option --by : « " << v << " » : czmax, fmax, cxmin, cm0 ou epaisseur.\n";
+                return std::nullopt;
+            }
+            o.option = found->second;
+        } else if (a == QLatin1String("--thickness")) {
+            const QStringList bounds = v.split(QLatin1Char(','));
+            const auto low = bounds.size() == 2 ? number(bounds[0]) : std::nullopt;
+            const auto high = bounds.size() == 2 ? number(bounds[1]) : std::nullopt;
+            if (!low || !high) {
+                err << "Option --thickness : « " << v << " » : MIN,MAX en % de la corde.\n";
+                return std::nullopt;
+            }
+            o.criteria.thickness = SearchCriteria::Range{*low, *high};
+        } else if (a == QLatin1String("--top")) {
+            bool ok = false;
+            o.top = v.toInt(&ok);
+            if (!ok || o.top < 0)
+                return notNumber();
+        } else {
+            const std::optional<double> n = number(v);
+            if (!n)
+                return notNumber();
+            if (a == QLatin1String("--re"))
+                o.reynolds = *n;
+            else if (a == QLatin1String("--czmax-above"))
+                o.criteria.liftAbove = *n;
+            else
+                o.criteria.dragBelow = *n;
+        }
+    }
+    if (!o.reynolds) {
+        err << "Donnez le nombre de Reynolds : --re N.\n";
+        return std::nullopt;
+    }
+    if (const QString why = WorkingReynolds::invalidReason(*o.reynolds); !why.isEmpty()) {
+        err << "Option --re : " << why << ".\n";
+        return std::nullopt;
+    }
+    return o;
+}
+
+QString sourceText(const QSqlQuery& q, int first, double reynolds)
+{
+    WorkingReynolds::Source s;
+    s.kind = WorkingReynolds::Source::Kind(q.value(first).toInt());
+    s.low = q.value(first + 1).toDouble();
+    s.high = q.value(first + 2).toDouble();
+    s.reynolds = reynolds;
+    return s.text();
+}
+
+} // namespace
+
+QString reynoldsUsage()
+{
+    return QStringLiteral(
+        "       profils-cli rank [--collection DIR] --re N [--by czmax|fmax|cxmin|cm0|epaisseur] [--descending]\n"
+        "                   [--thickness MIN,MAX] [--czmax-above V] [--cxmin-below V] [--top N]\n"
+        "       profils-cli shipped-polars [--collection DIR]\n");
+}
+
+QString reynoldsHelp()
+{
+    return QStringLiteral(
+        "  rank      the profiles ranked by a characteristic at Re N (Fmax unless told), smallest first\n"
+        "            unless --descending: one line each, its name, its value and where the value comes\n"
+        "            from (the collection's figures at Re 200000, the polar at N, or interpolated between\n"
+        "            the two nearest polars); Cxmin in 10000 Cx, thickness in % of the chord\n"
+        "  shipped-polars  adds the shipped polars (Re 50000 to 1000000) to a collection made before\n"
+        "            them, for the profiles that are shipped sections, replacing nothing it holds\n");
+}
+
+int rankProfiles(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const std::optional<RankOptions> options = parseRank(args, err);
+    if (!options)
+        return 2;
+    const RankOptions& o = *options;
+    try {
+        const QSqlDatabase db = Database::open(QDir(o.dir).filePath(QLatin1String(Schema::FileName)));
+        const bool own = *o.reynolds == WorkingReynolds::FiguresReynolds;
+        if (!own)
+            WorkingReynolds::fillRankingTable(db, *o.reynolds);
+        const QString table = own ? QStringLiteral("TYPE_PROFILS") : QLatin1String(WorkingReynolds::RankingTable);
+        const Statement ranking = Statements::ranking(o.option, o.criteria, table, o.descending);
+        QSqlQuery rows = Database::run(db, ranking.sql, ranking.values);
+        const QString ranked = ranking.columns.value(1);
+        const QString read = own ? QStringLiteral("SELECT Nom, %1 FROM TYPE_PROFILS WHERE rowid = ?").arg(ranked)
+                                 : QStringLiteral("SELECT Nom, %1, Source, ReBas, ReHaut FROM %2 WHERE rowid = ?")
+                                       .arg(ranked, table);
+        const QString collection =
+            WorkingReynolds::Source{WorkingReynolds::Source::Collection, 0, 0, *o.reynolds}.text();
+        int shown = 0;
+        while ((o.top < 0 || shown < o.top) && rows.next()) {
+            QSqlQuery q = Database::run(db, read, {rows.value(0)});
+            if (!q.next())
+                continue;
+            out << q.value(0).toString() << '\t' << QString::number(q.value(1).toDouble(), 'g', 5) << '\t'
+                << (own ? collection : sourceText(q, 2, *o.reynolds)) << '\n';
+            ++shown;
+        }
+        if (shown == 0)
+            err << "Aucun profil n'a de valeur pour " << ranked << " à " << WorkingReynolds::label(*o.reynolds)
+                << (o.criteria.thickness || o.criteria.liftAbove || o.criteria.dragBelow
+                        ? " répondant aux critères.\n"
+                        : ".\n");
+    } catch (const DbError& e) {
+        err << e.message() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int addShippedPolars(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QString dir = QDir::currentPath();
+    if (args.size() == 2 && args[0] == QLatin1String("--collection"))
+        dir = args[1];
+    else if (!args.isEmpty())
+        return 2;
+    try {
+        const QSqlDatabase db = Database::open(QDir(dir).filePath(QLatin1String(Schema::FileName)));
+        const ShippedFigures::Added added = ShippedFigures::addShipped(db, ShippedSections::dataFolder());
+        out << added.polars << " polaire(s) livrée(s) ajoutée(s) à " << added.profiles << " profil(s) de "
+            << Database::fileOf(db) << ".\n";
+        if (added.otherPoints > 0)
+            out << added.otherPoints
+                << " profil(s) portant le nom d'une section livrée ont d'autres points : laissés sans ses polaires.\n";
+    } catch (const DbError& e) {
+        err << e.message() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,148 @@
+#include "Conversions.h"
+#include "MainWindowFixture.h"
+#include "PolarStore.h"
+#include "ReynoldsDialog.h"
+#include "ReynoldsPanel.h"
+#include "WorkingReynolds.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+PolarStore::StoredPolar polar(const QString& name, double reynolds, double fmax, double cxmin)
+{
+    PolarStore::StoredPolar p;
+    p.name = name;
+    p.reynolds = reynolds;
+    p.ncrit = 9;
+    p.alphaFrom = -6;
+    p.alphaTo = 16;
+    p.alphaStep = 0.5;
+    p.iterations = 100;
+    p.requestedPoints = 45;
+    p.points = {{0, 0.4, 0.01, 0.004, -0.05, 0.6, 0.9}};
+    p.values = {-3.0, -0.08, 1.2, 0.9, 140, cxmin, 0.5, fmax};
+    return p;
+}
+
+// ALPHA has polars at 100 000 and 200 000; BÊTA has none.
+struct Fixture : MainWindowFixture
+{
+    Fixture()
+    {
+        collection.addProfile("Alpha", diamond(0.12), {{"Epaisseur", 12.0}});
+        collection.addProfile("Bêta", diamond(0.08), {{"Epaisseur", 8.0}, {"Fmax", 33.0}});
+        PolarStore::store(collection.db(), polar("Alpha", 200000, 80, 100), false);
+        PolarStore::store(collection.db(), polar("Alpha", 100000, 60, 140), false);
+        collection.enter();
+    }
+    QString text(const char* box) { return control<QLineEdit>(*window, box)->text(); }
+    QString label(const char* name) { return control<QLabel>(*window, name)->text(); }
+};
+
+// PROFILS_SHOTS=DIR keeps pictures of the windows to look at.
+void shot(QWidget& widget, const char* name)
+{
+    if (const QString dir = qEnvironmentVariable("PROFILS_SHOTS"); !dir.isEmpty())
+        widget.grab().save(QDir(dir).filePath(QLatin1String(name)));
+}
+
+} // namespace
+
+class TestProfilsReynolds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void air_data();
+    void air();
+    void collectionFiguresAsBefore();
+    void calculatorSetsWorkingReynolds();
+};
+
+// ν of the standard atmosphere, and the Reynolds number of a 2 m glider's wing.
+void TestProfilsReynolds::air_data()
+{
+    QTest::addColumn<double>("altitude");
+    QTest::addColumn<double>("temperature");
+    QTest::addColumn<double>("nu"); // 10⁻⁵ m²/s
+    QTest::newRow("sea level, 15 °C") << 0.0 << 15.0 << 1.4607;
+    QTest::newRow("sea level, 30 °C") << 0.0 << 30.0 << 1.60; // tables: 1.60 to 1.61
+    QTest::newRow("1000 m, standard") << 1000.0 << 8.5 << 1.5813;
+}
+
+void TestProfilsReynolds::air()
+{
+    QFETCH(double, altitude);
+    QFETCH(double, temperature);
+    QFETCH(double, nu);
+    QCOMPARE(Air::standardTemperature(0), 15.0);
+    QVERIFY2(std::abs(Air::kinematicViscosity(altitude, temperature) * 1e5 - nu) < 0.01,
+             qPrintable(QString::number(Air::kinematicViscosity(altitude, temperature) * 1e5)));
+    // 8 m/s on a chord of 200 mm at sea level: 109 500, the "about 100 000".
+    QCOMPARE(std::llround(Air::reynolds(8, 200, 0, 15) / 100), 1095LL);
+}
+
+// At the collection's own figures the boxes are TYPE_PROFILS's, typed in as always.
+void TestProfilsReynolds::collectionFiguresAsBefore()
+{
+    Fixture f;
+    Profils& w = f.open();
+    f.pick("Alpha");
+    QCOMPARE(f.label("LabelReynolds"), QStringLiteral("Re 200 000"));
+    QCOMPARE(f.text("Text18"), QStringLiteral("80"));
+    QVERIFY(!control<QLineEdit>(w, "Text18")->isReadOnly());
+    QCOMPARE(control<QLineEdit>(w, "Text18")->toolTip(),
+             QStringLiteral("Fmax — caractéristiques de la collection (Re 200 000)"));
+}
+
+// The calculator proposes the template's chord; its Reynolds number becomes the collection's
+// setting, and the boxes show the values there, read only, with where they come from.
+void TestProfilsReynolds::calculatorSetsWorkingReynolds()
+{
+    Fixture f;
+    Profils& w = f.show();
+    f.pick("Alpha");
+    control<QLineEdit>(w, "Text2")->setText(QStringLiteral("20")); // Emplanture, cm
+    QTest::mouseClick(control<QPushButton>(w, "CommandReynolds"), Qt::LeftButton);
+    ReynoldsDialog* dialog = w.reynoldsPanel()->dialog();
+    QVERIFY(dialog);
+    QCOMPARE(control<QLineEdit>(*dialog, "Corde")->text(), QStringLiteral("200"));
+    QCOMPARE(control<QLineEdit>(*dialog, "Reynolds")->text(), QStringLiteral("200000"));
+    QTest::keyClicks(control<QLineEdit>(*dialog, "Vitesse"), QStringLiteral("8"));
+    QCOMPARE(control<QLineEdit>(*dialog, "Reynolds")->text(), QStringLiteral("109535"));
+    QVERIFY(control<QLabel>(*dialog, "Viscosite")->text().startsWith(NumberText(1.461)));
+    shot(*dialog, "reynolds-dialog.png");
+    // Typed over: 141 421 lies half way between the polars in log Re.
+    control<QLineEdit>(*dialog, "Reynolds")->setText(QStringLiteral("141421"));
+    dialog->accept();
+
+    QCOMPARE(WorkingReynolds::reynolds(f.collection.db()), 141421.0);
+    QCOMPARE(f.label("LabelReynolds"), QStringLiteral("Re 141 421"));
+    QCOMPARE(f.text("Text18"), NumberText(70));  // (60 + 80) / 2 to the 0.1 of a polar's Fmax
+    QCOMPARE(f.text("Text16"), NumberText(120)); // Cxmin
+    QCOMPARE(f.text("Text9"), QStringLiteral("12")); // the thickness is the collection's
+    QVERIFY(control<QLineEdit>(w, "Text18")->isReadOnly());
+    QCOMPARE(f.label("LabelSource"), QStringLiteral("Interpolé entre 100 000 et 200 000"));
+    shot(w, "main-window-reynolds.png");
+
+    // Nothing is extrapolated, and a value of TYPE_PROFILS at 200 000 is not shown for another.
+    f.pick("Bêta");
+    QCOMPARE(f.text("Text18"), QString());
+    QCOMPARE(f.label("LabelSource"), QStringLiteral("Aucune polaire à Ncrit 9 enregistrée"));
+    QCOMPARE(f.collection.scalar("SELECT Fmax FROM TYPE_PROFILS WHERE Nom = 'Bêta'").toDouble(), 33.0);
+
+    // Back at the collection's figures, the boxes are typed in again.
+    w.reynoldsPanel()->apply(200000);
+    f.pick("Bêta");
+    QCOMPARE(f.text("Text18"), QStringLiteral("33"));
+    QVERIFY(!control<QLineEdit>(w, "Text18")->isReadOnly());
+}
+
+QTEST_MAIN(TestProfilsReynolds)
+#include "tst_profilsreynolds.moc"
