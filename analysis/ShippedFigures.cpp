@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <vector>
 
 namespace ShippedFigures {
 
@@ -238,22 +240,37 @@ Figures read(const QString& path)
     return parse(file.readAll(), QFileInfo(path).fileName());
 }
 
-int load(const QSqlDatabase& db, const QString& path)
+namespace {
+
+int store(const QSqlDatabase& db, const Figures& figures)
 {
-    Figures figures;
-    try {
-        figures = read(path);
-    } catch (const FormatError& e) {
-        throw DbError(e.message());
-    }
     int stored = 0;
+    WriteTransaction t(db);
+    PolarStore::createTables(db);
     for (const PolarStore::StoredPolar& polar : std::as_const(figures.polars)) {
         if (!ProfileStore::exists(db, polar.name))
             continue;
-        PolarStore::store(db, polar, true);
+        PolarStore::storeIn(db, polar, true);
         ++stored;
     }
+    t.commit();
     return stored;
+}
+
+Figures readForLoad(const QString& path)
+{
+    try {
+        return read(path);
+    } catch (const FormatError& e) {
+        throw DbError(e.message());
+    }
+}
+
+} // namespace
+
+int load(const QSqlDatabase& db, const QString& path)
+{
+    return store(db, readForLoad(path));
 }
 
 QStringList polarFiles(const QString& figuresFile)
@@ -275,9 +292,15 @@ QStringList polarFiles(const QString& figuresFile)
 
 int loadWithPolars(const QSqlDatabase& db, const QString& figuresFile)
 {
-    int stored = load(db, figuresFile);
-    for (const QString& file : polarFiles(figuresFile))
-        stored += load(db, file);
+    // The files are read at once, each on a thread of its own (the reading and the
+    // characteristics drawn from the points are most of the time); the collection is written
+    // from this thread.
+    std::vector<std::future<Figures>> reading;
+    for (const QString& file : QStringList{figuresFile} + polarFiles(figuresFile))
+        reading.push_back(std::async(std::launch::async, readForLoad, file));
+    int stored = 0;
+    for (std::future<Figures>& figures : reading)
+        stored += store(db, figures.get());
     return stored;
 }
 
@@ -293,6 +316,7 @@ Added addShipped(const QSqlDatabase& db, const QString& dataFolder)
     try {
         const QSqlDatabase shipped = Database::open(path);
         WriteTransaction t(db);
+        PolarStore::createTables(db);
         for (const QString& name : Analysis::profileNames(shipped)) {
             if (!ProfileStore::exists(db, name))
                 continue;

@@ -51,7 +51,8 @@ Figures parse(const QByteArray& text, const QString& fileName);
 Figures read(const QString& path);
 
 // Stores every polar of the file, with its characteristics, for the profiles of the collection
-// that bear its names (others are skipped); the shape of ShippedSections::FiguresLoader. Throws
+// that bear its names (others are skipped), in one write transaction; the shape of
+// ShippedSections::FiguresLoader. Throws
 // DbError, a FormatError being turned into one. Returns the polars stored.
 int load(const QSqlDatabase& db, const QString& path);
 

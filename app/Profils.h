@@ -28,6 +28,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QToolButton;
+class PolarWindow;
 class ReynoldsPanel;
 class TemplateCommands;
 struct TemplateOptions;
@@ -194,6 +195,11 @@ public:
     // Moves the current point and its marker forward (direction 1) or back, wrapping around.
     void StepEditPoint(int direction);
     void RedrawAfterEdit();
+    // The window "Polaire" on the current profile, made when it is not open.
+    PolarWindow* openPolarWindow();
+    // Adds the profile's polar at the working Reynolds number (else its latest) to the window
+    // "Polaire", to compare.
+    void compareInPolarWindow(const QString& name);
     // "Analyse > Ajouter les polaires livrées…" (ShippedFigures::addShipped), once confirmed.
     void AddShippedPolars();
 

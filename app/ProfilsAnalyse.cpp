@@ -109,17 +109,33 @@ void Profils::IM_POLAIRE_Click()
 {
     if (refusedWithoutProfile(QStringLiteral("Polaire")))
         return;
+    PolarWindow* window = openPolarWindow();
+    window->show();
+    window->raise();
+}
+
+PolarWindow* Profils::openPolarWindow()
+{
     if (!m_polarWindow) {
-        auto* window = new PolarWindow(this);
+        auto* window = new PolarWindow(m_dialogs, this);
         window->setAttribute(Qt::WA_DeleteOnClose);
         m_polarWindow = window;
-        // The window follows the current profile.
-        connect(this, &Profils::profileDrawn, window, [this, window] {
-            window->showProfile(Data_Profils->database(), DBCombo1->currentText().trimmed());
-        });
+        // The window follows the current profile, at the working Reynolds number.
+        const auto follow = [this, window] {
+            window->showProfile(Data_Profils->database(), DBCombo1->currentText().trimmed(),
+                                m_reynoldsPanel->reynolds());
+        };
+        connect(this, &Profils::profileDrawn, window, follow);
+        connect(m_reynoldsPanel, &ReynoldsPanel::reynoldsChanged, window, follow);
+        follow();
     }
-    auto* window = static_cast<PolarWindow*>(m_polarWindow.data());
-    window->showProfile(Data_Profils->database(), DBCombo1->currentText().trimmed());
+    return static_cast<PolarWindow*>(m_polarWindow.data());
+}
+
+void Profils::compareInPolarWindow(const QString& name)
+{
+    PolarWindow* window = openPolarWindow();
+    window->addPolar(name, m_reynoldsPanel->reynolds()) || window->addPolar(name);
     window->show();
     window->raise();
 }

@@ -21,6 +21,7 @@ void Profils::Command9_Click()
     // Coming back from the search window is an activation of this one.
     // A profile chosen there becomes the current one; the activation on return draws it.
     connect(search, &SEEK_FOIL::profileChosen, this, [this](const QString& name) { DBCombo1->setEditText(name); });
+    connect(search, &SEEK_FOIL::compareRequested, this, [this](const QString& name) { compareInPolarWindow(name); });
     connect(search, &SEEK_FOIL::unloaded, this, [this] {
         m_searchWindow = nullptr;
         Form_Activate();

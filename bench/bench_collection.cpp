@@ -1,6 +1,7 @@
 // How the program's answers grow with the collection: opening it to the first drawn profile,
 // the name list, storing one imported profile, each ranking of the search window, and the
-// redraw of one profile next to a bare read-and-draw of the same points.
+// redraw of one profile next to a bare read-and-draw of the same points; the rankings again at a
+// working Reynolds number between the polars every profile has at 100 000 and 200 000.
 //
 // The collections (n profiles of 200 points) are written once into the build folder
 // (bench-collections/N/) and reused by later runs. 2,000 and 20,000 profiles are measured by
@@ -15,11 +16,13 @@
 #include "DataSource.h"
 #include "Database.h"
 #include "ProfileStore.h"
+#include "PolarStore.h"
 #include "Profils.h"
 #include "SEEK_FOIL.h"
 #include "Schema.h"
 #include "SilentDialogs.h"
 #include "Statements.h"
+#include "WorkingReynolds.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -121,6 +124,51 @@ void generate(const QString& path, int profiles)
                  clock.elapsed() / 1000.0);
 }
 
+// Two polars a profile, at 100 000 and 200 000, their characteristics spread as those of
+// TYPE_PROFILS (the points are not read by a ranking and are left out).
+void addPolars(const QString& path, int profiles)
+{
+    {
+        const QSqlDatabase db = Database::open(path);
+        QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+        PolarStore::createTables(db);
+        QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+    }
+    Database::close(path);
+    sqlite3* h = nullptr;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &h) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(path));
+    exec(h, "PRAGMA journal_mode = OFF");
+    exec(h, "PRAGMA synchronous = OFF");
+    exec(h, "BEGIN");
+    sqlite3_stmt* polar = nullptr;
+    sqlite3_prepare_v2(h,
+                       "INSERT INTO POLAIRES (Nom, NomPlie, Reynolds, Ncrit, Mach, alpha, Cm0, Czmax, Cz_a_fmax, "
+                       "Cx_a_fmax, Cxmin, Cz_a_Cxmin, Fmax) VALUES (?, ?, ?, 9, 0, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       -1, &polar, nullptr);
+    for (int p = 0; p < profiles; ++p) {
+        const QByteArray name = profileName(p).toUtf8();
+        const QByteArray folded = Database::foldName(profileName(p)).toUtf8();
+        const double r = std::fmod(p * 0.6180339887, 1.0);
+        for (const double re : {100000.0, 200000.0}) {
+            const double k = re == 100000 ? 0.8 : 1.0;
+            const double values[] = {-2 * r, -0.1 * r, k * (1 + r), k * (0.8 + r), (60 + 40 * r) / k,
+                                     (50 + 50 * r) / k, 0.5 * r, k * (50 + 50 * r)};
+            sqlite3_bind_text(polar, 1, name.constData(), int(name.size()), SQLITE_STATIC);
+            sqlite3_bind_text(polar, 2, folded.constData(), int(folded.size()), SQLITE_STATIC);
+            sqlite3_bind_double(polar, 3, re);
+            for (int i = 0; i < 8; ++i)
+                sqlite3_bind_double(polar, 4 + i, values[i]);
+            if (sqlite3_step(polar) != SQLITE_DONE)
+                qFatal("insert: %s", sqlite3_errmsg(h));
+            sqlite3_reset(polar);
+        }
+    }
+    sqlite3_finalize(polar);
+    exec(h, "COMMIT");
+    sqlite3_close(h);
+}
+
 // The folder of the collection of n profiles, written on first use.
 QString collection(int profiles)
 {
@@ -132,6 +180,13 @@ QString collection(int profiles)
         QDir().mkpath(dir);
         generate(path, profiles);
         QFile mark(done);
+        mark.open(QIODevice::WriteOnly);
+    }
+    // Collections written before the polars get them once.
+    const QString polars = QDir(dir).filePath(QStringLiteral("polars"));
+    if (!QFileInfo::exists(polars)) {
+        addPolars(path, profiles);
+        QFile mark(polars);
         mark.open(QIODevice::WriteOnly);
     }
     return dir;
@@ -242,6 +297,27 @@ void BM_Search(benchmark::State& state)
     }
 }
 
+// The same ranking at a working Reynolds number of 141 421, between the polars at 100 000 and
+// 200 000: the characteristics there drawn from the polars, then ranked.
+void BM_SearchAtReynolds(benchmark::State& state)
+{
+    InCollection c(int(state.range(0)));
+    const auto option = qint16(state.range(1));
+    WorkingReynolds::setReynolds(Database::open(c.path()), 141421);
+    SilentDialogs dialogs;
+    {
+        SEEK_FOIL window(dialogs);
+        window.Form_Load();
+        window.show();
+        QCoreApplication::processEvents();
+        for (auto _ : state) {
+            window.SearchProfiles(option);
+            QCoreApplication::processEvents(); // the grid painted
+        }
+    }
+    WorkingReynolds::setReynolds(Database::open(c.path()), WorkingReynolds::FiguresReynolds);
+}
+
 // One redraw of the current profile in the main window.
 void BM_Redraw(benchmark::State& state)
 {
@@ -309,6 +385,9 @@ void registerAll()
             ->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
         for (int option = 0; option < 6; ++option)
             benchmark::RegisterBenchmark("BM_Search", BM_Search)
+                ->Args({n, option})->ArgNames({"profiles", "option"})->Unit(benchmark::kMillisecond)->UseRealTime();
+        for (int option = 2; option < 6; option += 3)
+            benchmark::RegisterBenchmark("BM_SearchAtReynolds", BM_SearchAtReynolds)
                 ->Args({n, option})->ArgNames({"profiles", "option"})->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark("BM_Redraw", BM_Redraw)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_RedrawBaseline", BM_RedrawBaseline)->Arg(n)->Unit(benchmark::kMicrosecond);

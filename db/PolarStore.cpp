@@ -1,5 +1,6 @@
 #include "PolarStore.h"
 
+#include "DataSourceSql.h"
 #include "Database.h"
 #include "DbError.h"
 #include "ProfileStore.h"
@@ -70,19 +71,33 @@ QList<PolarStore::Point> pointsOf(const QSqlDatabase& db, qint64 id)
     return points;
 }
 
+// Straight through SQLite: a polar's forty-odd rows, five polars a section, in a new collection.
 void insertPoints(const QSqlDatabase& db, qint64 id, const QList<PolarStore::Point>& points)
 {
-    QSqlQuery q(db);
-    if (!q.prepare(
-            QStringLiteral("INSERT INTO POLAIRE_POINTS (Polaire, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
-        throw DbError(q.lastError().text());
+    sqlite3* h = DataSourceSql::nativeHandle(db);
+    if (!h)
+        throw DbError(QStringLiteral("La collection n'est pas ouverte."));
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(h,
+                           "INSERT INTO POLAIRE_POINTS (Polaire, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                           -1, &insert, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+    const auto fail = [&] {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(insert);
+        throw DbError(why);
+    };
     for (const PolarStore::Point& p : points) {
-        for (const double v : {double(id), p.alpha, p.cz, p.cx, p.cdp, p.cm, p.xtrTop, p.xtrBottom})
-            q.addBindValue(v);
-        if (!q.exec())
-            throw DbError(q.lastError().text());
+        sqlite3_bind_int64(insert, 1, id);
+        int column = 2;
+        for (const double v : {p.alpha, p.cz, p.cx, p.cdp, p.cm, p.xtrTop, p.xtrBottom})
+            sqlite3_bind_double(insert, column++, v);
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            fail();
+        sqlite3_reset(insert);
     }
+    sqlite3_finalize(insert);
 }
 
 void removePolar(const QSqlDatabase& db, qint64 id)
@@ -185,6 +200,7 @@ QStringList typedFields(const QSqlDatabase& db, const QString& name)
 Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped)
 {
     WriteTransaction t(db);
+    createTables(db);
     const Outcome outcome = storeIn(db, polar, replaceTyped);
     t.commit();
     return outcome;
@@ -195,7 +211,6 @@ Outcome storeIn(const QSqlDatabase& db, const StoredPolar& polar, bool replaceTy
     if (!ProfileStore::exists(db, polar.name))
         throw ProfileStore::Refusal(
             QStringLiteral("Le profil « %1 » n'existe plus dans la collection.").arg(polar.name));
-    createTables(db);
     const QString folded = foldName(polar.name);
 
     Outcome outcome;

@@ -103,7 +103,8 @@ struct Outcome
 // is stored beside the others and changes nothing else. Throws ProfileStore::Refusal
 // when no profile bears the name, DbError otherwise; nothing is stored then.
 Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped);
-// The same inside the caller's write transaction (many polars stored at once).
+// The same inside the caller's write transaction, the polar tables made (createTables): many
+// polars stored at once.
 Outcome storeIn(const QSqlDatabase& db, const StoredPolar& polar, bool replaceTyped);
 
 // The profile's polars, the latest first (empty when the collection has no polar tables).

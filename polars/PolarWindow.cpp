@@ -1,23 +1,25 @@
 #include "PolarWindow.h"
 
 #include "Analysis.h"
+#include "DataSource.h"
 #include "DbError.h"
+#include "PolarCharts.h"
+#include "UserDialogs.h"
+#include "WorkingReynolds.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
-#include <QScatterSeries>
+#include <QPushButton>
+#include <QSaveFile>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
-
-using Curve = std::function<QPointF(const PolarStore::Point&)>;
 
 QChartView* chartView(QWidget* parent, const QString& name, const QString& title)
 {
@@ -29,76 +31,24 @@ QChartView* chartView(QWidget* parent, const QString& name, const QString& title
     view->setObjectName(name);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(320, 240);
+    // A rectangle drawn with the mouse zooms in; the right button zooms out.
+    view->setRubberBand(QChartView::RectangleRubberBand);
     return view;
 }
 
-// Axis ends on round values a little beyond the data.
-void fitAxis(QValueAxis* axis, double low, double high)
+QString legend(const PolarStore::StoredPolar& p)
 {
-    if (!(high > low)) {
-        low -= 1;
-        high += 1;
-    }
-    const double margin = (high - low) * 0.05;
-    axis->setRange(low - margin, high + margin);
-    axis->applyNiceNumbers();
+    return QStringLiteral("%1 — %2, Ncrit %3").arg(p.name, WorkingReynolds::label(p.reynolds)).arg(p.ncrit);
 }
 
-void draw(QChartView* view, const QList<PolarStore::Point>& points, const Curve& curve, const QString& xTitle,
-          const QString& yTitle, std::optional<QPointF> mark = std::nullopt)
+bool sameConditions(const PolarStore::StoredPolar& a, const PolarStore::StoredPolar& b)
 {
-    QChart* chart = view->chart();
-    chart->removeAllSeries();
-    // The chart gives up an axis it removes: the axes of the polar before are deleted here.
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    auto* line = new QLineSeries;
-    line->setPointsVisible(true);
-    QPen pen(QColor(0, 90, 170));
-    pen.setWidthF(1.6);
-    line->setPen(pen);
-    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-    bool first = true;
-    for (const PolarStore::Point& p : points) {
-        const QPointF q = curve(p);
-        line->append(q);
-        xmin = first ? q.x() : std::min(xmin, q.x());
-        xmax = first ? q.x() : std::max(xmax, q.x());
-        ymin = first ? q.y() : std::min(ymin, q.y());
-        ymax = first ? q.y() : std::max(ymax, q.y());
-        first = false;
-    }
-    chart->addSeries(line);
-    auto* x = new QValueAxis;
-    auto* y = new QValueAxis;
-    x->setTitleText(xTitle);
-    y->setTitleText(yTitle);
-    x->setLabelFormat(QStringLiteral("%.3g"));
-    y->setLabelFormat(QStringLiteral("%.3g"));
-    fitAxis(x, xmin, xmax);
-    fitAxis(y, ymin, ymax);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    line->attachAxis(x);
-    line->attachAxis(y);
-    if (mark) {
-        // The characteristic read off this curve (Czmax, fmax, Cxmin), in red.
-        auto* dot = new QScatterSeries;
-        dot->setMarkerSize(9);
-        dot->setColor(QColor(200, 0, 0));
-        dot->setBorderColor(QColor(200, 0, 0));
-        dot->append(*mark);
-        chart->addSeries(dot);
-        dot->attachAxis(x);
-        dot->attachAxis(y);
-    }
+    return a.reynolds == b.reynolds && a.ncrit == b.ncrit && a.mach == b.mach;
 }
 
 } // namespace
 
-PolarWindow::PolarWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+PolarWindow::PolarWindow(UserDialogs& dialogs, QWidget* parent) : QWidget(parent, Qt::Window), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Polaire"));
     setWindowTitle(QStringLiteral("Polaire"));
@@ -107,6 +57,36 @@ PolarWindow::PolarWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     Conditions->setObjectName(QStringLiteral("Conditions"));
     Conditions->setWordWrap(true);
     layout->addWidget(Conditions);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Comparer avec"), this));
+    ProfilAjoute = new QComboBox(this);
+    ProfilAjoute->setObjectName(QStringLiteral("ProfilAjoute"));
+    ProfilAjoute->setEditable(true);
+    ProfilAjoute->setInsertPolicy(QComboBox::NoInsert);
+    ProfilAjoute->setMinimumContentsLength(14);
+    ProfilAjoute->setToolTip(QStringLiteral("Un profil de la collection dont une polaire s'ajoute aux courbes"));
+    ReynoldsAjoute = new QComboBox(this);
+    ReynoldsAjoute->setObjectName(QStringLiteral("ReynoldsAjoute"));
+    ReynoldsAjoute->setToolTip(QStringLiteral("Laquelle de ses polaires : ses nombres de Reynolds"));
+    CommandAjouter = new QPushButton(QStringLiteral("Ajouter"), this);
+    CommandAjouter->setObjectName(QStringLiteral("CommandAjouter"));
+    CommandRetirer = new QPushButton(QStringLiteral("Retirer les ajouts"), this);
+    CommandRetirer->setObjectName(QStringLiteral("CommandRetirer"));
+    CommandZoom = new QPushButton(QStringLiteral("Zoom initial"), this);
+    CommandZoom->setObjectName(QStringLiteral("CommandZoom"));
+    CommandZoom->setToolTip(QStringLiteral("Les échelles d'origine ; un rectangle tracé à la souris agrandit, le "
+                                           "bouton droit réduit"));
+    CommandCsv = new QPushButton(QStringLiteral("Exporter CSV…"), this);
+    CommandCsv->setObjectName(QStringLiteral("CommandCsv"));
+    CommandCsv->setToolTip(QStringLiteral("Les points des polaires tracées, un par ligne, pour un tableur"));
+    for (QWidget* w : std::initializer_list<QWidget*>{ProfilAjoute, ReynoldsAjoute, CommandAjouter, CommandRetirer})
+        row->addWidget(w);
+    row->addStretch(1);
+    row->addWidget(CommandZoom);
+    row->addWidget(CommandCsv);
+    layout->addLayout(row);
+
     auto* grid = new QGridLayout;
     CzAlpha = chartView(this, QStringLiteral("CzAlpha"), QStringLiteral("Cz (α)"));
     CzCx = chartView(this, QStringLiteral("CzCx"), QStringLiteral("Cz (Cx)"));
@@ -117,14 +97,44 @@ PolarWindow::PolarWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     grid->addWidget(CmAlpha, 1, 0);
     grid->addWidget(FinesseAlpha, 1, 1);
     layout->addLayout(grid, 1);
-    resize(900, 680);
+    resize(980, 760);
+
+    connect(ProfilAjoute, &QComboBox::currentTextChanged, this, [this] { fillReynoldsChoices(); });
+    connect(CommandAjouter, &QPushButton::clicked, this, [this] {
+        const QVariant re = ReynoldsAjoute->currentData();
+        addPolar(ProfilAjoute->currentText().trimmed(), re.isValid() ? std::optional<double>(re.toDouble()) : std::nullopt);
+    });
+    connect(CommandRetirer, &QPushButton::clicked, this, [this] {
+        m_added.clear();
+        redraw();
+    });
+    connect(CommandZoom, &QPushButton::clicked, this, [this] { redraw(); });
+    connect(CommandCsv, &QPushButton::clicked, this, [this] {
+        const QString path = m_dialogs.saveFile(QStringLiteral("Exporter les polaires"),
+                                                (m_currentName.isEmpty() ? QStringLiteral("polaires") : m_currentName) +
+                                                    QStringLiteral(".csv"),
+                                                QStringLiteral("Fichiers CSV (*.csv)"));
+        if (!path.isEmpty())
+            exportCsv(path);
+    });
 }
 
-void PolarWindow::showProfile(const QSqlDatabase& db, const QString& name)
+void PolarWindow::showProfile(const QSqlDatabase& db, const QString& name, std::optional<double> reynolds)
 {
+    const bool otherCollection = !m_db.isValid() || m_db.connectionName() != db.connectionName();
+    m_db = db;
+    if (otherCollection)
+        fillChoices();
     std::optional<PolarStore::StoredPolar> polar;
     try {
-        polar = PolarStore::latest(db, name);
+        const QList<PolarStore::StoredPolar> all = PolarStore::polars(db, name);
+        const auto at = std::find_if(all.begin(), all.end(), [&](const PolarStore::StoredPolar& p) {
+            return reynolds && p.reynolds == *reynolds && p.ncrit == WorkingReynolds::FiguresNcrit && p.mach == 0;
+        });
+        if (at != all.end())
+            polar = *at;
+        else if (!all.isEmpty())
+            polar = all.first();
     } catch (const DbError&) {
         // A collection that cannot be read now shows as a profile without a polar.
     }
@@ -133,7 +143,10 @@ void PolarWindow::showProfile(const QSqlDatabase& db, const QString& name)
 
 void PolarWindow::showPolar(const QString& name, const std::optional<PolarStore::StoredPolar>& polar)
 {
-    const QList<PolarStore::Point> points = polar ? polar->points : QList<PolarStore::Point>{};
+    m_currentName = name;
+    m_current = polar;
+    if (m_current)
+        m_current->name = name;
     if (polar) {
         const QString conditions = Analysis::conditionsText(*polar);
         setWindowTitle(QStringLiteral("Polaire — %1 — %2").arg(name, conditions));
@@ -146,30 +159,128 @@ void PolarWindow::showPolar(const QString& name, const std::optional<PolarStore:
                            "« Calculer les caractéristiques… ».")
                 .arg(name));
     }
-    const PolarStore::Values v = polar ? polar->values : PolarStore::Values{};
-    std::optional<QPointF> czmax, fmax, cxmin;
-    for (const PolarStore::Point& p : points) {
-        if (v.czmax && p.cz == *v.czmax && !czmax)
-            czmax = QPointF(p.alpha, p.cz);
-        if (v.fmax && p.cx > 0 && p.cz / p.cx == *v.fmax && !fmax)
-            fmax = QPointF(p.alpha, p.cz / p.cx);
-        if (v.cxmin && 10000 * p.cx == *v.cxmin && !cxmin)
-            cxmin = QPointF(p.cx, p.cz);
+    redraw();
+}
+
+bool PolarWindow::addPolar(const QString& name, std::optional<double> reynolds)
+{
+    QList<PolarStore::StoredPolar> all;
+    try {
+        if (m_db.isValid())
+            all = PolarStore::polars(m_db, name);
+    } catch (const DbError&) {
     }
-    draw(
-        CzAlpha, points, [](const PolarStore::Point& p) { return QPointF(p.alpha, p.cz); },
-        QStringLiteral("α (°)"), QStringLiteral("Cz"), czmax);
-    draw(
-        CzCx, points, [](const PolarStore::Point& p) { return QPointF(p.cx, p.cz); }, QStringLiteral("Cx"),
-        QStringLiteral("Cz"), cxmin);
-    draw(
-        CmAlpha, points, [](const PolarStore::Point& p) { return QPointF(p.alpha, p.cm); },
-        QStringLiteral("α (°)"), QStringLiteral("Cm"));
-    QList<PolarStore::Point> finesse;
-    for (const PolarStore::Point& p : points)
-        if (p.cx > 0)
-            finesse.append(p);
-    draw(
-        FinesseAlpha, finesse, [](const PolarStore::Point& p) { return QPointF(p.alpha, p.cz / p.cx); },
-        QStringLiteral("α (°)"), QStringLiteral("Cz/Cx"), fmax);
+    const auto found = std::find_if(all.begin(), all.end(), [&](const PolarStore::StoredPolar& p) {
+        return !reynolds || p.reynolds == *reynolds;
+    });
+    if (found == all.end()) {
+        m_dialogs.message(reynolds ? QStringLiteral("Le profil %1 n'a pas de polaire à %2.")
+                                         .arg(name, WorkingReynolds::label(*reynolds))
+                                   : QStringLiteral("Le profil %1 n'a pas de polaire : menu Analyse, « Calculer "
+                                                    "les caractéristiques… ».")
+                                         .arg(name),
+                          QStringLiteral("Polaire"), UserDialogs::Icon::Information);
+        return false;
+    }
+    PolarStore::StoredPolar polar = *found;
+    const auto same = [&](const PolarStore::StoredPolar& p) {
+        return p.id == polar.id || (p.name == polar.name && sameConditions(p, polar));
+    };
+    if ((m_current && same(*m_current)) || std::any_of(m_added.begin(), m_added.end(), same))
+        return true;
+    m_added.append(polar);
+    redraw();
+    return true;
+}
+
+QList<PolarStore::StoredPolar> PolarWindow::polars() const
+{
+    QList<PolarStore::StoredPolar> out;
+    if (m_current)
+        out.append(*m_current);
+    out += m_added;
+    return out;
+}
+
+bool PolarWindow::exportCsv(const QString& path)
+{
+    const QByteArray text = PolarCharts::csv(polars());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        m_dialogs.message(QStringLiteral("Impossible d'écrire %1 : %2").arg(path, file.errorString()),
+                          QStringLiteral("Polaire"), UserDialogs::Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+void PolarWindow::fillChoices()
+{
+    const QString typed = ProfilAjoute->currentText();
+    ProfilAjoute->clear();
+    try {
+        ProfilAjoute->addItems(DataSource::profileNames(m_db));
+    } catch (const DbError&) {
+    }
+    ProfilAjoute->setEditText(typed);
+}
+
+void PolarWindow::fillReynoldsChoices()
+{
+    ReynoldsAjoute->clear();
+    if (!m_db.isValid())
+        return;
+    try {
+        QList<double> seen;
+        for (const PolarStore::StoredPolar& p : PolarStore::polars(m_db, ProfilAjoute->currentText().trimmed())) {
+            if (seen.contains(p.reynolds))
+                continue;
+            seen.append(p.reynolds);
+        }
+        std::sort(seen.begin(), seen.end());
+        for (double re : std::as_const(seen))
+            ReynoldsAjoute->addItem(WorkingReynolds::label(re), re);
+    } catch (const DbError&) {
+    }
+}
+
+void PolarWindow::redraw()
+{
+    using PolarCharts::Curve;
+    const QList<PolarStore::StoredPolar> shown = polars();
+    QList<Curve> czAlpha, czCx, cmAlpha, finesse;
+    QList<QList<PolarStore::Point>> points;
+    for (int i = 0; i < shown.size(); ++i) {
+        const PolarStore::StoredPolar& polar = shown[i];
+        const QColor colour = PolarCharts::colour(i);
+        const QString label = legend(polar);
+        Curve a{label, colour, {}, {}}, b{label, colour, {}, {}}, c{label, colour, {}, {}}, d{label, colour, {}, {}};
+        const PolarStore::Values& v = polar.values;
+        const bool first = i == 0 && m_current;
+        for (const PolarStore::Point& p : polar.points) {
+            a.points.append({p.alpha, p.cz});
+            b.points.append({p.cx, p.cz});
+            c.points.append({p.alpha, p.cm});
+            if (p.cx > 0)
+                d.points.append({p.alpha, p.cz / p.cx});
+            // The characteristics read off the current profile's curves (Czmax, fmax, Cxmin), in red.
+            if (first && v.czmax && p.cz == *v.czmax && !a.mark)
+                a.mark = QPointF(p.alpha, p.cz);
+            if (first && v.fmax && p.cx > 0 && p.cz / p.cx == *v.fmax && !d.mark)
+                d.mark = QPointF(p.alpha, p.cz / p.cx);
+            if (first && v.cxmin && 10000 * p.cx == *v.cxmin && !b.mark)
+                b.mark = QPointF(p.cx, p.cz);
+        }
+        czAlpha.append(a);
+        czCx.append(b);
+        cmAlpha.append(c);
+        finesse.append(d);
+        points.append(polar.points);
+    }
+    PolarCharts::draw(CzAlpha, czAlpha, QStringLiteral("α (°)"), QStringLiteral("Cz"));
+    PolarCharts::draw(CzCx, czCx, QStringLiteral("Cx"), QStringLiteral("Cz"),
+                      shown.isEmpty() ? std::nullopt
+                                      : std::optional<std::pair<double, double>>(PolarCharts::usefulDragRange(points)));
+    PolarCharts::draw(CmAlpha, cmAlpha, QStringLiteral("α (°)"), QStringLiteral("Cm"));
+    PolarCharts::draw(FinesseAlpha, finesse, QStringLiteral("α (°)"), QStringLiteral("Cz/Cx"));
 }

@@ -132,14 +132,19 @@ void SEEK_FOIL::buildLayout()
     LabelEmpty = named(new QLabel(client), QStringLiteral("LabelEmpty"));
     LabelEmpty->setFont(bold);
     LabelEmpty->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
-    place(LabelEmpty, 90, 7695, 8055, 345);
+    place(LabelEmpty, 90, 7695, 6210, 345);
     LabelReynolds = named(new QLabel(WorkingReynolds::label(WorkingReynolds::FiguresReynolds), client),
                           QStringLiteral("LabelReynolds"));
     LabelReynolds->setFont(bold);
     LabelReynolds->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelReynolds->setToolTip(QStringLiteral("Nombre de Reynolds de travail : les caractéristiques sont classées à ce "
                                              "nombre de Reynolds (il se choisit dans la fenêtre principale)"));
-    place(LabelReynolds, 8190, 7695, 2070, 345);
+    place(LabelReynolds, 6390, 7695, 2370, 345);
+    CommandCompare = named(new QPushButton(QStringLiteral("&Comparer"), client), QStringLiteral("CommandCompare"));
+    CommandCompare->setFont(bold);
+    CommandCompare->setToolTip(QStringLiteral("Ajouter la polaire de ce profil à la fenêtre « Polaire », pour la "
+                                              "comparer à celle du profil courant"));
+    place(CommandCompare, 8880, 7680, 1395, 375);
     CommandShow = named(new QPushButton(QStringLiteral("&Afficher"), client), QStringLiteral("CommandShow"));
     CommandShow->setFont(bold);
     CommandShow->setToolTip(QStringLiteral("Afficher ce profil dans la fenêtre principale"));
@@ -166,6 +171,15 @@ void SEEK_FOIL::connectHandlers()
     new NameBoxCompletion(DBCombo1, [this](const QString& typed) { return firstNameBeginningWith(*Data_Temp1, typed); });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { ShowChosenProfile(); });
     connect(CommandShow, &QPushButton::clicked, this, [this] { ShowChosenProfile(); });
+    connect(CommandCompare, &QPushButton::clicked, this, [this] {
+        QString name;
+        passOver([&] {
+            if (Data_Temp->hasCurrentRow())
+                name = Data_Temp->field(0).toString();
+        });
+        if (!name.isEmpty())
+            emit compareRequested(name);
+    });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         // The search lands the grid on its first row itself; only other moves count as a
         // change of row.

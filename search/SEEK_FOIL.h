@@ -53,6 +53,7 @@ private:
     QLabel* LabelEmpty = nullptr;  // why the ranking lists nothing, under the grid
     QLabel* LabelReynolds = nullptr; // "Re 100 000": the Reynolds number of the ranking
     QPushButton* CommandShow = nullptr; // "Afficher": shows the selected profile in the main window
+    QPushButton* CommandCompare = nullptr; // "Comparer": its polar beside the current one
     QAction* IM_QUIT = nullptr;
 
     DataSource* Data_Temp = nullptr;  // the ranked list shown in the grid
@@ -90,6 +91,8 @@ signals:
     void unloaded();
     // The user chose this profile to be shown in the main window.
     void profileChosen(const QString& name);
+    // "Comparer": the selected profile's polar to add to the window "Polaire".
+    void compareRequested(const QString& name);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

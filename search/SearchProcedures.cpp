@@ -116,6 +116,7 @@ void SEEK_FOIL::explainEmptyRanking(int index)
     }
     LabelEmpty->setText(why);
     CommandShow->setEnabled(Data_Temp->rowCount() != 0);
+    CommandCompare->setEnabled(Data_Temp->rowCount() != 0);
 }
 
 void SEEK_FOIL::ShowSearchGauge()

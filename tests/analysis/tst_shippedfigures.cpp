@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -63,6 +64,8 @@ private slots:
     void refusedLines();
     void loadedIntoNewCollection();
     void shippedFileCoversEverySection();
+    void shippedPolarFilesRead();
+    void addedToOlderCollection();
 };
 
 // The file holds the points as stored, the polar of the conditions asked for, and says which
@@ -214,6 +217,86 @@ void TestShippedFigures::shippedFileCoversEverySection()
         QVERIFY2(named.contains(p.name), qPrintable(p.name));
     // Most sections converge at these conditions.
     QVERIFY2(figures.polars.size() > 9 * named.size() / 10, qPrintable(QString::number(figures.polars.size())));
+}
+
+// Each file of data/polars holds polars at the Reynolds number its name says, of sections a new
+// collection gets, each once.
+void TestShippedFigures::shippedPolarFilesRead()
+{
+    const QString figures = QDir(ShippedSections::dataFolder()).filePath(QLatin1String(ShippedSections::FiguresFile));
+    const QStringList files = ShippedFigures::polarFiles(figures);
+    if (files.isEmpty())
+        QSKIP("no polar files in data/polars");
+    QSet<QString> sections;
+    for (const StoredPolar& p : ShippedFigures::read(figures).polars)
+        sections.insert(p.name);
+    for (const QString& name : ShippedFigures::read(figures).without)
+        sections.insert(name);
+    for (const QString& file : files) {
+        const double reynolds = QFileInfo(file).completeBaseName().mid(3).toDouble();
+        QVERIFY2(QList<double>({50000, 100000, 500000, 1000000}).contains(reynolds), qPrintable(file));
+        QSet<QString> named;
+        for (const StoredPolar& p : ShippedFigures::read(file).polars) {
+            QVERIFY2(p.reynolds == reynolds && p.ncrit == 9, qPrintable(file + " " + p.name));
+            QVERIFY2(sections.contains(p.name) && !named.contains(p.name), qPrintable(file + " " + p.name));
+            named.insert(p.name);
+        }
+        QVERIFY2(named.size() > 200, qPrintable(file));
+    }
+}
+
+// A collection made before the shipped polars gets those it lacks, for the profiles that are the
+// shipped sections (name and points); nothing it holds changes, and a second time adds nothing.
+void TestShippedFigures::addedToOlderCollection()
+{
+    QTemporaryDir data;
+    QVERIFY(QDir(data.path()).mkpath("uiuc"));
+    QVERIFY(QDir(data.path()).mkpath("polars"));
+    QFile::copy(QStringLiteral(PROFILS_TEST_DATA) + "/selig/rg15.dat", data.filePath("uiuc/rg15.dat"));
+    QFile::copy(QStringLiteral(PROFILS_TEST_DATA) + "/selig/ag35.dat", data.filePath("uiuc/ag35.dat"));
+    TestCollection source;
+    source.addProfile("RG15", diamond());
+    source.addProfile("AG35", diamond());
+    PolarStore::store(source.db(), polar("RG15", 200000), true);
+    for (const double re : {100000.0, 500000.0}) {
+        PolarStore::store(source.db(), polar("RG15", re), true);
+        PolarStore::store(source.db(), polar("AG35", re), true);
+    }
+    writeText(data.filePath("characteristics.txt"), ShippedFigures::text(source.db(), {"RG15", "AG35"}, 200000, 9));
+    writeText(data.filePath("polars/re-100000.txt"), ShippedFigures::text(source.db(), {"RG15", "AG35"}, 100000, 9));
+    writeText(data.filePath("polars/re-500000.txt"), ShippedFigures::text(source.db(), {"RG15"}, 500000, 9));
+
+    // Made before: the figures at 200 000 only; then a value typed, AG35's points changed.
+    QTemporaryDir target;
+    const QString path = target.filePath("Profils.mdb");
+    StarterCollection::write(path, data.path(),
+                             [](const QSqlDatabase& db, const QString& file) { ShippedFigures::load(db, file); });
+    const QSqlDatabase db = Database::open(path);
+    QSqlQuery(db).exec("UPDATE TYPE_PROFILS SET Czmax = 1.9 WHERE Nom = 'RG15'");
+    QSqlQuery(db).exec("UPDATE PROFILES SET Y = 2 * Y WHERE Nom = 'AG35'");
+    const auto rows = [&](const QString& sql) {
+        QStringList out;
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            return QStringList{q.lastError().text()};
+        while (q.next())
+            out.append(q.value(0).toString());
+        return out;
+    };
+    const QStringList characteristics = rows("SELECT Nom || ' ' || ifnull(Czmax, '-') || ' ' || ifnull(Fmax, '-') "
+                                             "FROM TYPE_PROFILS ORDER BY rowid");
+
+    const ShippedFigures::Added added = ShippedFigures::addShipped(db, data.path());
+    QCOMPARE(added.polars, 2);
+    QCOMPARE(added.profiles, 1);
+    QCOMPARE(added.otherPoints, 1);
+    QCOMPARE(rows("SELECT Nom || ' ' || Reynolds FROM POLAIRES ORDER BY Nom, Reynolds"),
+             (QStringList{"RG15 100000.0", "RG15 200000.0", "RG15 500000.0"}));
+    QCOMPARE(rows("SELECT count(*) FROM POLAIRE_POINTS"), QStringList{QString::number(3 * Points.size())});
+    QCOMPARE(rows("SELECT Nom || ' ' || ifnull(Czmax, '-') || ' ' || ifnull(Fmax, '-') FROM TYPE_PROFILS ORDER BY rowid"),
+             characteristics);
+    QCOMPARE(ShippedFigures::addShipped(db, data.path()).polars, 0);
+    Database::close(path);
 }
 
 QTEST_GUILESS_MAIN(TestShippedFigures)

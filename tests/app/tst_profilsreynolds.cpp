@@ -1,11 +1,19 @@
 #include "Conversions.h"
 #include "MainWindowFixture.h"
 #include "PolarStore.h"
+#include "PolarWindow.h"
 #include "ReynoldsDialog.h"
 #include "ReynoldsPanel.h"
 #include "WorkingReynolds.h"
 
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QValueAxis>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -27,6 +35,21 @@ PolarStore::StoredPolar polar(const QString& name, double reynolds, double fmax,
     p.requestedPoints = 45;
     p.points = {{0, 0.4, 0.01, 0.004, -0.05, 0.6, 0.9}};
     p.values = {-3.0, -0.08, 1.2, 0.9, 140, cxmin, 0.5, fmax};
+    return p;
+}
+
+// A polar of a section shaped as the real ones: lift growing by 0.1 a degree up to a stall at
+// 12°, drag near 0.01 until the stall, then ten times more.
+PolarStore::StoredPolar shaped(const QString& name, double reynolds, double scale)
+{
+    PolarStore::StoredPolar p = polar(name, reynolds, 0, 0);
+    p.points.clear();
+    for (int a = -4; a <= 16; ++a) {
+        const double cz = a <= 12 ? scale * (0.3 + 0.1 * a) : scale * (1.5 - 0.08 * (a - 12));
+        const double cx = a <= 12 ? 0.009 + 0.0001 * a * a / scale : 0.1 + 0.02 * (a - 12);
+        p.points.append({double(a), cz, cx, cx / 2, -0.05, 0.5, 0.9});
+    }
+    p.values = {-3.0, -0.05, 1.5 * scale, 1.0, 120, 90, 0.3, 70};
     return p;
 }
 
@@ -63,6 +86,7 @@ private slots:
     void air();
     void collectionFiguresAsBefore();
     void calculatorSetsWorkingReynolds();
+    void polarsCompared();
 };
 
 // ν of the standard atmosphere, and the Reynolds number of a 2 m glider's wing.
@@ -142,6 +166,72 @@ void TestProfilsReynolds::calculatorSetsWorkingReynolds()
     f.pick("Bêta");
     QCOMPARE(f.text("Text18"), QStringLiteral("33"));
     QVERIFY(!control<QLineEdit>(w, "Text18")->isReadOnly());
+}
+
+// Polars of other sections and Reynolds numbers added beside the current one, each in its own
+// colour and named with its conditions; the drag axis fits the polars below the stall; the
+// points written as CSV.
+void TestProfilsReynolds::polarsCompared()
+{
+    Fixture f;
+    f.collection.addProfile("Gamma", diamond(0.1), {{"Epaisseur", 10.0}});
+    f.collection.addProfile("Delta", diamond(0.1), {{"Epaisseur", 10.0}});
+    PolarStore::store(f.collection.db(), shaped("Gamma", 100000, 1.0), false);
+    PolarStore::store(f.collection.db(), shaped("Delta", 100000, 0.9), false);
+    PolarStore::store(f.collection.db(), shaped("Delta", 500000, 1.1), false);
+    Profils& w = f.show();
+    w.reynoldsPanel()->apply(100000);
+    f.pick("Gamma");
+    w.IM_POLAIRE_Click();
+    auto* window = qobject_cast<PolarWindow*>(w.polarWindow());
+    QVERIFY(window);
+    QCOMPARE(window->polars().size(), 1);
+    QCOMPARE(window->polars().first().reynolds, 100000.0);
+
+    // From the window's own lists: a section, then one of its Reynolds numbers.
+    control<QComboBox>(*window, "ProfilAjoute")->setEditText(QStringLiteral("Delta"));
+    auto* reynolds = control<QComboBox>(*window, "ReynoldsAjoute");
+    QCOMPARE(reynolds->count(), 2);
+    QCOMPARE(reynolds->itemText(1), QStringLiteral("Re 500 000"));
+    reynolds->setCurrentIndex(1);
+    QTest::mouseClick(control<QPushButton>(*window, "CommandAjouter"), Qt::LeftButton);
+    // From elsewhere (the search window's "Comparer"): at the working Reynolds number.
+    w.compareInPolarWindow(QStringLiteral("Alpha"));
+    w.compareInPolarWindow(QStringLiteral("Alpha")); // once only
+    QCOMPARE(window->polars().size(), 3);
+
+    QChart* chart = control<QChartView>(*window, "CzCx")->chart();
+    QStringList names;
+    QList<QColor> colours;
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* line = qobject_cast<QLineSeries*>(series)) {
+            names.append(line->name());
+            colours.append(line->pen().color());
+        }
+    }
+    QCOMPARE(names, (QStringList{"Gamma — Re 100 000, Ncrit 9", "Delta — Re 500 000, Ncrit 9",
+                                 "Alpha — Re 100 000, Ncrit 9"}));
+    QCOMPARE(QSet<QRgb>({colours[0].rgb(), colours[1].rgb(), colours[2].rgb()}).size(), 3);
+    QVERIFY(chart->legend()->isVisible());
+    // The stalled points (Cx 0.1 and more) lie beyond the right edge of the drag axis.
+    auto* drag = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).first());
+    QVERIFY2(drag->max() < 0.1 && drag->max() >= 0.009 + 0.0001 * 144 / 0.9, qPrintable(QString::number(drag->max())));
+    window->resize(1100, 800);
+    shot(*window, "polars-compared.png");
+
+    QTemporaryDir dir;
+    const QString csv = dir.filePath("polaires.csv");
+    QVERIFY(window->exportCsv(csv));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + 21 + 21 + 1);
+    QCOMPARE(lines[0], QStringLiteral("profil,Re,Ncrit,Mach,alpha,Cz,Cx,Cdp,Cm,XtrHaut,XtrBas"));
+    QCOMPARE(lines[1], QStringLiteral("Gamma,100000,9,0,-4,-0.1,0.0106,0.0053,-0.05,0.5,0.9"));
+    QVERIFY(lines[22].startsWith(QStringLiteral("Delta,500000,9,0,-4,")));
+
+    QTest::mouseClick(control<QPushButton>(*window, "CommandRetirer"), Qt::LeftButton);
+    QCOMPARE(window->polars().size(), 1);
 }
 
 QTEST_MAIN(TestProfilsReynolds)
