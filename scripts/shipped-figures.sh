@@ -93,7 +93,12 @@ echo "XFoil : $(( $(date +%s) - start )) s."
   echo
   echo "XFoil gave no usable polar for these sections at the conditions of \`$(basename "$out")\`"
   echo "(written by \`scripts/shipped-figures.sh\`, time limit ${limit} s a section); they are listed there"
-  echo "as \`sans-polaire\` and keep empty characteristics in a new collection. XFoil's own reason:"
+  if [ "$re" = 200000 ]; then
+    echo "as \`sans-polaire\` and keep empty characteristics in a new collection. XFoil's own reason:"
+  else
+    echo "as \`sans-polaire\`, and a new collection has no polar of theirs at these conditions. XFoil's own"
+    echo "reason:"
+  fi
   echo
   sed -nE 's/^Profil « (.*) » : (.*) Rien n.a été enregistré\.$/- `\1`: \2/p' "$work/failures.txt" | LC_ALL=C sort
 } > "$without"
