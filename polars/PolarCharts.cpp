@@ -2,8 +2,6 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -41,24 +39,35 @@ QColor colour(int index)
     return colours[index % int(std::size(colours))];
 }
 
+QString legend(const QList<Curve>& curves)
+{
+    QStringList items;
+    for (const Curve& c : curves)
+        items.append(QStringLiteral("<span style=\"color:%1\">■</span>&nbsp;%2")
+                         .arg(c.colour.name(), c.label.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"))));
+    return items.join(QStringLiteral(" &nbsp; "));
+}
+
 void draw(QChartView* view, const QList<Curve>& curves, const QString& xTitle, const QString& yTitle,
           std::optional<std::pair<double, double>> xRange)
 {
     QChart* chart = view->chart();
     chart->removeAllSeries();
-    // The chart gives up an axis it removes: the axes drawn before are deleted here.
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    auto* x = new QValueAxis;
-    auto* y = new QValueAxis;
-    x->setTitleText(xTitle);
-    y->setTitleText(yTitle);
-    x->setLabelFormat(QStringLiteral("%.3g"));
-    y->setLabelFormat(QStringLiteral("%.3g"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
+    // The axes are made once and kept: an axis taken off a chart and deleted leaves its labels
+    // drawn on it.
+    const auto axis = [chart](Qt::Orientation orientation, Qt::Alignment alignment, const QString& title) {
+        const QList<QAbstractAxis*> made = chart->axes(orientation);
+        auto* a = made.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(made.first());
+        if (!a) {
+            a = new QValueAxis;
+            a->setLabelFormat(QStringLiteral("%.3g"));
+            chart->addAxis(a, alignment);
+        }
+        a->setTitleText(title);
+        return a;
+    };
+    QValueAxis* x = axis(Qt::Horizontal, Qt::AlignBottom, xTitle);
+    QValueAxis* y = axis(Qt::Vertical, Qt::AlignLeft, yTitle);
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
     bool first = true;
     for (const Curve& c : curves) {
@@ -91,9 +100,6 @@ void draw(QChartView* view, const QList<Curve>& curves, const QString& xTitle, c
             chart->addSeries(dot);
             dot->attachAxis(x);
             dot->attachAxis(y);
-            // The red dot is no curve of its own in the legend.
-            if (QLegend* legend = chart->legend(); !legend->markers(dot).isEmpty())
-                legend->markers(dot).first()->setVisible(false);
         }
     }
     if (xRange)
@@ -101,8 +107,7 @@ void draw(QChartView* view, const QList<Curve>& curves, const QString& xTitle, c
     else
         fitAxis(x, xmin, xmax);
     fitAxis(y, ymin, ymax);
-    chart->legend()->setVisible(curves.size() > 1);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->hide();
 }
 
 std::pair<double, double> usefulDragRange(const QList<QList<PolarStore::Point>>& polars)

@@ -13,7 +13,7 @@
 class QChartView;
 
 // Drawing polars on the four charts of the window "Polaire": each polar one curve in its own
-// colour, named in the legend when there are several.
+// colour, named (the window's legend shows the names).
 namespace PolarCharts {
 
 struct Curve
@@ -26,6 +26,8 @@ struct Curve
 
 // The colour of the curve at index: eight that stand apart, then round again.
 QColor colour(int index);
+// The legend of the curves: a square of each colour and the curve's label, as rich text.
+QString legend(const QList<Curve>& curves);
 
 // Draws the curves on the view, the axes fitted to them (xRange: the x range to fit instead,
 // when given).

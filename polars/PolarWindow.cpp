@@ -57,6 +57,11 @@ PolarWindow::PolarWindow(UserDialogs& dialogs, QWidget* parent) : QWidget(parent
     Conditions->setObjectName(QStringLiteral("Conditions"));
     Conditions->setWordWrap(true);
     layout->addWidget(Conditions);
+    Legende = new QLabel(this);
+    Legende->setObjectName(QStringLiteral("Legende"));
+    Legende->setWordWrap(true);
+    Legende->setTextFormat(Qt::RichText);
+    layout->addWidget(Legende);
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Comparer avec"), this));
@@ -277,6 +282,8 @@ void PolarWindow::redraw()
         finesse.append(d);
         points.append(polar.points);
     }
+    Legende->setText(shown.size() > 1 ? PolarCharts::legend(czAlpha) : QString());
+    Legende->setVisible(shown.size() > 1);
     PolarCharts::draw(CzAlpha, czAlpha, QStringLiteral("α (°)"), QStringLiteral("Cz"));
     PolarCharts::draw(CzCx, czCx, QStringLiteral("Cx"), QStringLiteral("Cz"),
                       shown.isEmpty() ? std::nullopt

@@ -45,6 +45,7 @@ private:
 
     // The controls; each has its name as objectName.
     QLabel* Conditions = nullptr;       // the conditions, or why there is nothing to draw
+    QLabel* Legende = nullptr;          // the colour and conditions of each polar, when there are several
     QComboBox* ProfilAjoute = nullptr;  // a section to add
     QComboBox* ReynoldsAjoute = nullptr; // which of its polars
     QPushButton* CommandAjouter = nullptr;

@@ -212,7 +212,15 @@ void TestProfilsReynolds::polarsCompared()
     QCOMPARE(names, (QStringList{"Gamma — Re 100 000, Ncrit 9", "Delta — Re 500 000, Ncrit 9",
                                  "Alpha — Re 100 000, Ncrit 9"}));
     QCOMPARE(QSet<QRgb>({colours[0].rgb(), colours[1].rgb(), colours[2].rgb()}).size(), 3);
-    QVERIFY(chart->legend()->isVisible());
+    const QString legend = control<QLabel>(*window, "Legende")->text();
+    for (const QString& name : names)
+        QVERIFY2(legend.contains(QString(name).replace(' ', "&nbsp;").replace("—", "—")), qPrintable(legend));
+    QVERIFY(legend.contains(colours[1].name()));
+    // Drawn again as polars are added, each chart keeps one pair of axes.
+    for (const char* view : {"CzAlpha", "CzCx", "CmAlpha", "FinesseAlpha"}) {
+        QCOMPARE(control<QChartView>(*window, view)->chart()->axes(Qt::Horizontal).size(), 1);
+        QCOMPARE(control<QChartView>(*window, view)->chart()->axes(Qt::Vertical).size(), 1);
+    }
     // The stalled points (Cx 0.1 and more) lie beyond the right edge of the drag axis.
     auto* drag = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).first());
     QVERIFY2(drag->max() < 0.1 && drag->max() >= 0.009 + 0.0001 * 144 / 0.9, qPrintable(QString::number(drag->max())));
