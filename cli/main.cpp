@@ -6,6 +6,7 @@
 #include "CollectionCommands.h"
 #include "Database.h"
 #include "DbError.h"
+#include "FoamCommand.h"
 #include "ModifyCommand.h"
 #include "PageOptions.h"
 #include "ProfileStore.h"
@@ -35,7 +36,7 @@ int usage(QTextStream& err)
            "       profils-cli export [--collection DIR] NAME FILE\n"
            "       profils-cli template [--collection DIR] NAME --chord MM [--format pdf|svg|dxf]\n"
            "                   [--paper A4|A3|Letter] [--portrait|--landscape] [--base] [--frame] FILE\n"
-        << analyseUsage() << reynoldsUsage() << modifySyntax() << ribsSyntax()
+        << analyseUsage() << reynoldsUsage() << modifySyntax() << ribsSyntax() << foamSyntax()
         << "  new DIR   writes a collection DIR/Profils.mdb (refused when one exists): the NACA sections,\n"
            "            the reserved profile and the sections shipped with the program, saying which\n"
            "            were left out and why, and their XFoil polars (data/characteristics.txt at Re 200000,\n"
@@ -54,7 +55,7 @@ int usage(QTextStream& err)
            "            them with their characteristics; values typed in\n"
            "            the collection are kept unless --replace; exit status 1 when one failed\n"
         << reynoldsHelp() << remeasureUsage() << figuresUsage() << modifyUsage()
-        << ribsUsage() << "  DIR defaults to the working folder.\n";
+        << ribsUsage() << foamUsage() << "  DIR defaults to the working folder.\n";
     return 2;
 }
 
@@ -290,6 +291,10 @@ int main(int argc, char* argv[])
         return writeTemplate(args.mid(1), out, err);
     if (!args.isEmpty() && args[0] == QLatin1String("ribs")) {
         const int status = writeRibs(args.mid(1), out, err);
+        return status == 2 ? usage(err) : status;
+    }
+    if (!args.isEmpty() && args[0] == QLatin1String("foam")) {
+        const int status = writeFoamCore(args.mid(1), out, err);
         return status == 2 ? usage(err) : status;
     }
     if (!args.isEmpty() && args[0] == QLatin1String("modify")) {

@@ -2,6 +2,7 @@
 # Installs the Debian packages the project needs, when any is missing.
 # Usage: scripts/deps.sh [extra package...]
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   cmake g++ pkg-config
@@ -9,6 +10,7 @@ packages=(
   libsqlite3-dev sqlite3 libbenchmark-dev libcups2-dev
   fonts-liberation qt6-translations-l10n
   qt6-svg-dev libdxflib-dev qt6-charts-dev libqt6opengl6-dev libpolyclipping-dev xfoil
+  nodejs  # the tests read the hot-wire G-code back with an npm parser (npm below)
   dpkg-dev  # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps
   "$@"
 )
@@ -17,11 +19,20 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# npm comes with nodejs from other sources than Debian's, where its own package would clash.
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The G-code reader of the tests (tests/foam/reader), from the npm registry at the version its
+# package-lock.json pins.
+reader="$root/tests/foam/reader"
+if [ ! -f "$reader/node_modules/gcode-parser/package.json" ]; then
+  (cd "$reader" && npm ci --no-audit --no-fund --loglevel=error)
+fi

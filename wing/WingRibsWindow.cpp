@@ -5,6 +5,7 @@
 #include "DataSource.h"
 #include "Database.h"
 #include "DbError.h"
+#include "FoamCoresPage.h"
 #include "ProfileStore.h"
 #include "RibError.h"
 #include "RibSetView.h"
@@ -137,6 +138,8 @@ WingRibsWindow::WingRibsWindow(UserDialogs& dialogs, const QSqlDatabase& db, con
     connect(ComboPaper, &QComboBox::currentIndexChanged, this, [this] { updateSheets(); });
     connect(OptionPortrait, &QRadioButton::toggled, this, [this] { updateSheets(); });
     connect(ComboPanel, &QComboBox::activated, this, [this] { ComboPanel_Click(); });
+    connect(ComboPanel, &QComboBox::editTextChanged, PageFoamCores,
+            [this](const QString& name) { PageFoamCores->setPanelName(name.trimmed()); });
     connect(CommandAddNotch, &QPushButton::clicked, this, [this] {
         addNotch(30, 6, 3, true, false);
         UpdatePreview();
@@ -156,6 +159,7 @@ WingRibsWindow::WingRibsWindow(UserDialogs& dialogs, const QSqlDatabase& db, con
     connect(CommandClose, &QPushButton::clicked, this, &QDialog::close);
 
     if (m_readOnly) {
+        PageFoamCores->setReadOnly(CollectionCheck::readOnlyReason());
         for (QPushButton* button : {CommandSave, CommandDelete}) {
             button->setEnabled(false);
             button->setToolTip(CollectionCheck::readOnlyReason());
@@ -354,6 +358,8 @@ void WingRibsWindow::buildLayout()
     PreviewSheet = named(new SheetView, "PreviewSheet");
     sheetLayout->addWidget(PreviewSheet, 1);
     TabPreview->addTab(sheetPage, QStringLiteral("Planches"));
+    PageFoamCores = named(new FoamCoresPage(m_dialogs, m_db), "PageFoamCores");
+    TabPreview->addTab(PageFoamCores, QStringLiteral("Noyaux au fil chaud"));
     connect(SpinSheet, &QSpinBox::valueChanged, PreviewSheet,
             [this](int sheet) { PreviewSheet->showSheet(sheet - 1); });
 
@@ -569,6 +575,7 @@ void WingRibsWindow::UpdatePreview()
         const Ribs::PanelSections sections{sectionOf(panel.rootProfile), sectionOf(panel.tipProfile)};
         m_ribs = Ribs::ribSet(panel, sections);
         m_refusal.clear();
+        PageFoamCores->setPanel(panel, sections, ComboPanel->currentText().trimmed());
     } catch (const RibError& e) {
         m_ribs.clear();
         m_refusal = e.message();
@@ -580,6 +587,8 @@ void WingRibsWindow::UpdatePreview()
         m_ribs.clear();
         m_refusal = QString::fromStdString(e.what());
     }
+    if (!m_refusal.isEmpty())
+        PageFoamCores->setPanelRefused(m_refusal);
     PreviewPlan->setRibs(m_ribs);
     PreviewRibs->setRibs(m_ribs);
     LabelMessage->setStyleSheet(m_refusal.isEmpty() ? QString() : QStringLiteral("color: #b00000;"));

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 
+class FoamCoresPage;
 class Printers;
 class QComboBox;
 class QLabel;
@@ -122,6 +123,7 @@ private:
     RibSetView* PreviewRibs = nullptr; // every rib, numbered
     QSpinBox* SpinSheet = nullptr;     // the sheet shown
     SheetView* PreviewSheet = nullptr; // one sheet with its ribs
+    FoamCoresPage* PageFoamCores = nullptr; // "Noyaux au fil chaud": the same panel cut in foam
     QLabel* LabelMessage = nullptr;    // why the description is refused, or what was done
     QPushButton* CommandSave = nullptr;
     QPushButton* CommandDelete = nullptr;
