@@ -85,11 +85,10 @@ QVector<QPointF> Profils::storedOutline() const
 {
     // An outline with a value that is not a number has no place in the history: empty, and the
     // changes from or to it are not undone (the line under the plot names the point to type).
-    try {
-        return ProfileStore::points(Data_Profils->database(), DBCombo1->currentText().trimmed());
-    } catch (const ProfileStore::UnreadablePoints&) {
-        return {};
-    }
+    bool allNumbers = true;
+    QVector<QPointF> points =
+        PointEdits::storedPoints(Data_Profils->database(), DBCombo1->currentText().trimmed(), &allNumbers);
+    return allNumbers ? points : QVector<QPointF>();
 }
 
 void Profils::applyOutline(const QVector<QPointF>& points, int current)

@@ -4,12 +4,12 @@
 #include "DataSource.h"
 
 #include "Damage.h"
-#include "PointValues.h"
-#include "Schema.h"
 #include "DataSourceSql.h"
 #include "Database.h"
 #include "DbError.h"
 #include "FoldedNames.h"
+#include "PointValues.h"
+#include "Schema.h"
 #include "WriteTransaction.h"
 
 #include <QSqlError>

@@ -3,9 +3,9 @@
 #include "AirfoilExchange.h"
 #include "AirfoilFile.h"
 #include "Damage.h"
-#include "PointValues.h"
 #include "Database.h"
 #include "DbError.h"
+#include "PointValues.h"
 #include "SectionGeometry.h"
 #include "Statements.h"
 #include "WriteTransaction.h"
@@ -45,6 +45,23 @@ void storeMeasures(const QSqlDatabase& db, const QString& folded, const QString&
 }
 
 } // namespace
+
+QVector<QPointF> storedPoints(const QSqlDatabase& db, const QString& name, bool* allNumbers)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(Statements::pointsOfProfile()))
+        Database::fail(db, q.lastError());
+    q.addBindValue(Database::foldName(name));
+    exec(db, q);
+    QVector<PointValues::StoredPoint> stored;
+    while (Database::next(db, q))
+        stored.append({q.value(0), q.value(1)});
+    QVector<QPointF> out = PointValues::readable(stored);
+    if (allNumbers)
+        *allNumbers = out.size() == stored.size();
+    return out;
+}
 
 void measureAgain(QSqlDatabase db, const QString& name)
 {

@@ -1,9 +1,9 @@
 #include "ProfileStore.h"
 
 #include "Damage.h"
-#include "PointValues.h"
 #include "Database.h"
 #include "DbError.h"
+#include "PointValues.h"
 #include "PolarStore.h"
 #include "ProfileNames.h"
 #include "Statements.h"
@@ -126,7 +126,7 @@ QString freeName(const QSqlDatabase& db, const QString& name)
 
 namespace {
 
-QVector<PointValues::StoredPoint> storedPoints(const QSqlDatabase& db, const QString& name)
+QVector<PointValues::StoredPoint> rowsOf(const QSqlDatabase& db, const QString& name)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -145,7 +145,7 @@ QVector<PointValues::StoredPoint> storedPoints(const QSqlDatabase& db, const QSt
 
 QVector<QPointF> points(const QSqlDatabase& db, const QString& name)
 {
-    const QVector<PointValues::StoredPoint> stored = storedPoints(db, name);
+    const QVector<PointValues::StoredPoint> stored = rowsOf(db, name);
     if (const QString problem = PointValues::problem(name.trimmed(), stored); !problem.isEmpty())
         throw UnreadablePoints(problem);
     return PointValues::readable(stored);
@@ -153,7 +153,7 @@ QVector<QPointF> points(const QSqlDatabase& db, const QString& name)
 
 QString pointsProblem(const QSqlDatabase& db, const QString& name)
 {
-    return PointValues::problem(name.trimmed(), storedPoints(db, name));
+    return PointValues::problem(name.trimmed(), rowsOf(db, name));
 }
 
 QString storedUnder(const QSqlDatabase& db, const QString& name, const QVector<QPointF>& points)
@@ -166,7 +166,7 @@ QString storedUnder(const QSqlDatabase& db, const QString& name, const QVector<Q
         const QString f = foldName(candidate);
         if (f != folded && !numbered.match(f).hasMatch())
             continue;
-        const QVector<PointValues::StoredPoint> stored = storedPoints(db, candidate);
+        const QVector<PointValues::StoredPoint> stored = rowsOf(db, candidate);
         if (PointValues::problem(candidate, stored).isEmpty() && PointValues::readable(stored) == points)
             return candidate;
     }

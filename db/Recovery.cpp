@@ -257,10 +257,17 @@ Report recover(const QString& damaged, const QString& newDir)
             p.points = read;
         }
         if (!typesWhole) {
+            // Through the name index alone (an ORDER BY would walk the table): the row of the
+            // smallest rowid, as the program reads it.
             std::optional<Row> row;
-            const bool ok = file.each(QStringLiteral("SELECT %1 FROM TYPE_PROFILS WHERE NomPlie = ? ORDER BY rowid LIMIT 1")
-                                          .arg(typeColumns()),
-                                      {it.key()}, [&row](const Row& r) { row = r; });
+            qint64 first = -1;
+            const bool ok = file.each(QStringLiteral("SELECT rowid, %1 FROM TYPE_PROFILS WHERE NomPlie = ?").arg(typeColumns()),
+                                      {it.key()}, [&row, &first](const Row& r) {
+                                          if (first < 0 || r.value(0).toLongLong() < first) {
+                                              first = r.value(0).toLongLong();
+                                              row = r.mid(1);
+                                          }
+                                      });
             if (!ok) {
                 report.lost.append(p.name + QStringLiteral(" : caractéristiques illisibles (pages endommagées)"));
                 continue;

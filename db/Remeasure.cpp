@@ -2,9 +2,9 @@
 
 #include "AirfoilExchange.h"
 #include "Damage.h"
-#include "PointValues.h"
 #include "Database.h"
 #include "DbError.h"
+#include "PointValues.h"
 #include "SectionGeometry.h"
 #include "WriteTransaction.h"
 

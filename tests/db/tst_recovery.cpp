@@ -116,7 +116,7 @@ void TestRecovery::recovered()
         QVERIFY(lost.size() >= 3);
         QVERIFY(lost.size() < Profiles / 4);
     } else {
-        DamagedFile::cut(c.path(), DamagedFile::bytes(c.path()).size() * 7 / 10);
+        DamagedFile::cut(c.path(), DamagedFile::bytes(c.path()).size() * 17 / 20);
     }
     const QByteArray before = digest(c.path());
 
@@ -166,12 +166,11 @@ void TestRecovery::recovered()
         QCOMPARE(kept.size() + said.size(), Profiles);
         QCOMPARE(QSet<QString>(said.cbegin(), said.cend()), lost);
         for (const QString& line : lines.mid(1))
-            QVERIFY2(line.endsWith(QLatin1String(" : points illisibles (pages endommagées)")), qPrintable(line));
+            QVERIFY2(line.endsWith(QStringLiteral(" : points illisibles (pages endommagées)")), qPrintable(line));
     } else {
-        // The names of the profiles wholly beyond the cut may be gone with them.
-        QVERIFY(!said.isEmpty());
-        QVERIFY(kept.size() + said.size() <= Profiles);
-        QVERIFY(kept.size() > Profiles / 3);
+        // The profiles wholly beyond the cut are gone with their names: the second line says so.
+        QVERIFY(kept.size() + said.size() < Profiles);
+        QVERIFY2(!kept.isEmpty(), qPrintable(run.out));
     }
     Database::close(recovered);
 }

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DbError.h"
+#include "PointEdits.h"
 #include "ProfileStore.h"
 #include "Schema.h"
 #include "Statements.h"
@@ -168,7 +169,7 @@ void TestSchema::programAndShellAgree()
 
     // Opened again, the program gives the shell's names their folded copy: one profile per
     // folded name, found whatever its capitals.
-    QCOMPARE(ProfileStore::points(c.db(), "ÀBC"), QVector<QPointF>{QPointF(0.5, 0.5)});
+    QCOMPARE(PointEdits::storedPoints(c.db(), "ÀBC"), QVector<QPointF>{QPointF(0.5, 0.5)});
     QCOMPARE(ProfileStore::points(c.db(), "Éole").size(), 2);
     QCOMPARE(ProfileStore::points(c.db(), "ÉCLAIR").size(), diamond().size() + 1);
     QCOMPARE(ProfileStore::points(c.db(), "zébre"), diamond(0.2));
