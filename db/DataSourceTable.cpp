@@ -66,7 +66,20 @@ QVector<DataSource::Row> DataSource::cursorRows(const QString& where, const QVar
                             .arg(quotedIdentifier(m_table), where,
                                  descending ? QStringLiteral("DESC") : QStringLiteral("ASC"))
                             .arg(limit);
-    return readRows(sql, bindings);
+    QVector<Row> rows = readRows(sql, bindings);
+    // A damaged table can give its rows out of order (1, 2, 0...): a cursor that moved on from
+    // them would come back to them for ever.
+    const qint64 bound = bindings.isEmpty() ? 0 : bindings.first().toLongLong();
+    bool ordered = true;
+    if (!rows.isEmpty() && where.startsWith(QLatin1String("WHERE rowid >")))
+        ordered = where.startsWith(QLatin1String("WHERE rowid >=")) ? rows[0].rowid >= bound : rows[0].rowid > bound;
+    else if (!rows.isEmpty() && where.startsWith(QLatin1String("WHERE rowid <")))
+        ordered = where.startsWith(QLatin1String("WHERE rowid <=")) ? rows[0].rowid <= bound : rows[0].rowid < bound;
+    for (qsizetype i = 1; ordered && i < rows.size(); ++i)
+        ordered = descending ? rows[i].rowid < rows[i - 1].rowid : rows[i].rowid > rows[i - 1].rowid;
+    if (!ordered)
+        throw CollectionDamaged(Damage::Kind::Corrupt, Database::fileOf(database()));
+    return rows;
 }
 
 // Makes the first of rows current (the rest are kept as read ahead); with no rows the cursor

@@ -157,6 +157,27 @@ QList<Row> readByRanges(const Connection& c, const QString& table, const QString
     return rows;
 }
 
+// A file cut short: its header still gives its size in pages, and its schema names pages past
+// the cut, which keeps SQLite from reading any of it. The copy gets its missing pages back as
+// zeros, which SQLite finds damaged only where a read reaches them.
+void padCutFile(const QString& copy)
+{
+    QFile f(copy);
+    if (!f.open(QIODevice::ReadWrite))
+        return;
+    const QByteArray header = f.read(100);
+    if (header.size() < 100 || !header.startsWith("SQLite format 3"))
+        return;
+    const auto byte = [&header](int i) { return quint32(quint8(header[i])); };
+    const quint32 pageSize = (byte(16) << 8 | byte(17)) == 1 ? 65536 : (byte(16) << 8 | byte(17));
+    const quint32 pages = byte(28) << 24 | byte(29) << 16 | byte(30) << 8 | byte(31);
+    const qint64 size = qint64(pageSize) * pages;
+    // Only a size the header vouches for (its counter matches the file's change counter).
+    const bool valid = header.mid(24, 4) == header.mid(92, 4) && pages > 0 && size < (qint64(1) << 40);
+    if (valid && f.size() < size)
+        f.resize(size);
+}
+
 struct Profile
 {
     QString name;
@@ -183,6 +204,7 @@ Report recover(const QString& damaged, const QString& newDir)
         if (QFileInfo::exists(damaged + suffix) && !QFile::copy(damaged + suffix, copy + suffix))
             throw DbError(QStringLiteral("La collection %1 ne peut pas être lue.").arg(Database::displayPath(damaged)));
     }
+    padCutFile(copy);
     if (!QDir().mkpath(newDir))
         throw DbError(QStringLiteral("Impossible de créer le dossier %1").arg(QDir::toNativeSeparators(newDir)));
 

@@ -3,10 +3,12 @@
 // reading, and not at all when the setting is off.
 
 #include "DailyCopy.h"
+#include "DataSource.h"
 #include "Database.h"
 #include "DbError.h"
 #include "ProfileStore.h"
 #include "RunProgram.h"
+#include "Statements.h"
 #include "TestCollection.h"
 
 #include <QFile>
@@ -38,6 +40,7 @@ private slots:
     void initTestCase();
     void init() { DailyCopy::setEnabled(true); }
     void madeOnceBeforeTheFirstChange();
+    void madeWithTheWindowsSourcesOpen();
     void lastSevenKept();
     void neverForReading();
     void settingOff();
@@ -80,6 +83,32 @@ void TestDailyCopy::madeOnceBeforeTheFirstChange()
     QCOMPARE(QFileInfo(copy).lastModified(), written);
     QCOMPARE(shell(copy, QStringLiteral("SELECT group_concat(Nom) FROM TYPE_PROFILS")), QStringLiteral("AVANT"));
     QCOMPARE(shell(c.path(), QStringLiteral("SELECT group_concat(Nom) FROM TYPE_PROFILS")), QStringLiteral("SECOND"));
+}
+
+// The main window keeps its sources open on the collection, a cursor part way through the
+// points and a list of names read as far as it is shown: the copy is made all the same.
+void TestDailyCopy::madeWithTheWindowsSourcesOpen()
+{
+    TestCollection c;
+    DailyCopy::setEnabled(false);
+    for (int i = 0; i < 300; ++i)
+        ProfileStore::store(c.db(), profile(QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'))),
+                            ProfileStore::IfTaken::Refuse);
+    DailyCopy::setEnabled(true);
+    DataSource points(QStringLiteral("Data_Profils")), names(QStringLiteral("Data_Temp"));
+    points.setDatabaseName(c.path());
+    points.setRecordSource(Statements::allPoints());
+    points.refresh();
+    for (int i = 0; i < 10; ++i)
+        points.moveNext();
+    names.setDatabaseName(c.path());
+    names.setRecordSource(Statements::profileNames());
+    names.refresh();
+    QVERIFY(names.canFetchMore());
+    ProfileStore::store(c.db(), profile(QStringLiteral("NOUVEAU")), ProfileStore::IfTaken::Refuse);
+    const QString copy = DailyCopy::pathFor(c.path(), QDate::currentDate());
+    QCOMPARE(DailyCopy::copiesOf(c.path()), QStringList{copy});
+    QCOMPARE(shell(copy, QStringLiteral("SELECT count(*) FROM TYPE_PROFILS")), QStringLiteral("300"));
 }
 
 // Eight days in a row: the eighth day's copy removes the first day's.

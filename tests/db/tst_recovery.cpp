@@ -116,7 +116,7 @@ void TestRecovery::recovered()
         QVERIFY(lost.size() >= 3);
         QVERIFY(lost.size() < Profiles / 4);
     } else {
-        DamagedFile::cut(c.path(), DamagedFile::bytes(c.path()).size() * 17 / 20);
+        DamagedFile::cut(c.path(), DamagedFile::bytes(c.path()).size() * 7 / 10);
     }
     const QByteArray before = digest(c.path());
 
