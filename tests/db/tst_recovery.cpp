@@ -168,8 +168,9 @@ void TestRecovery::recovered()
         for (const QString& line : lines.mid(1))
             QVERIFY2(line.endsWith(QStringLiteral(" : points illisibles (pages endommagées)")), qPrintable(line));
     } else {
-        // The profiles wholly beyond the cut are gone with their names: the second line says so.
-        QVERIFY(kept.size() + said.size() < Profiles);
+        // The file padded back to its pages, every profile is kept whole or said to be lost.
+        QCOMPARE(kept.size() + said.size(), Profiles);
+        QVERIFY(!said.isEmpty());
         QVERIFY2(!kept.isEmpty(), qPrintable(run.out));
     }
     Database::close(recovered);
