@@ -122,11 +122,18 @@ QStringList profileNames(const QSqlDatabase& db, Selection selection, const Xfoi
     return names;
 }
 
-QList<XfoilJob> jobs(const QSqlDatabase& db, const QStringList& names)
+QList<XfoilJob> jobs(const QSqlDatabase& db, const QStringList& names, QStringList* refused)
 {
     QList<XfoilJob> out;
-    for (const QString& name : names)
-        out.append({name, ProfileStore::points(db, name)});
+    for (const QString& name : names) {
+        try {
+            out.append({name, ProfileStore::points(db, name)});
+        } catch (const ProfileStore::UnreadablePoints& e) {
+            if (!refused)
+                throw;
+            refused->append(e.message());
+        }
+    }
     return out;
 }
 

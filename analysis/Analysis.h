@@ -24,8 +24,10 @@ enum class Selection {
 // The names of the profiles with points, in the order of the name list.
 QStringList profileNames(const QSqlDatabase& db, Selection selection = Selection::All,
                          const XfoilConditions& conditions = {});
-// The profiles to give XFoil, each with its points in their stored order.
-QList<XfoilJob> jobs(const QSqlDatabase& db, const QStringList& names);
+// The profiles to give XFoil, each with its points in their stored order. A profile whose
+// outline cannot be used (ProfileStore::UnreadablePoints) throws its refusal; with refused, it is
+// left out and its refusal added there instead, so that a run over the collection goes on.
+QList<XfoilJob> jobs(const QSqlDatabase& db, const QStringList& names, QStringList* refused = nullptr);
 // Those of the names whose characteristics hold values the user typed.
 QStringList withTypedValues(const QSqlDatabase& db, const QStringList& names);
 

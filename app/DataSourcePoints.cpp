@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "Statements.h"
 
+#include <cmath>
 #include <stdexcept>
 
 bool DataSourcePoints::findProfile(const QString& name)
@@ -26,7 +27,10 @@ bool DataSourcePoints::findProfile(const QString& name)
     // added to a profile whose rows are not the last lies after other profiles' rows.
     const bool found = m_points.findEvery(criterion, {QStringLiteral("X"), QStringLiteral("Y")},
                                           [this](const QVector<double>& xy) {
-                                              m_rows.append({xy[0], xy[1]});
+                                              // A point whose value is not a number is left
+                                              // out: the rest of the outline is drawn.
+                                              if (std::isfinite(xy[0]) && std::isfinite(xy[1]))
+                                                  m_rows.append({xy[0], xy[1]});
                                           });
     m_characteristics.findFirst(criterion);
     return found && !m_rows.isEmpty();

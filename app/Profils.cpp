@@ -121,6 +121,13 @@ void Profils::buildLayout()
         box->setFocusPolicy(Qt::NoFocus);
     }
 
+    // A line along the foot of the plot, shown only when the outline has a point that is not a
+    // number or too few distinct points.
+    LabelPoints = named(new QLabel(Frame1), QStringLiteral("LabelPoints"));
+    LabelPoints->setStyleSheet(QStringLiteral("QLabel { color: white; background: #a00000; padding: 2px; }"));
+    LabelPoints->hide();
+    Frame1->installEventFilter(this);
+
     Text8 = named(new QPlainTextEdit(client), QStringLiteral("Text8"));
     Text8->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffc0; }"));
     place(Text8, 1560, 3960, 6855, 1095);
@@ -266,6 +273,10 @@ bool Profils::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_client && event->type() == QEvent::Resize)
         relayout();
+    if (watched == Frame1 && event->type() == QEvent::Resize) {
+        const int height = LabelPoints->sizeHint().height();
+        LabelPoints->setGeometry(0, Frame1->height() - height, Frame1->width(), height);
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

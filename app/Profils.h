@@ -62,6 +62,7 @@ private:
     QLineEdit* Text5 = nullptr;         // pointer readout: chord position
     QLineEdit* Text7 = nullptr;         // pointer readout: height
     QPlainTextEdit* Text8 = nullptr;    // Commentaire of the current profile
+    QLabel* LabelPoints = nullptr;      // at the foot of the plot: why the outline cannot be used
 
     // Display controls
     QLabel* Label1 = nullptr;           // "Epaisseur"
@@ -185,6 +186,12 @@ public:
     // cannot be opened: the first activation says why and ends the program. A collection that
     // cannot be written opens for reading, with the commands that change it disabled.
     bool OpenCollection(const QString& path);
+    // Damage found while the window works on the collection (ProfilsCollection.cpp): said once,
+    // where a step passes over its failure (the drawing); every change after it is refused.
+    void tellDamage();
+    // At opening, a damaged collection: offers to recover its readable profiles into a new
+    // collection beside it, then says what was kept and lost.
+    void offerRecovery(const QString& path);
     // True, the user told, when the collection holds no profile to print, search or edit.
     bool refusedWithoutProfile(const QString& title);
     void LoadProfilePoints();
@@ -280,6 +287,7 @@ private:
     void updatePointActions();
     // Stores the current profile's outline and shows it with the point at row current.
     void applyOutline(const QVector<QPointF>& points, int current);
+    // Empty when the outline has a value that is not a number.
     QVector<QPointF> storedOutline() const;
     void buildMenus();
     void buildAnalysisMenu();
@@ -330,4 +338,6 @@ private:
     QPointer<QWidget> m_wingWindow;
     Printers* m_printers = nullptr; // the printers given to setPrinters, for the ribs' sheets
     QString m_collectionProblem; // why the collection could not be opened
+    QString m_damagedCollection; // the collection opening found damaged
+    bool m_damageTold = false;
 };

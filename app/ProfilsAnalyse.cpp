@@ -186,7 +186,14 @@ void Profils::AnalyseProfiles(bool wholeCollection)
                     return;
                 replace = choice == 0;
             }
-            jobs = Analysis::jobs(db, names);
+            QStringList refused;
+            jobs = Analysis::jobs(db, names, wholeCollection ? &refused : nullptr);
+            if (!refused.isEmpty())
+                m_dialogs.message(QStringLiteral("Ces profils ne sont pas calculés :\n") +
+                                      refused.join(QLatin1Char('\n')),
+                                  QStringLiteral("Analyse"), UserDialogs::Icon::Warning);
+            if (jobs.isEmpty())
+                return;
         } catch (const DbError& e) {
             m_dialogs.message(e.message(), QStringLiteral("Analyse"), UserDialogs::Icon::Warning);
             return;

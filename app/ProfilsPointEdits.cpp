@@ -83,7 +83,12 @@ void Profils::updatePointActions()
 
 QVector<QPointF> Profils::storedOutline() const
 {
-    return ProfileStore::points(Data_Profils->database(), DBCombo1->currentText().trimmed());
+    // An outline with a value that is not a number has no place in the history: empty, and the
+    // changes from or to it are not undone (the line under the plot names the point to type).
+    bool allNumbers = true;
+    QVector<QPointF> points =
+        PointEdits::storedPoints(Data_Profils->database(), DBCombo1->currentText().trimmed(), &allNumbers);
+    return allNumbers ? points : QVector<QPointF>();
 }
 
 void Profils::applyOutline(const QVector<QPointF>& points, int current)
@@ -168,8 +173,9 @@ void Profils::RecordPointChange()
         Data_TypeProfil->refresh();
         Data_TypeProfil->findFirst(Statements::activationCriterion(DBCombo1->currentText()));
         const int row = Data_Edit->hasCurrentRow() ? Data_Edit->currentIndex() : int(after.size()) - 1;
-        m_pointHistory->push(new OutlineChange(*this, m_outline, after, row, row,
-                                               [this](const QVector<QPointF>& p, int r) { applyOutline(p, r); }));
+        if (!m_outline.isEmpty() && !after.isEmpty())
+            m_pointHistory->push(new OutlineChange(*this, m_outline, after, row, row,
+                                                   [this](const QVector<QPointF>& p, int r) { applyOutline(p, r); }));
         m_outline = after;
     } catch (const DbError& e) {
         if (!e.alreadyReported())

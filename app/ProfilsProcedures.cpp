@@ -7,8 +7,10 @@
 #include "DataSource.h"
 #include "Database.h"
 #include "DataSourcePoints.h"
+#include "Damage.h"
 #include "DbError.h"
 #include "PlotWidget.h"
+#include "ProfileStore.h"
 #include "Schema.h"
 #include "Statements.h"
 #include "UserDialogs.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -64,6 +67,13 @@ void Profils::Form_Activate()
 void Profils::ActivateProfilesWindow()
 {
     if (!m_collectionProblem.isEmpty()) {
+        if (!m_damagedCollection.isEmpty()) {
+            // The problem is said with the offer; the program ends after it as after any refusal.
+            offerRecovery(m_damagedCollection);
+            m_ended = true;
+            m_dialogs.endProgram(1);
+            return;
+        }
         fatal(m_collectionProblem);
         return;
     }
@@ -78,6 +88,8 @@ void Profils::ActivateProfilesWindow()
         LoadProfilePoints();
         DrawProfile();
         setThicknessFromCharacteristics(QStringLiteral("20"));
+    } catch (const CollectionDamaged&) {
+        tellDamage();
     } catch (const DbError& e) {
         if (e.alreadyReported())
             return;
@@ -97,6 +109,9 @@ void Profils::DBCombo1_Click()
         LoadProfilePoints();
         DrawProfile();
         setThicknessFromCharacteristics(QStringLiteral("10"));
+    } catch (const CollectionDamaged&) {
+        // Said once; the window stays, for the profiles that can still be read.
+        tellDamage();
     } catch (const DbError& e) {
         if (!e.alreadyReported())
             fatal(e.message());
@@ -140,6 +155,18 @@ void Profils::DrawProfile()
     settings.gridShown = Option9_0->isChecked();
     DataSourcePoints points(*Data_Profils, *Data_TypeProfil);
     drawProfile(Frame1->surface(), points, settings);
+    // The drawing stops silently at a failure: damage it met is said by tellDamage below.
+    // The points left out of the drawing, named under it.
+    QString problem;
+    if (Data_Profils->isOpen() && !settings.listText.trimmed().isEmpty())
+        passOver([&] { problem = ProfileStore::pointsProblem(Data_Profils->database(), settings.listText); });
+    LabelPoints->setText(problem);
+    LabelPoints->setVisible(!problem.isEmpty());
+    if (!problem.isEmpty()) {
+        const int height = LabelPoints->sizeHint().height();
+        LabelPoints->setGeometry(0, Frame1->height() - height, Frame1->width(), height);
+    }
     Frame1->update();
+    tellDamage();
     emit profileDrawn();
 }

@@ -131,6 +131,7 @@ int analyseProfiles(const QStringList& args, QTextStream& out, QTextStream& err)
 
     QSqlDatabase db;
     QList<XfoilJob> jobs;
+    QStringList refused;
     try {
         db = Database::open(QDir(o.dir).filePath(QLatin1String(Schema::FileName)));
         if (Database::isReadOnly(db)) {
@@ -151,7 +152,7 @@ int analyseProfiles(const QStringList& args, QTextStream& out, QTextStream& err)
             }
             names.append(name);
         }
-        jobs = Analysis::jobs(db, names);
+        jobs = Analysis::jobs(db, names, o.all ? &refused : nullptr);
     } catch (const DbError& e) {
         err << e.message() << "\n";
         return 1;
@@ -165,8 +166,11 @@ int analyseProfiles(const QStringList& args, QTextStream& out, QTextStream& err)
     settings.jobs = o.jobs;
     batch.setSettings(settings);
 
-    int done = 0, failed = 0, kept = 0;
-    const int total = int(jobs.size());
+    // Profiles whose outline cannot be used are said first, and count as failed.
+    for (const QString& line : std::as_const(refused))
+        err << line << "\n";
+    int done = int(refused.size()), failed = int(refused.size()), kept = 0;
+    const int total = int(jobs.size() + refused.size());
     QElapsedTimer clock;
     clock.start();
     bool lineShown = false;
@@ -211,7 +215,8 @@ int analyseProfiles(const QStringList& args, QTextStream& out, QTextStream& err)
     batch.start(jobs);
     showProgress();
     tick.start(1000);
-    loop.exec();
+    if (!jobs.isEmpty())
+        loop.exec();
     tick.stop();
     clearLine();
 

@@ -4,12 +4,14 @@
 #include "AnalyseCommand.h"
 #include "CollectionCheck.h"
 #include "CollectionCommands.h"
+#include "Damage.h"
 #include "Database.h"
 #include "DbError.h"
 #include "FoamCommand.h"
 #include "ModifyCommand.h"
 #include "PageOptions.h"
 #include "ProfileStore.h"
+#include "Recovery.h"
 #include "ReynoldsCommands.h"
 #include "RibsCommand.h"
 #include "Schema.h"
@@ -36,6 +38,7 @@ int usage(QTextStream& err)
            "       profils-cli export [--collection DIR] NAME FILE\n"
            "       profils-cli template [--collection DIR] NAME --chord MM [--format pdf|svg|dxf]\n"
            "                   [--paper A4|A3|Letter] [--portrait|--landscape] [--base] [--frame] FILE\n"
+           "       profils-cli recover DAMAGED.mdb NEWDIR\n"
         << analyseUsage() << reynoldsUsage() << modifySyntax() << ribsSyntax() << foamSyntax()
         << "  new DIR   writes a collection DIR/Profils.mdb (refused when one exists): the NACA sections,\n"
            "            the reserved profile and the sections shipped with the program, saying which\n"
@@ -54,8 +57,15 @@ int usage(QTextStream& err)
            "            0.5 unless told; XFoil stopped after 60 s a profile unless --time-limit) and stores\n"
            "            them with their characteristics; values typed in\n"
            "            the collection are kept unless --replace; exit status 1 when one failed\n"
+        << "  recover   writes NEWDIR/Profils.mdb with every profile of the damaged collection DAMAGED\n"
+           "            whose points and characteristics can still be read whole (SQLite's .recover when\n"
+           "            the sqlite3 shell has it, otherwise table by table), listing the others as lost;\n"
+           "            DAMAGED is only read, from a copy; exit status 1 when a profile was lost or rows\n"
+           "            could not be read\n"
         << reynoldsHelp() << remeasureUsage() << figuresUsage() << modifyUsage()
-        << ribsUsage() << foamUsage() << "  DIR defaults to the working folder.\n";
+        << ribsUsage() << foamUsage() << "  DIR defaults to the working folder.\n"
+           "Exit status 3: the collection was found damaged (SQLite's corrupt, not a database, input-output\n"
+           "or disk-full errors), at opening or at any later step; nothing was written to it after that.\n";
     return 2;
 }
 
@@ -246,25 +256,28 @@ int writeTemplate(const QStringList& args, QTextStream& out, QTextStream& err)
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int recoverCollection(const QString& damaged, const QString& newDir, QTextStream& out, QTextStream& err)
 {
-    // Templates and rib sheets are drawn with fonts, which want a GUI application; it shows no
-    // window.
-    std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && (std::strcmp(argv[1], "template") == 0 || std::strcmp(argv[1], "ribs") == 0)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    try {
+        const Recovery::Report report = Recovery::recover(damaged, newDir);
+        out << Recovery::summary(report) << "\n";
+        for (const QString& line : report.lost)
+            out << "Perdu : " << line << "\n";
+        return report.lost.isEmpty() && !report.rowsUnread ? 0 : 1;
+    } catch (const DbError& e) {
+        err << e.message() << "\n";
+        return 1;
     }
-    QTextStream out(stdout), err(stderr);
-    const QStringList args = QCoreApplication::arguments().mid(1);
+}
+
+int run(const QStringList& args, QTextStream& out, QTextStream& err)
+{
     if (args.size() == 2 && args[0] == QLatin1String("new"))
         return newCollection(args[1], true, out, err);
     if (args.size() == 3 && args[0] == QLatin1String("new") && args[1] == QLatin1String("--no-figures"))
         return newCollection(args[2], false, out, err);
+    if (args.size() == 3 && args[0] == QLatin1String("recover"))
+        return recoverCollection(args[1], args[2], out, err);
     if (!args.isEmpty() && args[0] == QLatin1String("figures")) {
         const int status = writeFigures(args.mid(1), out, err);
         return status == 2 ? usage(err) : status;
@@ -302,4 +315,25 @@ int main(int argc, char* argv[])
         return status == 2 ? usage(err) : status;
     }
     return usage(err);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Templates and rib sheets are drawn with fonts, which want a GUI application; it shows no
+    // window.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && (std::strcmp(argv[1], "template") == 0 || std::strcmp(argv[1], "ribs") == 0)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QTextStream out(stdout), err(stderr);
+    const int status = run(QCoreApplication::arguments().mid(1), out, err);
+    // Damage met at any step has a status of its own, whatever the command made of it (the
+    // recovery reads a damaged file on purpose).
+    const bool recovering = argc > 1 && std::strcmp(argv[1], "recover") == 0;
+    return Damage::metAny() && !recovering ? Damage::ExitStatus : status;
 }

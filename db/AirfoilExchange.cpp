@@ -1,6 +1,7 @@
 #include "AirfoilExchange.h"
 
 #include "AirfoilGeometry.h"
+#include "Damage.h"
 #include "Database.h"
 #include "DbError.h"
 #include "ProfileNames.h"
@@ -137,6 +138,11 @@ QList<Result> importFiles(QSqlDatabase db, const QStringList& paths, Listener& l
             r.line = QStringLiteral("Refusé : Fichier %1 : non importé, la collection %2 était occupée par un autre "
                                     "programme.")
                          .arg(r.fileName, e.collection());
+        } catch (const CollectionDamaged& e) {
+            // Nothing more is written to a damaged collection: the files after it are not read.
+            r.outcome = Outcome::Refused;
+            r.line = QStringLiteral("Refusé : Fichier %1 : %2").arg(r.fileName, e.message());
+            stopped = true;
         } catch (const DbError& e) {
             r.outcome = Outcome::Refused;
             r.line = QStringLiteral("Refusé : Fichier %1 : %2").arg(r.fileName, e.message());

@@ -1,5 +1,6 @@
 #include "CollectionCheck.h"
 
+#include "Damage.h"
 #include "Database.h"
 #include "Schema.h"
 
@@ -88,8 +89,10 @@ CollectionError failure(int sqliteCode, const QString& path)
         return {Problem::Unreadable,
                 QStringLiteral("La collection %1 ne peut pas être lue : le système en refuse l'accès.").arg(shown(path))};
     default:
+        Damage::note(shown(path));
         return {Problem::Damaged,
-                QStringLiteral("La collection %1 est endommagée : elle ne peut pas être lue.").arg(shown(path))};
+                QStringLiteral("La collection %1 est endommagée : elle ne peut pas être lue.\n").arg(shown(path)) +
+                    Damage::advice(shown(path))};
     }
 }
 

@@ -3,10 +3,13 @@
 
 #include "DataSource.h"
 
+#include "Damage.h"
 #include "DataSourceSql.h"
 #include "Database.h"
 #include "DbError.h"
 #include "FoldedNames.h"
+#include "PointValues.h"
+#include "Schema.h"
 #include "WriteTransaction.h"
 
 #include <QSqlError>
@@ -54,9 +57,9 @@ QSqlQuery& DataSource::prepared(const QString& sql) const
         auto query = std::make_unique<QSqlQuery>(db);
         query->setForwardOnly(true);
         if (!query->prepare(sql)) {
-            const QString error = query->lastError().text();
+            const QSqlError error = query->lastError();
             m_statements.remove(sql);
-            throw DbError(error + QStringLiteral("\n") + sql);
+            Database::fail(db, error, sql);
         }
         q = query.release();
     }
@@ -69,7 +72,7 @@ DataSource::Stamp DataSource::stamp() const
     const QSqlDatabase db = database();
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("SELECT data_version, schema_version FROM pragma_data_version, pragma_schema_version")) &&
-        q.next()) {
+        Database::next(database(), q)) {
         s.dataVersion = q.value(0).toLongLong();
         s.schemaVersion = q.value(1).toLongLong();
     }
@@ -139,7 +142,10 @@ void DataSource::setFieldsFrom(const QSqlRecord& record, int skip)
     m_numeric.clear();
     for (int i = skip; i < record.count(); ++i) {
         m_fields.append(record.fieldName(i));
-        m_numeric.append(isNumericType(record.field(i)) ? 1 : 0);
+        // The coordinates and the characteristics are numbers whatever the file declares.
+        const bool known = record.fieldName(i) == QLatin1String("X") || record.fieldName(i) == QLatin1String("Y") ||
+                           Schema::characteristicFields().contains(record.fieldName(i));
+        m_numeric.append(known || isNumericType(record.field(i)) ? 1 : 0);
     }
 }
 
@@ -273,7 +279,10 @@ QVariant DataSource::field(int position) const
         return m_pending.value(position);
     if (m_newRow)
         return {};
-    return currentRow().values[position];
+    // A value another program left in a number's field that is not a finite number reads as
+    // empty, never as 0.
+    const QVariant& v = currentRow().values[position];
+    return isNumeric(position) ? PointValues::numberOrEmpty(v) : v;
 }
 
 QVariant DataSource::field(const QString& name) const
@@ -386,11 +395,11 @@ void DataSource::storePending()
         values.append(currentRow().rowid);
     }
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
+        Database::fail(database(), q.lastError());
     for (const QVariant& v : std::as_const(values))
         q.addBindValue(v);
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        Database::fail(database(), q.lastError());
     if (!m_newRow && q.numRowsAffected() == 0) {
         // The row was deleted meanwhile: nothing may be written in its place.
         q.finish();
@@ -430,11 +439,11 @@ int DataSource::execute(const Statement& statement)
     WriteTransaction transaction(db);
     QSqlQuery q(db);
     if (!q.prepare(statement.sql))
-        throw DbError(q.lastError().text());
+        Database::fail(database(), q.lastError());
     for (const QVariant& value : statement.values)
         q.addBindValue(value);
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        Database::fail(database(), q.lastError());
     const int changed = q.numRowsAffected();
     q.finish();
     transaction.commit();
@@ -475,7 +484,8 @@ QVariant DataSource::value(int row, int position) const
     if (row == m_index && m_pending.contains(position))
         return m_pending.value(position);
     try {
-        return rowAt(row).values[position];
+        const QVariant& v = rowAt(row).values[position];
+        return isNumeric(position) ? PointValues::numberOrEmpty(v) : v;
     } catch (const DbError&) {
         return {};
     }

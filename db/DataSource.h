@@ -61,8 +61,8 @@ public:
     // capitals. With no match the current row stays; returns false.
     bool findFirst(const Criterion& criterion);
     // As findFirst on a table cursor, reading through the same index every row that meets the
-    // criterion: each is handed the values of fields of every one as numbers (an empty field is
-    // 0, a text is read as SQLite reads a number), in rowid order.
+    // criterion: each is handed the values of fields of every one as numbers (a value that is
+    // not an integer or a finite real, NULL or text or BLOB, is NaN), in rowid order.
     bool findEvery(const Criterion& criterion, const QStringList& fields,
                    const std::function<void(const QVector<double>&)>& each);
     void moveFirst();

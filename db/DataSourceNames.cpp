@@ -3,6 +3,7 @@
 
 #include "DataSource.h"
 
+#include "Damage.h"
 #include "Database.h"
 #include "DbError.h"
 
@@ -30,8 +31,8 @@ void DataSource::readNames(int count)
         if (m_lastFolded.isValid() && !m_lastFolded.isNull())
             q.bindValue(0, m_lastFolded);
         if (!q.exec())
-            throw DbError(q.lastError().text());
-        if (!q.next()) {
+            Database::fail(database(), q.lastError());
+        if (!Database::next(database(), q)) {
             m_more = false;
         } else {
             // A name without its folded copy (written meanwhile by another program) comes first,
@@ -80,9 +81,9 @@ QString DataSource::firstNameBeginningWith(const QString& text)
     QSqlQuery& q = prepared(Statements::nameFrom());
     q.bindValue(0, folded);
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        Database::fail(database(), q.lastError());
     QString name;
-    if (q.next() && q.value(0).toString().startsWith(folded))
+    if (Database::next(database(), q) && q.value(0).toString().startsWith(folded))
         name = q.value(1).toString();
     q.finish();
     return name;

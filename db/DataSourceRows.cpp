@@ -3,6 +3,7 @@
 
 #include "DataSource.h"
 
+#include "Damage.h"
 #include "DataSourceSql.h"
 #include "Database.h"
 #include "DbError.h"
@@ -40,12 +41,12 @@ void DataSource::refreshRows()
     for (int i = 0; i < RowsAtOnce; ++i)
         q.bindValue(i, QVariant(QMetaType(QMetaType::LongLong)));
     if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + m_rowSql);
+        Database::fail(database(), q.lastError(), m_rowSql);
     setFieldsFrom(q.record(), 1);
     q.finish();
     // Only the rowids are read now, in the statement's order; the values when asked for.
     QSqlQuery k = Database::run(database(), m_recordSource.sql, m_recordSource.values);
-    while (k.next())
+    while (Database::next(database(), k))
         m_rows.append(Row{k.value(0).toLongLong(), {}});
     // The rows a grid shows first are read at once, as a statement read whole would.
     for (int i = 0; i < std::min(int(m_rows.size()), ReadAtRefresh); i += RowsAtOnce / 2)
@@ -73,9 +74,9 @@ const DataSource::Row& DataSource::rowAt(int index) const
     while (mark < RowsAtOnce)
         q.bindValue(mark++, QVariant(QMetaType(QMetaType::LongLong)));
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        Database::fail(database(), q.lastError());
     const int n = int(m_fields.size());
-    while (q.next()) {
+    while (Database::next(database(), q)) {
         Row& r = m_rows[wanted.value(q.value(0).toLongLong())];
         r.values.resize(n);
         for (int f = 0; f < n; ++f)

@@ -2,6 +2,7 @@
 
 #include "DataSource.h"
 
+#include "Damage.h"
 #include "DataSourceSql.h"
 #include "Database.h"
 #include "DbError.h"
@@ -13,6 +14,8 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <sqlite3.h>
+
+#include <cmath>
 
 using DataSourceSql::nativeHandle;
 using DataSourceSql::quotedIdentifier;
@@ -26,7 +29,7 @@ void DataSource::refreshTable()
     if (m_fields.isEmpty()) {
         QSqlQuery q(database());
         if (!q.exec(QStringLiteral("SELECT rowid, * FROM %1 LIMIT 0").arg(quotedIdentifier(m_table))))
-            throw DbError(q.lastError().text());
+            Database::fail(database(), q.lastError());
         setFieldsFrom(q.record(), 1);
     }
     landCursor(std::move(rows), 0);
@@ -38,14 +41,14 @@ QVector<DataSource::Row> DataSource::readRows(const QString& sql, const QVariant
     for (int i = 0; i < bindings.size(); ++i)
         q.bindValue(i, bindings[i]);
     if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+        Database::fail(database(), q.lastError(), sql);
     const auto done = qScopeGuard([&q] { q.finish(); });
     const QSqlRecord record = q.record();
     if (m_fields.isEmpty())
         setFieldsFrom(record, 1);
     QVector<Row> rows;
     const int n = record.count();
-    while (q.next()) {
+    while (Database::next(database(), q)) {
         Row row;
         row.rowid = q.value(0).toLongLong();
         row.values.reserve(n - 1);
@@ -63,7 +66,20 @@ QVector<DataSource::Row> DataSource::cursorRows(const QString& where, const QVar
                             .arg(quotedIdentifier(m_table), where,
                                  descending ? QStringLiteral("DESC") : QStringLiteral("ASC"))
                             .arg(limit);
-    return readRows(sql, bindings);
+    QVector<Row> rows = readRows(sql, bindings);
+    // A damaged table can give its rows out of order (1, 2, 0...): a cursor that moved on from
+    // them would come back to them for ever.
+    const qint64 bound = bindings.isEmpty() ? 0 : bindings.first().toLongLong();
+    bool ordered = true;
+    if (!rows.isEmpty() && where.startsWith(QLatin1String("WHERE rowid >")))
+        ordered = where.startsWith(QLatin1String("WHERE rowid >=")) ? rows[0].rowid >= bound : rows[0].rowid > bound;
+    else if (!rows.isEmpty() && where.startsWith(QLatin1String("WHERE rowid <")))
+        ordered = where.startsWith(QLatin1String("WHERE rowid <=")) ? rows[0].rowid <= bound : rows[0].rowid < bound;
+    for (qsizetype i = 1; ordered && i < rows.size(); ++i)
+        ordered = descending ? rows[i].rowid < rows[i - 1].rowid : rows[i].rowid > rows[i - 1].rowid;
+    if (!ordered)
+        throw CollectionDamaged(Damage::Kind::Corrupt, Database::fileOf(database()));
+    return rows;
 }
 
 // Makes the first of rows current (the rest are kept as read ahead); with no rows the cursor
@@ -162,7 +178,7 @@ bool DataSource::findEvery(const Criterion& criterion, const QStringList& fields
     if (!statement || sqlite3_stmt_busy(statement)) {
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &own, nullptr) != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\n") + sql);
+            Database::fail(database(), sqlite3_extended_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\n") + sql);
         statement = own;
     }
     const auto done = qScopeGuard([statement, own] {
@@ -181,12 +197,23 @@ bool DataSource::findEvery(const Criterion& criterion, const QStringList& fields
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         if (first < 0)
             first = sqlite3_column_int64(statement, 0);
-        for (int i = 0; i < values.size(); ++i)
-            values[i] = sqlite3_column_double(statement, i + 1);
+        for (int i = 0; i < values.size(); ++i) {
+            // Only an integer or a finite real is a number; anything else is missing.
+            switch (sqlite3_column_type(statement, i + 1)) {
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                values[i] = sqlite3_column_double(statement, i + 1);
+                if (!std::isfinite(values[i]))
+                    values[i] = std::nan("");
+                break;
+            default:
+                values[i] = std::nan("");
+            }
+        }
         each(values);
     }
     if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\n") + sql);
+        Database::fail(database(), rc, QString::fromUtf8(sqlite3_errmsg(h)) + QStringLiteral("\n") + sql);
     if (first < 0)
         return false;
     // Already on the first of them, with nothing to store: it stays as it is.

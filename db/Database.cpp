@@ -1,6 +1,8 @@
 #include "Database.h"
 
 #include "CollectionCheck.h"
+#include "DailyCopy.h"
+#include "Damage.h"
 #include "DbError.h"
 #include "FoldedNames.h"
 #include "WriteTransaction.h"
@@ -223,11 +225,11 @@ QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& va
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+        fail(db, q.lastError(), sql);
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw DbError(q.lastError().text() + QStringLiteral("\n") + sql);
+        fail(db, q.lastError(), sql);
     return q;
 }
 
@@ -280,6 +282,7 @@ QSqlDatabase open(const QString& path)
 QSqlDatabase create(const QString& path)
 {
     const QString name = connectionName(path);
+    DailyCopy::exempt(path);
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         forget(db, name);

@@ -1,5 +1,6 @@
 #include "FoldedNames.h"
 
+#include "Damage.h"
 #include "Database.h"
 #include "DbError.h"
 
@@ -61,8 +62,8 @@ bool hasColumn(const QSqlDatabase& db, const char* table)
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT 1 FROM pragma_table_info('%1') WHERE name = 'NomPlie' COLLATE NOCASE")
                     .arg(QLatin1String(table))))
-        throw DbError(q.lastError().text());
-    return q.next();
+        Database::fail(db, q.lastError());
+    return Database::next(db, q);
 }
 
 bool hasIndex(const QSqlDatabase& db, const char* table)
@@ -72,8 +73,8 @@ bool hasIndex(const QSqlDatabase& db, const char* table)
     q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"));
     q.addBindValue(indexName(table));
     if (!q.exec())
-        throw DbError(q.lastError().text());
-    return q.next();
+        Database::fail(db, q.lastError());
+    return Database::next(db, q);
 }
 
 // POLAIRES, when the collection has it: its rows keep a folded copy too.
@@ -82,8 +83,8 @@ bool hasPolars(const QSqlDatabase& db)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT 1 FROM pragma_table_info('POLAIRES') WHERE name = 'NomPlie' COLLATE NOCASE")))
-        throw DbError(q.lastError().text());
-    return q.next();
+        Database::fail(db, q.lastError());
+    return Database::next(db, q);
 }
 
 sqlite3* handleOf(const QSqlDatabase& db)
@@ -97,8 +98,8 @@ sqlite3* handleOf(const QSqlDatabase& db)
 qint64 userVersion(const QSqlDatabase& db)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        throw DbError(q.lastError().text());
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !Database::next(db, q))
+        Database::fail(db, q.lastError());
     return q.value(0).toLongLong();
 }
 

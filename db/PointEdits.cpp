@@ -2,8 +2,10 @@
 
 #include "AirfoilExchange.h"
 #include "AirfoilFile.h"
+#include "Damage.h"
 #include "Database.h"
 #include "DbError.h"
+#include "PointValues.h"
 #include "SectionGeometry.h"
 #include "Statements.h"
 #include "WriteTransaction.h"
@@ -16,10 +18,10 @@ namespace PointEdits {
 
 namespace {
 
-void exec(QSqlQuery& q)
+void exec(const QSqlDatabase& db, QSqlQuery& q)
 {
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        Database::fail(db, q.lastError());
 }
 
 void storeMeasures(const QSqlDatabase& db, const QString& folded, const QString& name, const QVector<QPointF>& points)
@@ -35,14 +37,31 @@ void storeMeasures(const QSqlDatabase& db, const QString& folded, const QString&
     }
     QSqlQuery update(db);
     if (!update.prepare(QStringLiteral("UPDATE TYPE_PROFILS SET Epaisseur = ?, Courbure = ? WHERE NomPlie = ?")))
-        throw DbError(update.lastError().text());
+        Database::fail(db, update.lastError());
     update.addBindValue(thickness);
     update.addBindValue(camber);
     update.addBindValue(folded);
-    exec(update);
+    exec(db, update);
 }
 
 } // namespace
+
+QVector<QPointF> storedPoints(const QSqlDatabase& db, const QString& name, bool* allNumbers)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(Statements::pointsOfProfile()))
+        Database::fail(db, q.lastError());
+    q.addBindValue(Database::foldName(name));
+    exec(db, q);
+    QVector<PointValues::StoredPoint> stored;
+    while (Database::next(db, q))
+        stored.append({q.value(0), q.value(1)});
+    QVector<QPointF> out = PointValues::readable(stored);
+    if (allNumbers)
+        *allNumbers = out.size() == stored.size();
+    return out;
+}
 
 void measureAgain(QSqlDatabase db, const QString& name)
 {
@@ -51,13 +70,16 @@ void measureAgain(QSqlDatabase db, const QString& name)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT X, Y FROM PROFILES WHERE NomPlie = ? ORDER BY cpteur")))
-        throw DbError(q.lastError().text());
+        Database::fail(db, q.lastError());
     q.addBindValue(folded);
-    exec(q);
-    QVector<QPointF> points;
-    while (q.next())
-        points.append({q.value(0).toDouble(), q.value(1).toDouble()});
-    storeMeasures(db, folded, name, points);
+    exec(db, q);
+    QVector<PointValues::StoredPoint> stored;
+    while (Database::next(db, q))
+        stored.append({q.value(0), q.value(1)});
+    // Measured only once every point is a number: a value still missing is not measured as 0,
+    // and the figures stay as they were until the outline is whole.
+    if (PointValues::problem(name.trimmed(), stored).isEmpty())
+        storeMeasures(db, folded, name, PointValues::readable(stored));
     t.commit();
 }
 
@@ -67,20 +89,20 @@ void replace(QSqlDatabase db, const QString& name, const QVector<QPointF>& point
     const QString folded = Database::foldName(name.trimmed());
     QSqlQuery remove(db);
     if (!remove.prepare(QStringLiteral("DELETE FROM PROFILES WHERE NomPlie = ?")))
-        throw DbError(remove.lastError().text());
+        Database::fail(db, remove.lastError());
     remove.addBindValue(folded);
-    exec(remove);
+    exec(db, remove);
 
     // New rows come last in cpteur order, so the outline keeps the order given here.
     QSqlQuery insert(db);
     if (!insert.prepare(Statements::insertPoint()))
-        throw DbError(insert.lastError().text());
+        Database::fail(db, insert.lastError());
     for (const QPointF& p : points) {
         insert.addBindValue(name.trimmed());
         insert.addBindValue(p.x());
         insert.addBindValue(p.y());
         insert.addBindValue(folded);
-        exec(insert);
+        exec(db, insert);
     }
 
     storeMeasures(db, folded, name, points);

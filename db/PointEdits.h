@@ -17,6 +17,11 @@ void replace(QSqlDatabase db, const QString& name, const QVector<QPointF>& point
 // was changed in place. Throws DbError.
 void measureAgain(QSqlDatabase db, const QString& name);
 
+// The stored points whose values are numbers, in their order, without the refusal of
+// ProfileStore::points: what the point grid's history works on. allNumbers, when given, says
+// whether every value was a number (none left out).
+QVector<QPointF> storedPoints(const QSqlDatabase& db, const QString& name, bool* allNumbers = nullptr);
+
 // A new point after the one at index: halfway to the next point (to the first from the last).
 QVector<QPointF> insertedAfter(const QVector<QPointF>& points, int index);
 

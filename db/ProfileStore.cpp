@@ -1,7 +1,9 @@
 #include "ProfileStore.h"
 
+#include "Damage.h"
 #include "Database.h"
 #include "DbError.h"
+#include "PointValues.h"
 #include "PolarStore.h"
 #include "ProfileNames.h"
 #include "Statements.h"
@@ -31,19 +33,19 @@ bool any(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
+        Database::fail(db, q.lastError());
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw DbError(q.lastError().text());
-    return q.next();
+        Database::fail(db, q.lastError());
+    return Database::next(db, q);
 }
 
 void insertPoints(const QSqlDatabase& db, const QString& name, const QVector<QPointF>& points)
 {
     QSqlQuery q(db);
     if (!q.prepare(Statements::insertPoint()))
-        throw DbError(q.lastError().text());
+        Database::fail(db, q.lastError());
     const QString folded = foldName(name);
     for (const QPointF& p : points) {
         q.addBindValue(name);
@@ -51,7 +53,7 @@ void insertPoints(const QSqlDatabase& db, const QString& name, const QVector<QPo
         q.addBindValue(p.y());
         q.addBindValue(folded);
         if (!q.exec())
-            throw DbError(q.lastError().text());
+            Database::fail(db, q.lastError());
     }
 }
 
@@ -78,15 +80,15 @@ QStringList namesBeginningWith(const QSqlDatabase& db, const QString& prefix)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(Statements::namesBeginningWith()))
-        throw DbError(q.lastError().text());
+        Database::fail(db, q.lastError());
     for (int i = 0; i < 2; ++i) {
         q.addBindValue(folded);
         q.addBindValue(end);
     }
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        Database::fail(db, q.lastError());
     QStringList names;
-    while (q.next())
+    while (Database::next(db, q))
         names.append(q.value(0).toString());
     return names;
 }
@@ -122,19 +124,36 @@ QString freeName(const QSqlDatabase& db, const QString& name)
     return candidate;
 }
 
-QVector<QPointF> points(const QSqlDatabase& db, const QString& name)
+namespace {
+
+QVector<PointValues::StoredPoint> rowsOf(const QSqlDatabase& db, const QString& name)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(Statements::pointsOfProfile()))
-        throw DbError(q.lastError().text());
+        Database::fail(db, q.lastError());
     q.addBindValue(foldName(name));
     if (!q.exec())
-        throw DbError(q.lastError().text());
-    QVector<QPointF> out;
-    while (q.next())
-        out.append({q.value(0).toDouble(), q.value(1).toDouble()});
+        Database::fail(db, q.lastError());
+    QVector<PointValues::StoredPoint> out;
+    while (Database::next(db, q))
+        out.append({q.value(0), q.value(1)});
     return out;
+}
+
+} // namespace
+
+QVector<QPointF> points(const QSqlDatabase& db, const QString& name)
+{
+    const QVector<PointValues::StoredPoint> stored = rowsOf(db, name);
+    if (const QString problem = PointValues::problem(name.trimmed(), stored); !problem.isEmpty())
+        throw UnreadablePoints(problem);
+    return PointValues::readable(stored);
+}
+
+QString pointsProblem(const QSqlDatabase& db, const QString& name)
+{
+    return PointValues::problem(name.trimmed(), rowsOf(db, name));
 }
 
 QString storedUnder(const QSqlDatabase& db, const QString& name, const QVector<QPointF>& points)
@@ -145,7 +164,10 @@ QString storedUnder(const QSqlDatabase& db, const QString& name, const QVector<Q
     QStringList candidates = namesBeginningWith(db, name);
     for (const QString& candidate : std::as_const(candidates)) {
         const QString f = foldName(candidate);
-        if ((f == folded || numbered.match(f).hasMatch()) && ProfileStore::points(db, candidate) == points)
+        if (f != folded && !numbered.match(f).hasMatch())
+            continue;
+        const QVector<PointValues::StoredPoint> stored = rowsOf(db, candidate);
+        if (PointValues::problem(candidate, stored).isEmpty() && PointValues::readable(stored) == points)
             return candidate;
     }
     return {};

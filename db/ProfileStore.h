@@ -27,6 +27,14 @@ public:
     using Refusal::Refusal;
 };
 
+// A profile whose outline cannot be used: a point with a value that is not a number, or fewer
+// than 3 distinct points (PointValues::problem says which, naming the first such point).
+class UnreadablePoints : public Refusal
+{
+public:
+    using Refusal::Refusal;
+};
+
 // True when points or a characteristics row bear this name.
 bool exists(const QSqlDatabase& db, const QString& name);
 // True when a new name would stand for a profile already there: the drawing and the delete
@@ -34,8 +42,12 @@ bool exists(const QSqlDatabase& db, const QString& name);
 bool taken(const QSqlDatabase& db, const QString& name);
 // The name itself when it is free, otherwise the first free one of "name (2)", "name (3)"...
 QString freeName(const QSqlDatabase& db, const QString& name);
-// The profile's points in their order.
+// The profile's points in their order; none when it has none. Throws UnreadablePoints when a
+// value is not a number or fewer than 3 points are distinct: every command that uses an outline
+// refuses the profile with that message before it writes anything.
 QVector<QPointF> points(const QSqlDatabase& db, const QString& name);
+// Why the profile's outline cannot be used (UnreadablePoints' message), or an empty string.
+QString pointsProblem(const QSqlDatabase& db, const QString& name);
 // The name of a profile that holds exactly these points under this name, or under one of its
 // numbered names "name (2)"...; an empty string when there is none.
 QString storedUnder(const QSqlDatabase& db, const QString& name, const QVector<QPointF>& points);

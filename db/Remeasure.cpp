@@ -1,8 +1,10 @@
 #include "Remeasure.h"
 
 #include "AirfoilExchange.h"
+#include "Damage.h"
 #include "Database.h"
 #include "DbError.h"
+#include "PointValues.h"
 #include "SectionGeometry.h"
 #include "WriteTransaction.h"
 
@@ -26,29 +28,36 @@ Result all(QSqlDatabase db)
     WriteTransaction t(db);
     // Names are matched through their folded copy, as the program finds them; points in their
     // stored order.
-    QHash<QString, QVector<QPointF>> points;
-    for (QSqlQuery q = run(db, QStringLiteral("SELECT NomPlie, X, Y FROM PROFILES ORDER BY cpteur")); q.next();)
-        points[q.value(0).toString()].append({q.value(1).toDouble(), q.value(2).toDouble()});
+    QHash<QString, QVector<PointValues::StoredPoint>> points;
+    for (QSqlQuery q = run(db, QStringLiteral("SELECT NomPlie, X, Y FROM PROFILES ORDER BY cpteur"));
+         Database::next(db, q);)
+        points[q.value(0).toString()].append({q.value(1), q.value(2)});
 
     Result result;
     QSqlQuery update(db);
     if (!update.prepare(QStringLiteral("UPDATE TYPE_PROFILS SET Epaisseur = ?, Courbure = ? WHERE NomPlie = ?")))
-        throw DbError(update.lastError().text());
+        Database::fail(db, update.lastError());
     for (QSqlQuery q = run(db, QStringLiteral("SELECT Nom, NomPlie, Epaisseur, Courbure FROM TYPE_PROFILS "
                                               "ORDER BY rowid"));
-         q.next();) {
+         Database::next(db, q);) {
         const QString name = q.value(0).toString();
         const auto found = points.constFind(q.value(1).toString());
         if (found == points.constEnd())
             continue;
         ++result.measured;
+        // A point that is not a number is not measured as 0: the profile is left as it was.
+        if (const QString problem = PointValues::problem(name, *found); !problem.isEmpty()) {
+            result.unmeasured.append(problem);
+            continue;
+        }
+        const QVector<QPointF> outline = PointValues::readable(*found);
         try {
-            Geom::measure(*found);
+            Geom::measure(outline);
         } catch (const Geom::GeometryError& e) {
             result.unmeasured.append(name + QStringLiteral(" : ") + e.message());
             continue;
         }
-        const ProfileStore::NewProfile m = AirfoilExchange::measured(name, *found, {});
+        const ProfileStore::NewProfile m = AirfoilExchange::measured(name, outline, {});
         const QVariant thickness = q.value(2), camber = q.value(3);
         if (!thickness.isNull() && !camber.isNull() && thickness.toDouble() == m.epaisseur &&
             camber.toDouble() == m.courbure)
@@ -57,7 +66,7 @@ Result all(QSqlDatabase db)
         update.bindValue(1, m.courbure);
         update.bindValue(2, q.value(1));
         if (!update.exec())
-            throw DbError(update.lastError().text());
+            Database::fail(db, update.lastError());
         ++result.changed;
     }
     update.finish();

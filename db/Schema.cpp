@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "Damage.h"
 #include "Database.h"
 #include "DbError.h"
 #include "FoldedNames.h"
@@ -114,7 +115,7 @@ void create(const QSqlDatabase& db)
     QSqlQuery q(db);
     for (const QString& s : statements) {
         if (!q.exec(s))
-            throw DbError(q.lastError().text());
+            Database::fail(db, q.lastError());
     }
     q.finish();
     PolarStore::createTables(db);

@@ -3,6 +3,7 @@
 #include "AirfoilExchange.h"
 #include "AirfoilFile.h"
 #include "AirfoilGeometry.h"
+#include "Damage.h"
 #include "Database.h"
 #include "DbError.h"
 #include "NameRules.h"
@@ -225,7 +226,7 @@ void store(const QSqlDatabase& db, const QList<ProfileStore::NewProfile>& profil
             point.bindValue(2, xy.y());
             point.bindValue(3, folded);
             if (!point.exec())
-                throw DbError(point.lastError().text());
+                Database::fail(db, point.lastError());
         }
         row.bindValue(0, p.name);
         row.bindValue(1, p.epaisseur);
@@ -233,7 +234,7 @@ void store(const QSqlDatabase& db, const QList<ProfileStore::NewProfile>& profil
         row.bindValue(3, p.commentaire);
         row.bindValue(4, folded);
         if (!row.exec())
-            throw DbError(row.lastError().text());
+            Database::fail(db, row.lastError());
     }
     point.finish();
     row.finish();

@@ -184,20 +184,26 @@ Statement ranking(int option, const SearchCriteria& criteria, const QString& tab
         if (field != ranked)
             columns.append(field);
     }
+    // A value another program left that is not a finite number (a text, a BLOB, an infinite
+    // value) ranks as empty: SQLite orders a text after every number and takes it for more than
+    // any, so each compared field is also held within the finite numbers, a range of its index.
+    const auto numeric = [](const QString& field) {
+        return field + QStringLiteral(" BETWEEN -1.7976931348623157e308 AND 1.7976931348623157e308");
+    };
     QStringList conditions;
     QVariantList values;
     if (option != 0)
-        conditions.append(ranked + QStringLiteral(" IS NOT NULL"));
+        conditions.append(numeric(ranked));
     if (criteria.thickness) {
         conditions.append(QStringLiteral("Epaisseur > ? AND Epaisseur < ?"));
         values << criterionNumber(criteria.thickness->low) << criterionNumber(criteria.thickness->high);
     }
     if (criteria.liftAbove) {
-        conditions.append(QStringLiteral("Czmax > ?"));
+        conditions.append(QStringLiteral("Czmax > ? AND ") + numeric(QStringLiteral("Czmax")));
         values << criterionNumber(*criteria.liftAbove);
     }
     if (criteria.dragBelow) {
-        conditions.append(QStringLiteral("Cxmin < ?"));
+        conditions.append(QStringLiteral("Cxmin < ? AND ") + numeric(QStringLiteral("Cxmin")));
         values << criterionNumber(*criteria.dragBelow);
     }
     QString sql = QStringLiteral("SELECT rowid FROM ") + table;

@@ -1,5 +1,6 @@
 #include "WingPanels.h"
 
+#include "Damage.h"
 #include "Database.h"
 #include "DbError.h"
 #include "NameRules.h"
@@ -32,7 +33,7 @@ bool hasTable(const QSqlDatabase& db)
     QSqlQuery q =
         run(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
             {QString::fromLatin1(Table)});
-    return q.next() && q.value(0).toInt() == 1;
+    return Database::next(db, q) && q.value(0).toInt() == 1;
 }
 
 QStringList names(const QSqlDatabase& db)
@@ -40,7 +41,7 @@ QStringList names(const QSqlDatabase& db)
     QStringList out;
     if (!hasTable(db))
         return out;
-    for (QSqlQuery q = run(db, QStringLiteral("SELECT Nom FROM PANNEAUX ORDER BY NomPlie, Nom")); q.next();)
+    for (QSqlQuery q = run(db, QStringLiteral("SELECT Nom FROM PANNEAUX ORDER BY NomPlie, Nom")); Database::next(db, q);)
         out.append(q.value(0).toString());
     return out;
 }
@@ -51,7 +52,7 @@ std::optional<QByteArray> description(const QSqlDatabase& db, const QString& nam
         return std::nullopt;
     QSqlQuery q = run(db, QStringLiteral("SELECT Description FROM PANNEAUX WHERE NomPlie = ?"),
                       {Database::foldName(name.trimmed())});
-    if (!q.next())
+    if (!Database::next(db, q))
         return std::nullopt;
     return q.value(0).toString().toUtf8();
 }

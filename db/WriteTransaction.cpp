@@ -1,5 +1,7 @@
 #include "WriteTransaction.h"
 
+#include "Damage.h"
+#include "DailyCopy.h"
 #include "Database.h"
 #include "DbError.h"
 #include "FoldedNames.h"
@@ -11,9 +13,7 @@ namespace {
 
 [[noreturn]] void fail(const QSqlDatabase& db, const QSqlError& error)
 {
-    if (Database::isBusy(error))
-        throw CollectionBusy(Database::fileOf(db));
-    throw DbError(error.text());
+    Database::fail(db, error);
 }
 
 } // namespace
@@ -22,6 +22,9 @@ WriteTransaction::WriteTransaction(const QSqlDatabase& db) : m_db(db)
 {
     if (Database::isReadOnly(m_db))
         throw CollectionReadOnly(Database::fileOf(m_db));
+    Database::requireUndamaged(m_db);
+    // The day's copy is of the collection as it was before the day's first change.
+    DailyCopy::beforeChange(m_db);
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         fail(m_db, q.lastError());

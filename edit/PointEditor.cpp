@@ -16,8 +16,11 @@ namespace {
 
 void drawMarker(PlotSurface& plot, const DataSource& points, double K, int colour)
 {
-    const QPointF p = PlotFrame::place(points.field(QStringLiteral("X")).toDouble(),
-                                       points.field(QStringLiteral("Y")).toDouble(), K);
+    // A point whose value is not a number (read as empty) has no place: no marker, not one at 0.
+    const QVariant x = points.field(QStringLiteral("X")), y = points.field(QStringLiteral("Y"));
+    if (x.isNull() || y.isNull())
+        return;
+    const QPointF p = PlotFrame::place(x.toDouble(), y.toDouble(), K);
     plot.circle(p.x(), p.y(), PlotFrame::MarkerRadius, colour);
 }
 

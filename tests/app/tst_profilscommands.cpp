@@ -3,6 +3,7 @@
 #include "AirfoilGeometry.h"
 #include "DataSource.h"
 #include "PlotWidget.h"
+#include "PointEdits.h"
 #include "ProfileStore.h"
 
 #include <QAbstractItemModel>
@@ -44,7 +45,7 @@ struct Fixture : MainWindowFixture
             names.append(v.toString());
         return names;
     }
-    QVector<QPointF> points(const QString& name) const { return ProfileStore::points(collection.db(), name); }
+    QVector<QPointF> points(const QString& name) const { return PointEdits::storedPoints(collection.db(), name); }
     QString writeFile(const QString& fileName, const QString& text) const
     {
         const QString path = QDir(collection.folder()).filePath(fileName);

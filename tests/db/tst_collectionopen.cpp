@@ -5,6 +5,7 @@
 #include "AirfoilGeometry.h"
 #include "CollectionCheck.h"
 #include "DataSource.h"
+#include "Damage.h"
 #include "Database.h"
 #include "FoldedNames.h"
 #include "ProfileStore.h"
@@ -156,7 +157,10 @@ void TestCollectionOpen::refused_data()
     QTest::newRow("airfoil file") << "bytes" << QByteArray("NACA 0012\n1.0 0.0\n0.5 0.06\n")
                                   << int(Problem::NotADatabase) << notSqlite;
     QTest::newRow("truncated") << "truncated" << QByteArray() << int(Problem::Damaged)
-                               << "La collection %1 est endommagée : elle ne peut pas être lue.";
+                               << "La collection %1 est endommagée : elle ne peut pas être lue.\nQue faire : fermez "
+                                  "Profils et gardez ce fichier tel quel ; reprenez la dernière copie du jour rangée à "
+                                  "côté (Profils.mdb.copie-AAAA-MM-JJ), ou récupérez les profils encore lisibles dans "
+                                  "une nouvelle collection : profils-cli recover %1 NOUVEAU_DOSSIER.";
     QTest::newRow("no tables") << "sql" << QByteArray("CREATE TABLE autre (a);") << int(Problem::MissingTable)
                                << "La collection %1 n'a pas de table PROFILES.";
     QTest::newRow("no TYPE_PROFILS") << "sql" << Points << int(Problem::MissingTable)
@@ -224,12 +228,15 @@ void TestCollectionOpen::refused()
     // The command line says the same, of the collection, whatever file it was given.
     QTemporaryDir files;
     const QString airfoil = seligFile(files, "clarky.dat", "CLARK Y");
+    // A damaged collection has an exit status of its own.
+    const int status = problem == int(Problem::Damaged) ? Damage::ExitStatus : 1;
     Run r = cli({"import", "--collection", dir.path(), airfoil});
-    QCOMPARE(r.exitCode, 1);
-    QCOMPARE(r.err, QStringList{expected});
+    QCOMPARE(r.exitCode, status);
+    QCOMPARE(r.err, expected.split(QLatin1Char('\n')));
     QVERIFY(r.out.isEmpty());
     r = cli({"export", "--collection", dir.path(), "CLARK Y", files.filePath("out.dat")});
-    QCOMPARE(r.err, QStringList{expected});
+    QCOMPARE(r.exitCode, status);
+    QCOMPARE(r.err, expected.split(QLatin1Char('\n')));
     QCOMPARE(contents(dir.path()), before);
 }
 
@@ -337,11 +344,11 @@ void TestCollectionOpen::shellMadeCollectionOpens()
     QTemporaryDir dir;
     const QString path = dir.filePath("Profils.mdb");
     writeWithSqlite(path, Points + Characteristics +
-                              "INSERT INTO PROFILES (Nom, X, Y) VALUES ('Éole', 0, 0), ('Éole', 1, 0);"
+                              "INSERT INTO PROFILES (Nom, X, Y) VALUES ('Éole', 0, 0), ('Éole', 1, 0), ('Éole', 0.5, 0.05);"
                               "INSERT INTO TYPE_PROFILS (Nom, Epaisseur) VALUES ('Éole', 9);");
     const QSqlDatabase db = Database::open(path);
     QVERIFY(!Database::isReadOnly(db));
-    QCOMPARE(ProfileStore::points(db, "ÉOLE").size(), 2);
+    QCOMPARE(ProfileStore::points(db, "ÉOLE").size(), 3);
     QVERIFY(ProfileStore::exists(db, "éole"));
     Database::close(path);
 }
@@ -440,13 +447,13 @@ void TestCollectionOpen::readOnlyWithoutFoldedNames()
     QTemporaryDir dir;
     const QString path = dir.filePath("Profils.mdb");
     writeWithSqlite(path, Points + Characteristics +
-                              "INSERT INTO PROFILES (Nom, X, Y) VALUES ('Ñandú', 0, 0), ('Ñandú', 1, 0.5);"
+                              "INSERT INTO PROFILES (Nom, X, Y) VALUES ('Ñandú', 0, 0), ('Ñandú', 1, 0.5), ('Ñandú', 0.5, 0.1);"
                               "INSERT INTO TYPE_PROFILS (Nom, Epaisseur) VALUES ('Ñandú', 9);");
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
     const auto before = contents(dir.path());
     const QSqlDatabase db = Database::open(path);
     QVERIFY(Database::isReadOnly(db));
-    QCOMPARE(ProfileStore::points(db, "ñANDÚ"), (QVector<QPointF>{{0, 0}, {1, 0.5}}));
+    QCOMPARE(ProfileStore::points(db, "ñANDÚ"), (QVector<QPointF>{{0, 0}, {1, 0.5}, {0.5, 0.1}}));
     QVERIFY_THROWS_EXCEPTION(CollectionReadOnly, ProfileStore::remove(db, "Ñandú"));
     Database::close(path);
     QCOMPARE(contents(dir.path()), before);

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DbError.h"
+#include "PointEdits.h"
 #include "ProfileStore.h"
 #include "Schema.h"
 #include "Statements.h"
@@ -168,10 +169,10 @@ void TestSchema::programAndShellAgree()
 
     // Opened again, the program gives the shell's names their folded copy: one profile per
     // folded name, found whatever its capitals.
-    QCOMPARE(ProfileStore::points(c.db(), "ÀBC"), QVector<QPointF>{QPointF(0.5, 0.5)});
-    QCOMPARE(ProfileStore::points(c.db(), "Éole").size(), 2);
-    QCOMPARE(ProfileStore::points(c.db(), "ÉCLAIR").size(), diamond().size() + 1);
-    QCOMPARE(ProfileStore::points(c.db(), "zébre"), diamond(0.2));
+    QCOMPARE(PointEdits::storedPoints(c.db(), "ÀBC"), QVector<QPointF>{QPointF(0.5, 0.5)});
+    QCOMPARE(PointEdits::storedPoints(c.db(), "Éole").size(), 2);
+    QCOMPARE(PointEdits::storedPoints(c.db(), "ÉCLAIR").size(), diamond().size() + 1);
+    QCOMPARE(PointEdits::storedPoints(c.db(), "zébre"), diamond(0.2));
     QVERIFY(!ProfileStore::exists(c.db(), "Zagi"));
     QVERIFY(ProfileStore::exists(c.db(), "non documenté"));
     ProfileStore::rename(c.db(), "zébre", "ÂNE");
@@ -187,7 +188,7 @@ void TestSchema::programAndShellAgree()
                                 "SELECT count(*) FROM PROFILES WHERE Nom = 'âNE BIS';"
                                 "SELECT count(*) FROM PROFILES WHERE Nom = 'àbc';"),
              QString("ok\n%1\n0\n%1\n0\n").arg(diamond().size()));
-    QCOMPARE(ProfileStore::points(c.db(), "ôDE").size(), 1);
+    QCOMPARE(PointEdits::storedPoints(c.db(), "ôDE").size(), 1);
 }
 
 // A collection written by an older version has no folded copy, and NOCASE indexes built with
@@ -210,7 +211,7 @@ void TestSchema::olderCollectionCompleted()
                             "CREATE INDEX PROFILES_Nom ON PROFILES (Nom);"),
              QString());
     QVERIFY(ProfileStore::exists(Database::open(path), "ÉOLE"));
-    QCOMPARE(ProfileStore::points(Database::open(path), "ÉA"), QVector<QPointF>{QPointF(0, 0)});
+    QCOMPARE(PointEdits::storedPoints(Database::open(path), "ÉA"), QVector<QPointF>{QPointF(0, 0)});
     Database::close(path);
     QCOMPARE(runShell(path, "PRAGMA integrity_check; SELECT count(*) FROM PROFILES WHERE NomPlie IS NULL;"),
              QString("ok\n0\n"));
