@@ -145,6 +145,8 @@ void createTables(const QSqlDatabase& db)
             "Cz_a_Cxmin REAL, Fmax REAL, CzmaxEnFinDeBalayage INTEGER, ValeursGardees TEXT, "
             "NomPlie TEXT, PointsRejetes INTEGER)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS POLAIRES_NomPlie ON POLAIRES (NomPlie)"),
+        // The polars of a profile at given conditions, by Reynolds number (WorkingReynolds).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS POLAIRES_Conditions ON POLAIRES (NomPlie, Ncrit, Mach, Reynolds)"),
         QStringLiteral(
             "CREATE TABLE IF NOT EXISTS POLAIRE_POINTS (Polaire INTEGER NOT NULL, alpha REAL, Cz REAL, "
             "Cx REAL, Cdp REAL, Cm REAL, XtrHaut REAL, XtrBas REAL)"),

@@ -2,8 +2,10 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "FoldedNames.h"
 #include "WriteTransaction.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -18,9 +20,9 @@ using Database::run;
 
 constexpr auto ReynoldsKey = "ReynoldsDeTravail";
 
-bool hasTable(const QSqlDatabase& db, const char* table)
+bool hasTable(const QSqlDatabase& db, const char* master, const char* table)
 {
-    QSqlQuery q = run(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+    QSqlQuery q = run(db, QStringLiteral("SELECT 1 FROM %1 WHERE type = 'table' AND name = ?").arg(QLatin1String(master)),
                       {QLatin1String(table)});
     return q.next();
 }
@@ -103,7 +105,7 @@ QString invalidReason(double reynolds)
 
 double reynolds(const QSqlDatabase& db)
 {
-    if (!hasTable(db, SettingsTable))
+    if (!hasTable(db, "sqlite_master", SettingsTable))
         return FiguresReynolds;
     QSqlQuery q = run(db, QStringLiteral("SELECT Valeur FROM REGLAGES WHERE Cle = ?"), {QLatin1String(ReynoldsKey)});
     if (!q.next())
@@ -183,6 +185,15 @@ AtReynolds at(const QSqlDatabase& db, const QString& name, double reynolds)
 
 void fillRankingTable(const QSqlDatabase& db, double reynolds)
 {
+    // Filled once for a Reynolds number while the file stays as it was: the rankings that follow
+    // (another option, other criteria) read it as it is.
+    static QHash<QString, std::pair<double, qint64>> filled;
+    const qint64 counter = FoldedNames::fileCounter(db);
+    const auto done = filled.constFind(db.connectionName());
+    if (counter >= 0 && done != filled.cend() && *done == std::pair(reynolds, counter) &&
+        hasTable(db, "sqlite_temp_master", RankingTable))
+        return;
+    filled.remove(db.connectionName());
     run(db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(QLatin1String(RankingTable)));
     if (!PolarStore::hasTables(db)) {
         run(db, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT Nom, NomPlie, Epaisseur, Courbure, %2, %3 AS Source, "
@@ -194,6 +205,8 @@ void fillRankingTable(const QSqlDatabase& db, double reynolds)
     run(db, QStringLiteral("CREATE TEMP TABLE %1 AS %2")
                 .arg(QLatin1String(RankingTable), atReynoldsSelect(QStringLiteral("ORDER BY t.rowid"))),
         {reynolds, std::log(reynolds)});
+    if (counter >= 0)
+        filled.insert(db.connectionName(), {reynolds, counter});
 }
 
 } // namespace WorkingReynolds

@@ -78,7 +78,8 @@ struct AtReynolds
 AtReynolds at(const QSqlDatabase& db, const QString& name, double reynolds);
 
 // Fills RankingTable (made when missing) with every profile of TYPE_PROFILS and its
-// characteristics at reynolds; the thickness and camber are TYPE_PROFILS's. Throws DbError.
+// characteristics at reynolds; the thickness and camber are TYPE_PROFILS's. Filled again only
+// when the Reynolds number or the file changed since (its change counter). Throws DbError.
 void fillRankingTable(const QSqlDatabase& db, double reynolds);
 
 } // namespace WorkingReynolds
