@@ -46,7 +46,8 @@ void DataSource::refreshRows()
     q.finish();
     // Only the rowids are read now, in the statement's order; the values when asked for.
     QSqlQuery k = Database::run(database(), m_recordSource.sql, m_recordSource.values);
-    while (Database::next(database(), k))
+    const QSqlDatabase db = database(); // looked up once, not at every row
+    while (Database::next(db, k))
         m_rows.append(Row{k.value(0).toLongLong(), {}});
     // The rows a grid shows first are read at once, as a statement read whole would.
     for (int i = 0; i < std::min(int(m_rows.size()), ReadAtRefresh); i += RowsAtOnce / 2)
@@ -76,7 +77,8 @@ const DataSource::Row& DataSource::rowAt(int index) const
     if (!q.exec())
         Database::fail(database(), q.lastError());
     const int n = int(m_fields.size());
-    while (Database::next(database(), q)) {
+    const QSqlDatabase db = database(); // looked up once, not at every row
+    while (Database::next(db, q)) {
         Row& r = m_rows[wanted.value(q.value(0).toLongLong())];
         r.values.resize(n);
         for (int f = 0; f < n; ++f)

@@ -48,7 +48,8 @@ QVector<DataSource::Row> DataSource::readRows(const QString& sql, const QVariant
         setFieldsFrom(record, 1);
     QVector<Row> rows;
     const int n = record.count();
-    while (Database::next(database(), q)) {
+    const QSqlDatabase db = database(); // looked up once, not at every row
+    while (Database::next(db, q)) {
         Row row;
         row.rowid = q.value(0).toLongLong();
         row.values.reserve(n - 1);
