@@ -282,6 +282,13 @@ void PolarWindow::redraw()
         finesse.append(d);
         points.append(polar.points);
     }
+    // Without a polar the charts keep their axes and one empty curve.
+    if (shown.isEmpty()) {
+        czAlpha.append({});
+        czCx.append({});
+        cmAlpha.append({});
+        finesse.append({});
+    }
     Legende->setText(shown.size() > 1 ? PolarCharts::legend(czAlpha) : QString());
     Legende->setVisible(shown.size() > 1);
     PolarCharts::draw(CzAlpha, czAlpha, QStringLiteral("α (°)"), QStringLiteral("Cz"));

@@ -102,7 +102,7 @@ void TestProfilsAnalyse::menu()
         if (!a->isSeparator())
             texts.append(a->text());
     QCOMPARE(texts, (QStringList{"&Calculer les caractéristiques…", "Calculer pour &toute la collection…",
-                                 "&Polaire"}));
+                                 "&Polaire", "Ajouter les polaires &livrées…"}));
 }
 
 // The current profile is computed at the Reynolds number typed; the window keeps going while
