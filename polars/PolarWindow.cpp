@@ -284,10 +284,10 @@ void PolarWindow::redraw()
     }
     // Without a polar the charts keep their axes and one empty curve.
     if (shown.isEmpty()) {
-        czAlpha.append({});
-        czCx.append({});
-        cmAlpha.append({});
-        finesse.append({});
+        czAlpha.append(Curve{});
+        czCx.append(Curve{});
+        cmAlpha.append(Curve{});
+        finesse.append(Curve{});
     }
     Legende->setText(shown.size() > 1 ? PolarCharts::legend(czAlpha) : QString());
     Legende->setVisible(shown.size() > 1);
