@@ -1,6 +1,7 @@
 #include "Analysis.h"
 
 #include "DataSource.h"
+#include "Database.h"
 #include "DbError.h"
 #include "ProfileStore.h"
 #include "Statements.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 
 #include <QLocale>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -113,12 +115,17 @@ QStringList profileNames(const QSqlDatabase& db, Selection selection, const Xfoi
             [&db](const QString& name) { return !PolarStore::characteristics(db, name).isEmpty(); });
         return names;
     }
-    names.removeIf([&](const QString& name) {
-        const QList<PolarStore::StoredPolar> polars = PolarStore::polars(db, name);
-        return std::any_of(polars.begin(), polars.end(), [&](const PolarStore::StoredPolar& p) {
-            return p.reynolds == conditions.reynolds && p.ncrit == conditions.ncrit && p.mach == conditions.mach;
-        });
-    });
+    // One query for the whole collection, not every polar of every profile read with its points.
+    QSet<QString> computed;
+    if (PolarStore::hasTables(db)) {
+        QSqlQuery q = Database::run(db,
+                                    QStringLiteral("SELECT DISTINCT NomPlie FROM POLAIRES WHERE Reynolds = ? AND "
+                                                   "Ncrit = ? AND Mach = ?"),
+                                    {conditions.reynolds, conditions.ncrit, conditions.mach});
+        while (q.next())
+            computed.insert(q.value(0).toString());
+    }
+    names.removeIf([&](const QString& name) { return computed.contains(Database::foldName(name)); });
     return names;
 }
 
