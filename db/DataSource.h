@@ -196,9 +196,10 @@ private:
 
     // Keyed: the statement that reads the values of a block of rows by their rowids.
     QString m_rowSql;
-    // Names: more to read after the last name read (its folded copy).
+    // Names: more to read after the last name read (its folded copy and its row).
     bool m_more = false;
     QVariant m_lastFolded;
+    qint64 m_lastNameRowid = 0;
     Stamp m_stamp;
     int m_stores = 0; // attempts to store edits, to tell whether leaving a row stored any
 

@@ -28,8 +28,10 @@ void DataSource::readNames(int count)
         QSqlQuery& q = prepared(m_lastFolded.isValid()
                                     ? (m_lastFolded.isNull() ? Statements::firstFoldedName() : Statements::nextName())
                                     : Statements::firstName());
-        if (m_lastFolded.isValid() && !m_lastFolded.isNull())
-            q.bindValue(0, m_lastFolded);
+        if (m_lastFolded.isValid() && !m_lastFolded.isNull()) {
+            q.bindValue(0, m_lastNameRowid);
+            q.bindValue(1, m_lastFolded);
+        }
         if (!q.exec())
             Database::fail(database(), q.lastError());
         if (!Database::next(database(), q)) {
@@ -38,6 +40,7 @@ void DataSource::readNames(int count)
             // A name without its folded copy (written meanwhile by another program) comes first,
             // as GROUP BY puts it.
             m_lastFolded = q.isNull(0) ? QVariant(QMetaType(QMetaType::QString)) : q.value(0);
+            m_lastNameRowid = q.value(2).toLongLong();
             m_rows.append(Row{-1, {q.value(1)}});
         }
         q.finish();

@@ -23,17 +23,21 @@ Statement profileNames()
 
 QString firstName()
 {
-    return QStringLiteral("SELECT NomPlie, Nom FROM PROFILES ORDER BY NomPlie LIMIT 1");
+    return QStringLiteral("SELECT NomPlie, Nom, rowid FROM PROFILES ORDER BY NomPlie LIMIT 1");
 }
 
 QString firstFoldedName()
 {
-    return QStringLiteral("SELECT NomPlie, Nom FROM PROFILES WHERE NomPlie IS NOT NULL ORDER BY NomPlie LIMIT 1");
+    return QStringLiteral("SELECT NomPlie, Nom, rowid FROM PROFILES WHERE NomPlie IS NOT NULL ORDER BY NomPlie LIMIT 1");
 }
 
 QString nextName()
 {
-    return QStringLiteral("SELECT NomPlie, Nom FROM PROFILES WHERE NomPlie > ? ORDER BY NomPlie LIMIT 1");
+    // From the row last read, by its stored value: a name written in bytes that are not UTF-8
+    // does not come back the same once read as text. The value read is the fallback for a row
+    // deleted meanwhile.
+    return QStringLiteral("SELECT NomPlie, Nom, rowid FROM PROFILES WHERE NomPlie > "
+                          "coalesce((SELECT NomPlie FROM PROFILES WHERE rowid = ?), ?) ORDER BY NomPlie LIMIT 1");
 }
 
 QString nameFrom()

@@ -76,6 +76,7 @@ private slots:
     void namesGroupIgnoringCapitals();
     void nameListAsGrouped_data();
     void nameListAsGrouped();
+    void nameListPastTextNotUtf8();
     void firstNameBeginningWith_data();
     void firstNameBeginningWith();
     void rowsOfOneTableReadAsAsked();
@@ -303,6 +304,31 @@ void TestDataSource::nameListAsGrouped()
     for (int row = 0; row < s.rowCount(); ++row)
         listed.append(s.value(row, 0));
     QCOMPARE(listed, grouped);
+}
+
+// Another program may write a name in bytes that are not UTF-8 ("Götti" in Latin-1): it reads with a
+// replacement character, which sorts elsewhere than the stored bytes, so the walk from one name
+// to the next must go on from the stored value itself. It ends, and lists each name once.
+void TestDataSource::nameListPastTextNotUtf8()
+{
+    TestCollection c;
+    c.addPoints("Aile", {{0, 0}});
+    c.addPoints("Zoé", {{0, 0}});
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("INSERT INTO PROFILES (Nom, X, Y, NomPlie) VALUES "
+                   "(CAST(X'47F6747469' AS TEXT), 0, 0, CAST(X'67F6747469' AS TEXT)), "
+                   "(CAST(X'47F6747469' AS TEXT), 1, 0, CAST(X'67F6747469' AS TEXT))"));
+    DataSource s("Data_Temp");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::profileNames());
+    s.refresh();
+    while (s.canFetchMore())
+        s.fetchMore();
+    QCOMPARE(s.rowCount(), 3);
+    QCOMPARE(s.value(0, 0).toString(), QString("Aile"));
+    QCOMPARE(s.value(1, 0).toString(), QString("G\uFFFDtti"));
+    QCOMPARE(s.value(2, 0).toString(), QString("Zoé"));
+    QCOMPARE(DataSource::profileNames(c.db()).size(), 3);
 }
 
 void TestDataSource::firstNameBeginningWith_data()
