@@ -1,5 +1,7 @@
 #include "PolarChecks.h"
 
+#include "Decimal.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -14,17 +16,9 @@ constexpr double LeapSlopes = 3;
 // Transition is printed to 0.0001 of the chord.
 constexpr double ChordTolerance = 1e-4;
 
-QString decimal(double v, int decimals)
-{
-    QString s = QString::number(v, 'f', decimals);
-    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
-        s.chop(1);
-    return s.replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 QString at(const PolarPoint& p)
 {
-    return QStringLiteral("α %1°").arg(decimal(p.alpha, 3));
+    return QStringLiteral("α %1°").arg(Decimal::brief(p.alpha, 3));
 }
 
 QString pointwise(const PolarPoint& p, double reynolds)
@@ -32,11 +26,11 @@ QString pointwise(const PolarPoint& p, double reynolds)
     const double floor = PolarChecks::frictionFloor(reynolds);
     if (!(p.cx >= floor))
         return QStringLiteral("%1 : Cx %2 sous le frottement laminaire (%3)")
-            .arg(at(p), decimal(p.cx, 5), decimal(floor, 5));
+            .arg(at(p), Decimal::brief(p.cx, 5), Decimal::brief(floor, 5));
     const auto onChord = [](double x) { return x >= -ChordTolerance && x <= 1 + ChordTolerance; };
     if (!onChord(p.xtrTop) || !onChord(p.xtrBottom))
         return QStringLiteral("%1 : transition hors de la corde (extrados %2, intrados %3)")
-            .arg(at(p), decimal(p.xtrTop, 4), decimal(p.xtrBottom, 4));
+            .arg(at(p), Decimal::brief(p.xtrTop, 4), Decimal::brief(p.xtrBottom, 4));
     return {};
 }
 
@@ -48,7 +42,7 @@ bool leaps(const PolarPoint& from, const PolarPoint& to)
 QString liftLeap(const QList<PolarPoint>& points, qsizetype i)
 {
     const PolarPoint& p = points[i];
-    const QString text = QStringLiteral("%1 : Cz %2 en saut par rapport à ses voisins").arg(at(p), decimal(p.cz, 4));
+    const QString text = QStringLiteral("%1 : Cz %2 en saut par rapport à ses voisins").arg(at(p), Decimal::brief(p.cz, 4));
     const qsizetype last = points.size() - 1;
     if (points.size() < 3)
         return {};

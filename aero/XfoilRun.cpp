@@ -1,4 +1,5 @@
 #include "XfoilRun.h"
+#include "Decimal.h"
 #include "PolarChecks.h"
 #include "PolarFile.h"
 #include "XfoilExchange.h"
@@ -559,7 +560,7 @@ void XfoilRun::readPolars()
             std::none_of(points.begin(), points.end(), [&](const PolarPoint& p) { return same(p.alpha); })) {
             overflowed.append(a);
             polar.rejections.append(QStringLiteral("α %1° : valeur hors de sa colonne dans la polaire d'XFoil")
-                                        .arg(QString::number(a, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','))));
+                                        .arg(Decimal::significant(a, 6)));
         }
     }
     polar.rejectedPoints = int(polar.rejections.size());

@@ -1,5 +1,6 @@
 #include "Analysis.h"
 
+#include "Conversions.h"
 #include "DataSource.h"
 #include "Database.h"
 #include "DbError.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 
-#include <QLocale>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,20 +19,6 @@
 #include <cmath>
 
 namespace {
-
-// A figure of the reports, in the system's number format, without trailing zeros.
-QString figure(double v, int decimals)
-{
-    QString text = QLocale::system().toString(v, 'f', decimals);
-    const QChar point = QLocale::system().decimalPoint().front();
-    if (text.contains(point)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(point))
-            text.chop(1);
-    }
-    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
-}
 
 // Where a characteristic read at one angle of the polar stands: inside the converged range with
 // both neighbours converged, at its edge (the true value may lie beyond), or beside an angle that
@@ -64,24 +50,24 @@ QString characteristicsText(const PolarStore::Values& v, const PolarStore::Store
     const QList<PolarStore::Point>& pts = polar.points;
     QStringList parts;
     if (v.czmax) {
-        QString czmax = QStringLiteral("Czmax ") + figure(*v.czmax, 3);
+        QString czmax = QStringLiteral("Czmax ") + PatternText(*v.czmax, 3);
         if (polar.czmaxAtSweepEnd)
             czmax += QStringLiteral(" (au moins : Cz croît encore à %1°)")
-                         .arg(figure(polar.points.last().alpha, 2));
+                         .arg(PatternText(polar.points.last().alpha, 2));
         else
             czmax += doubt(polar, indexOf(pts, [](const auto& a, const auto& b) { return a.cz > b.cz; }));
         parts << czmax;
     }
     if (v.fmax)
-        parts << QStringLiteral("fmax %1 à Cz %2").arg(figure(*v.fmax, 1), figure(*v.czAtFmax, 3)) +
+        parts << QStringLiteral("fmax %1 à Cz %2").arg(PatternText(*v.fmax, 1), PatternText(*v.czAtFmax, 3)) +
                      doubt(polar, indexOf(pts, [](const auto& a, const auto& b) { return a.cz / a.cx > b.cz / b.cx; }));
     if (v.cxmin)
-        parts << QStringLiteral("10000 Cxmin %1 à Cz %2").arg(figure(*v.cxmin, 1), figure(*v.czAtCxmin, 3)) +
+        parts << QStringLiteral("10000 Cxmin %1 à Cz %2").arg(PatternText(*v.cxmin, 1), PatternText(*v.czAtCxmin, 3)) +
                      doubt(polar, indexOf(pts, [](const auto& a, const auto& b) { return a.cx < b.cx; }));
     if (v.alpha)
-        parts << QStringLiteral("alpha %1°").arg(figure(*v.alpha, 2));
+        parts << QStringLiteral("alpha %1°").arg(PatternText(*v.alpha, 2));
     if (v.cm0)
-        parts << QStringLiteral("Cm0 %1").arg(figure(*v.cm0, 4));
+        parts << QStringLiteral("Cm0 %1").arg(PatternText(*v.cm0, 4));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -237,8 +223,8 @@ QString characteristicsText(const PolarStore::StoredPolar& polar)
 QString conditionsText(const PolarStore::StoredPolar& p)
 {
     QString text = QStringLiteral("Re %1, Ncrit %2, Mach %3, α %4° à %5° par %6°")
-                       .arg(WorkingReynolds::grouped(p.reynolds), figure(p.ncrit, 2), figure(p.mach, 3),
-                            figure(p.alphaFrom, 2), figure(p.alphaTo, 2), figure(p.alphaStep, 3));
+                       .arg(WorkingReynolds::grouped(p.reynolds), PatternText(p.ncrit, 2), PatternText(p.mach, 3),
+                            PatternText(p.alphaFrom, 2), PatternText(p.alphaTo, 2), PatternText(p.alphaStep, 3));
     if (!p.xfoilVersion.isEmpty())
         text += QStringLiteral(", XFoil ") + p.xfoilVersion;
     if (p.date.isValid())

@@ -3,6 +3,7 @@
 #include "AirfoilExchange.h"
 #include "Database.h"
 #include "DbError.h"
+#include "Decimal.h"
 #include "NameRules.h"
 #include "ProfileNames.h"
 #include "ProfileStore.h"
@@ -10,15 +11,6 @@
 #include "SectionEdits.h"
 
 #include <QDir>
-
-namespace {
-
-QString percentText(double value)
-{
-    return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-} // namespace
 
 QString modifySyntax()
 {
@@ -107,7 +99,7 @@ int modifyProfile(const QStringList& args, QTextStream& out, QTextStream& err)
             ProfileStore::IfTaken::Refuse);
         const ProfileStore::NewProfile measured = AirfoilExchange::measured(stored.name, result, {});
         out << "Profil « " << stored.name << " » enregistré : " << result.size() << " points, Epaisseur "
-            << percentText(measured.epaisseur) << " %, Courbure " << percentText(measured.courbure)
+            << Decimal::fixed(measured.epaisseur, 2) << " %, Courbure " << Decimal::fixed(measured.courbure, 2)
             << " %.\n";
         return 0;
     } catch (const Geom::GeometryError& e) {

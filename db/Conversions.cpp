@@ -94,11 +94,11 @@ QString SqlNumberText(double value)
     return QString::number(value == 0 ? 0.0 : value, 'g', 15);
 }
 
-QString PatternText(double value)
+QString PatternText(double value, int decimals)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = locale.toString(value, 'f', 4);
+    QString text = locale.toString(value, 'f', decimals);
     const QString point = locale.decimalPoint();
     if (text.contains(point)) {
         while (text.endsWith(QLatin1Char('0')))

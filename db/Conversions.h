@@ -25,8 +25,8 @@ QString FieldText(const QVariant& value);
 QString SqlNumberText(double value);
 
 // A number with the pattern "0.####": at least one digit before the separator, at most four
-// after it, in the system's number format.
-QString PatternText(double value);
+// (or `decimals`) after it, in the system's number format, without group separators.
+QString PatternText(double value, int decimals = 4);
 
 // True when the text holds nothing but spaces (or nothing).
 bool IsBlank(const QString& text);

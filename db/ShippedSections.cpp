@@ -6,6 +6,7 @@
 #include "Damage.h"
 #include "Database.h"
 #include "DbError.h"
+#include "Decimal.h"
 #include "NameRules.h"
 #include "SectionGeometry.h"
 #include "Statements.h"
@@ -86,11 +87,6 @@ std::pair<int, int> crossing(const QVector<QPointF>& loop, double tolerance)
     return {-1, -1};
 }
 
-QString number(double value, int digits = 6)
-{
-    return QString::number(value, 'g', digits).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 } // namespace
 
 QString dataFolder()
@@ -128,7 +124,7 @@ QString whyBroken(const QVector<QPointF>& points)
     if (!(std::abs(m.chord / extent - 1) <= ChordTolerance))
         return QStringLiteral("contour impossible à ramener à une corde de 0 à 1 : sa corde, du bord d'attaque au "
                               "milieu du bord de fuite, mesure %1, pour une étendue de %2 le long de x")
-            .arg(number(m.chord, 3), number(extent, 3));
+            .arg(Decimal::significant(m.chord, 3), Decimal::significant(extent, 3));
     const auto [i, j] = crossing(points, CrossingTolerance * m.chord);
     if (i >= 0)
         return QStringLiteral("contour qui se croise : le segment des points %1 et %2 coupe celui des points %3 et %4")
@@ -197,7 +193,7 @@ Sections read(const QString& folder, QStringList taken)
             const auto [low, high] = std::minmax_element(points.begin(), points.end(),
                                                          [](QPointF a, QPointF b) { return a.x() < b.x(); });
             source += QStringLiteral(" Contour ramené à une corde de 0 à 1 (abscisses du fichier de %1 à %2).")
-                          .arg(number(low->x()), number(high->x()));
+                          .arg(Decimal::significant(low->x(), 6), Decimal::significant(high->x(), 6));
             points = unit;
         }
         comment.append(source);

@@ -6,6 +6,7 @@
 #include "DataSource.h"
 #include "Database.h"
 #include "DbError.h"
+#include "Decimal.h"
 #include "NameRules.h"
 #include "ProfileNames.h"
 #include "ProfileStore.h"
@@ -40,18 +41,12 @@ template <typename T> T* named(T* widget, const char* name)
     return widget;
 }
 
-// A number as the window shows it: a decimal comma.
-QString shown(double value, int decimals = 2)
-{
-    return QString::number(value, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 QString measuresText(const QVector<QPointF>& outline)
 {
     const Geom::Measures m = Geom::measure(outline);
     return QStringLiteral("épaisseur %1 % à %2 %, cambrure %3 % à %4 % de la corde")
-        .arg(shown(m.thickness * 100), shown(m.thicknessX * 100, 0), shown(m.camber * 100),
-             shown(m.camberX * 100, 0));
+        .arg(Decimal::fixed(m.thickness * 100, 2), Decimal::fixed(m.thicknessX * 100, 0), Decimal::fixed(m.camber * 100, 2),
+             Decimal::fixed(m.camberX * 100, 0));
 }
 
 // The number typed in a box; a point or a comma for the decimals.
@@ -230,10 +225,10 @@ void ModifyProfileWindow::fillDefaults()
                          m_original.first().y() - m_original.last().y());
     }
     TextBlendFraction->setText(QStringLiteral("0,5"));
-    TextThickness->setText(shown(m.thickness * 100));
-    TextCamber->setText(shown(m.camber * 100));
-    TextGap->setText(shown(gap * 100));
-    TextGapBlend->setText(shown(SectionEdits::DefaultGapBlend, 1));
+    TextThickness->setText(Decimal::fixed(m.thickness * 100, 2));
+    TextCamber->setText(Decimal::fixed(m.camber * 100, 2));
+    TextGap->setText(Decimal::fixed(gap * 100, 2));
+    TextGapBlend->setText(Decimal::fixed(SectionEdits::DefaultGapBlend, 1));
     TextFlapDegrees->setText(QStringLiteral("5"));
     TextFlapX->setText(QStringLiteral("0,75"));
     TextFlapY->setText(QStringLiteral("0,5"));
@@ -310,7 +305,7 @@ void ModifyProfileWindow::UpdatePreview()
             LabelStored->setText(
                 QStringLiteral("Enregistré avec Epaisseur %1 % et Courbure %2 % (mesurées comme à "
                                "l'import)")
-                    .arg(shown(stored.epaisseur), shown(stored.courbure)));
+                    .arg(Decimal::fixed(stored.epaisseur, 2), Decimal::fixed(stored.courbure, 2)));
             LabelName->setText(QStringLiteral("Nom proposé : ") +
                                SectionEdits::proposedName(m_source, m_edits));
         }

@@ -1,6 +1,6 @@
 #include "CoreCut.h"
 
-#include "GeomDetail.h"
+#include "Decimal.h"
 #include "RibError.h"
 
 #include <polyclipping/clipper.hpp>
@@ -16,7 +16,6 @@ namespace Foam {
 namespace {
 
 using Polygon = QVector<QPointF>;
-using Geom::detail::number;
 
 // Clipper works on integers: units per millimetre, and how far a round join may depart from its arc.
 constexpr double ClipperScale = 10000;
@@ -34,13 +33,13 @@ constexpr int MostPoints = 20000;
 
 QString mm(double value)
 {
-    return number(value) + QStringLiteral(" mm");
+    return Decimal::brief(value) + QStringLiteral(" mm");
 }
 
 // What the program worked out, to a tenth: more would be noise to the builder.
 QString tenth(double value)
 {
-    return number(std::round(value * 10) / 10) + QStringLiteral(" mm");
+    return Decimal::brief(std::round(value * 10) / 10) + QStringLiteral(" mm");
 }
 
 void requireRange(const QString& field, const QString& label, double value, double low, double high,
@@ -75,7 +74,7 @@ void checkMachine(const HotWireMachine& m, double span)
             refuse(QStringLiteral("limits"),
                    QStringLiteral("Course de l'axe %1 : de %2 à %3 : le minimum doit être inférieur au maximum")
                        .arg(m.axes[i])
-                       .arg(number(t.low), mm(t.high)));
+                       .arg(Decimal::brief(t.low), mm(t.high)));
         }
     }
     requireRange(QStringLiteral("towerDistance"), QStringLiteral("Distance entre les tours"), m.towerDistance,
@@ -90,7 +89,7 @@ void checkMachine(const HotWireMachine& m, double span)
     }
     if (!(m.feed > 0) || !std::isfinite(m.feed) || m.feed > 1e5)
         refuse(QStringLiteral("feed"),
-               QStringLiteral("Vitesse de coupe %1 mm/min : doit être supérieure à 0").arg(number(m.feed)));
+               QStringLiteral("Vitesse de coupe %1 mm/min : doit être supérieure à 0").arg(Decimal::brief(m.feed)));
     requireRange(QStringLiteral("kerfRoot"), QStringLiteral("Trait de coupe à l'emplanture"), m.kerfRoot, 0,
                  MaximumKerf, true);
     requireRange(QStringLiteral("kerfTip"), QStringLiteral("Trait de coupe au saillant"), m.kerfTip, 0,

@@ -1,6 +1,6 @@
 #include "HotWireGcode.h"
 
-#include "GeomDetail.h"
+#include "Decimal.h"
 #include "RibError.h"
 
 #include <QDir>
@@ -13,7 +13,6 @@ namespace Foam {
 
 namespace {
 
-using Geom::detail::number;
 
 // Comments in plain ASCII: the accents taken off, anything else left out.
 QString ascii(const QString& text)
@@ -36,7 +35,7 @@ QString coordinate(double value)
 
 QString tenth(double value)
 {
-    return number(std::round(value * 10) / 10);
+    return Decimal::brief(std::round(value * 10) / 10);
 }
 
 QString duration(double minutes)
@@ -54,7 +53,7 @@ QString duration(double minutes)
 QString cutSummary(const CoreCut& cut, const HotWireMachine& machine)
 {
     return QStringLiteral("Coupe : %1 mm en %2 à %3 mm/min")
-        .arg(tenth(cut.length), duration(cut.minutes), number(machine.feed));
+        .arg(tenth(cut.length), duration(cut.minutes), Decimal::brief(machine.feed));
 }
 
 QString hotWireGcode(const CoreCut& cut, const Ribs::WingPanel& panel, const HotWireMachine& m,
@@ -69,23 +68,23 @@ QString hotWireGcode(const CoreCut& cut, const Ribs::WingPanel& panel, const Hot
     for (const FaceCut* face : {&cut.root, &cut.tip}) {
         comment(QStringLiteral("%1 : %2, corde %3 mm, trait de coupe %4 mm, face a %5 mm de la tour %6")
                     .arg(face == &cut.root ? QStringLiteral("Emplanture") : QStringLiteral("Saillant"), face->profile,
-                         number(face->chord), number(face->kerf), number(face->distance), first));
+                         Decimal::brief(face->chord), Decimal::brief(face->kerf), Decimal::brief(face->distance), first));
     }
     comment(QStringLiteral("Envergure %1 mm, fleche %2 mm, vrillage %3 deg autour de %4 % de la corde, coffrage %5 mm")
-                .arg(number(panel.span), number(panel.sweep), number(panel.washout),
-                     number(panel.washoutAxis * 100), number(panel.sheeting)));
+                .arg(Decimal::brief(panel.span), Decimal::brief(panel.sweep), Decimal::brief(panel.washout),
+                     Decimal::brief(panel.washoutAxis * 100), Decimal::brief(panel.sheeting)));
     comment(QStringLiteral("Machine : axes %1 %2, tours a %3 mm, emplanture du cote de la tour %4%5")
-                .arg(first, second, number(m.towerDistance), m.mirror ? second : first,
+                .arg(first, second, Decimal::brief(m.towerDistance), m.mirror ? second : first,
                      m.mirror ? QStringLiteral(" - aile en miroir") : QString()));
     comment(QStringLiteral("Bloc : avant a %1 %2, dessous a %3 %4, %5 x %6 mm")
-                .arg(QString(m.axes[0]), number(cut.block.left()), QString(m.axes[1]), number(cut.block.top()),
+                .arg(QString(m.axes[0]), Decimal::brief(cut.block.left()), QString(m.axes[1]), Decimal::brief(cut.block.top()),
                      tenth(cut.block.width()), tenth(cut.block.height())));
     comment(QStringLiteral("Chemins decales de la moitie du trait de coupe, entree par le bord %1, %2 d'abord")
                 .arg(m.entry == EntryEdge::TrailingEdge ? QStringLiteral("de fuite") : QStringLiteral("d'attaque"),
                      m.upperFirst ? QStringLiteral("extrados") : QStringLiteral("intrados")));
     comment(QStringLiteral("F de chaque mouvement : vitesse sur les quatre axes ensemble, pour %1 mm/min sur la "
                            "face qui se deplace le plus")
-                .arg(number(m.feed)));
+                .arg(Decimal::brief(m.feed)));
     comment(cutSummary(cut, m));
     g << "G21 G90 G94\n";
     QString previous;

@@ -1,6 +1,7 @@
 #include "SectionGeometry.h"
 
 #include "Contour.h"
+#include "Decimal.h"
 #include "GeomDetail.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <optional>
 
 namespace Geom {
-
-using detail::number;
 
 namespace {
 
@@ -138,16 +137,16 @@ QVector<QPointF> flap(const QVector<QPointF>& loop, double hingeX, double hingeY
     if (!(hingeX > 0 && hingeX < 1)) {
         throw GeometryError(QString("Position de la charnière %1 % : doit être comprise entre 0 et 100 % de "
                                     "la corde, bornes exclues")
-                                .arg(number(hingeX * 100)));
+                                .arg(Decimal::brief(hingeX * 100)));
     }
     if (!(hingeYFraction >= 0 && hingeYFraction <= 1)) {
         throw GeometryError(QString("Hauteur de la charnière %1 % : doit être comprise entre 0 (intrados) et "
                                     "100 % (extrados) de l'épaisseur")
-                                .arg(number(hingeYFraction * 100)));
+                                .arg(Decimal::brief(hingeYFraction * 100)));
     }
     if (!(std::abs(degrees) <= MaximumDegrees)) {
         throw GeometryError(QString("Braquage %1° : doit être compris entre %2 et %3°")
-                                .arg(number(degrees), number(-MaximumDegrees), number(MaximumDegrees)));
+                                .arg(Decimal::brief(degrees), Decimal::brief(-MaximumDegrees), Decimal::brief(MaximumDegrees)));
     }
     const QVector<QPointF> points = detail::prepare(loop);
     if (degrees == 0)
@@ -173,7 +172,7 @@ QVector<QPointF> flap(const QVector<QPointF>& loop, double hingeX, double hingeY
     if (!met || !ordered) {
         throw GeometryError(
             QString("Braquage %1° : le volet ne se raccorde pas au profil avec cette charnière")
-                .arg(number(degrees)));
+                .arg(Decimal::brief(degrees)));
     }
 
     const int n = contour.size();
@@ -236,7 +235,7 @@ QVector<QPointF> flap(const QVector<QPointF>& loop, double hingeX, double hingeY
     if (upperFlap.isEmpty() || fixed.size() < 2 || lowerFlap.isEmpty())
         throw GeometryError(
             QString("Braquage %1° : le volet ne se raccorde pas au profil avec cette charnière")
-                .arg(number(degrees)));
+                .arg(Decimal::brief(degrees)));
     QVector<Node> upperJoin =
         down ? arc(upperFoot, true) : corner(fixed, upperFlap, upperFixed, upperMoving, false);
     QVector<Node> lowerJoin =

@@ -43,20 +43,6 @@ Frame normalise(const QVector<QPointF>& loop)
     return frame;
 }
 
-QString number(double value)
-{
-    QString s = QString::number(value, 'f', 4);
-    if (s.contains('.')) {
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.'))
-            s.chop(1);
-    }
-    if (s == "-0")
-        s = "0";
-    return s.replace('.', ',');
-}
-
 void check(const QVector<QPointF>& loop, int minimumPoints)
 {
     if (loop.size() < minimumPoints) {

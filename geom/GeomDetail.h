@@ -24,9 +24,6 @@ Frame normalise(const QVector<QPointF>& loop);
 // Positive for a counterclockwise loop (Selig order).
 double signedArea(const QVector<QPointF>& loop);
 
-// A number as the user reads it: decimal comma, at most four decimals, no trailing zeros.
-QString number(double value);
-
 // Refuses a loop with too few points or coordinates that are not numbers.
 void check(const QVector<QPointF>& loop, int minimumPoints);
 

@@ -1,5 +1,6 @@
 #include "SectionEdits.h"
 
+#include "Decimal.h"
 #include "GeomDetail.h"
 #include "SectionGeometry.h"
 
@@ -8,7 +9,6 @@
 namespace SectionEdits {
 
 using Geom::GeometryError;
-using Geom::detail::number;
 
 namespace {
 
@@ -84,13 +84,13 @@ template <typename T> void setOnce(std::optional<T>& slot, T value, const Syntax
 // A number for a name: the command line's writing, with a point and at most four decimals.
 QString nameNumber(double value)
 {
-    return number(value).replace(QLatin1Char(','), QLatin1Char('.'));
+    return Decimal::brief(value).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
 // A fraction as a French percentage: 0.75 -> "75".
 QString percentOf(double fraction)
 {
-    return number(fraction * 100);
+    return Decimal::brief(fraction * 100);
 }
 
 } // namespace
@@ -204,7 +204,7 @@ QStringList steps(const Edits& edits)
                          .arg(edits.blend->other.trimmed(), percentOf(edits.blend->fraction)));
     }
     if (edits.thickness) {
-        QString line = QString("épaisseur portée à %1 % de la corde").arg(number(edits.thickness->percent));
+        QString line = QString("épaisseur portée à %1 % de la corde").arg(Decimal::brief(edits.thickness->percent));
         if (edits.thickness->x)
             line += QString(", son maximum à %1 % de la corde").arg(percentOf(*edits.thickness->x));
         lines.append(line);
@@ -212,7 +212,7 @@ QStringList steps(const Edits& edits)
     if (edits.camber) {
         QString line = edits.camber->percent == 0
                            ? QString("cambrure annulée (profil symétrique)")
-                           : QString("cambrure portée à %1 % de la corde").arg(number(edits.camber->percent));
+                           : QString("cambrure portée à %1 % de la corde").arg(Decimal::brief(edits.camber->percent));
         if (edits.camber->x && edits.camber->percent != 0)
             line += QString(", son maximum à %1 % de la corde").arg(percentOf(*edits.camber->x));
         lines.append(line);
@@ -221,13 +221,13 @@ QStringList steps(const Edits& edits)
         lines.append(QString("bord de fuite %1, raccordé sur %2 % de la corde")
                          .arg(edits.gap->percent == 0
                                   ? QString("fermé")
-                                  : QString("ouvert à %1 % de la corde").arg(number(edits.gap->percent)),
+                                  : QString("ouvert à %1 % de la corde").arg(Decimal::brief(edits.gap->percent)),
                               percentOf(edits.gap->blend)));
     }
     if (edits.flap) {
         const double d = edits.flap->degrees;
         lines.append(QString("volet braqué de %1°%2, charnière à %3 % de la corde et à %4 % de l'épaisseur")
-                         .arg(number(std::abs(d)),
+                         .arg(Decimal::brief(std::abs(d)),
                               d > 0   ? QString(" vers le bas")
                               : d < 0 ? QString(" vers le haut")
                                       : QString(),

@@ -1,6 +1,7 @@
 #include "SectionGeometry.h"
 
 #include "Contour.h"
+#include "Decimal.h"
 #include "GeomDetail.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <numbers>
 
 namespace Geom {
-
-using detail::number;
 
 namespace {
 
@@ -96,7 +95,7 @@ QVector<QPointF> blend(const QVector<QPointF>& a, const QVector<QPointF>& b, dou
 {
     if (!(fraction >= 0 && fraction <= 1)) {
         throw GeometryError(QString("Proportion du mélange %1 % : doit être comprise entre 0 et 100 %")
-                                .arg(number(fraction * 100)));
+                                .arg(Decimal::brief(fraction * 100)));
     }
     const Surfaces sa = resample(a, stations);
     const Surfaces sb = resample(b, stations);

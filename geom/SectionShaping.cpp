@@ -1,14 +1,13 @@
 #include "SectionGeometry.h"
 
 #include "Contour.h"
+#include "Decimal.h"
 #include "GeomDetail.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Geom {
-
-using detail::number;
 
 namespace {
 
@@ -32,7 +31,7 @@ void checkPosition(const char* what, std::optional<double> x)
 {
     if (x && !(*x >= 0.05 && *x <= 0.95)) {
         throw GeometryError(QString("%1 %2 % : doit être comprise entre 5 et 95 % de la corde")
-                                .arg(QString::fromUtf8(what), number(*x * 100)));
+                                .arg(QString::fromUtf8(what), Decimal::brief(*x * 100)));
     }
 }
 
@@ -50,7 +49,7 @@ QVector<QPointF> setThickness(const QVector<QPointF>& loop, double percent, std:
 {
     if (!(percent > 0 && percent <= 50))
         throw GeometryError(
-            QString("Épaisseur %1 % : doit être comprise entre 0 et 50 %").arg(number(percent)));
+            QString("Épaisseur %1 % : doit être comprise entre 0 et 50 %").arg(Decimal::brief(percent)));
     checkPosition("Position de l'épaisseur maximale", newX);
     const double target = percent / 100;
     QVector<QPointF> current = detail::prepare(loop);
@@ -82,7 +81,7 @@ QVector<QPointF> setCamber(const QVector<QPointF>& loop, double percent, std::op
 {
     if (!(percent >= -20 && percent <= 20))
         throw GeometryError(
-            QString("Cambrure %1 % : doit être comprise entre -20 et 20 %").arg(number(percent)));
+            QString("Cambrure %1 % : doit être comprise entre -20 et 20 %").arg(Decimal::brief(percent)));
     checkPosition("Position de la cambrure maximale", newX);
     const double target = percent / 100;
     QVector<QPointF> current = detail::prepare(loop);
@@ -120,12 +119,12 @@ QVector<QPointF> trailingEdgeGap(const QVector<QPointF>& loop, double gapPercent
 {
     if (!(gapPercent >= 0)) {
         throw GeometryError(
-            QString("Épaisseur de bord de fuite %1 % : doit être positive ou nulle").arg(number(gapPercent)));
+            QString("Épaisseur de bord de fuite %1 % : doit être positive ou nulle").arg(Decimal::brief(gapPercent)));
     }
     if (!(blendFraction > 0 && blendFraction <= 1)) {
         throw GeometryError(
             QString("Longueur de raccord %1 % : doit être comprise entre 0 (exclu) et 100 % de la corde")
-                .arg(number(blendFraction * 100)));
+                .arg(Decimal::brief(blendFraction * 100)));
     }
     const QVector<QPointF> points = detail::prepare(loop);
     const Contour contour(points);
@@ -142,7 +141,7 @@ QVector<QPointF> trailingEdgeGap(const QVector<QPointF>& loop, double gapPercent
         throw GeometryError(
             QString("Épaisseur de bord de fuite %1 % : dépasse l'épaisseur du profil sur la longueur de "
                     "raccord (%2 %)")
-                .arg(number(gapPercent), QString::number(thickest * 100, 'f', 2).replace('.', ',')));
+                .arg(Decimal::brief(gapPercent), Decimal::fixed(thickest * 100, 2)));
     }
 
     // Each trailing-edge point moves half the change along the gap; with the gap closed, along the

@@ -1,7 +1,7 @@
 #include "RibSheets.h"
 
 #include "Colours.h"
-#include "GeomDetail.h"
+#include "Decimal.h"
 #include "TemplateCanvas.h"
 
 #include <QPageSize>
@@ -25,10 +25,10 @@ QPointF drawn(const QPointF& p)
 }
 
 // Lengths worked out for a rib, to a tenth of a millimetre as the rib set's messages give them,
-// with the section operations' own number writing.
+// as the section operations write them.
 QString millimetres(double value)
 {
-    return Geom::detail::number(std::round(value * 10) / 10) + QStringLiteral(" mm");
+    return Decimal::brief(std::round(value * 10) / 10) + QStringLiteral(" mm");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "RibSheets.h"
 
+#include "Decimal.h"
 #include "PrinterChoice.h"
 #include "PrinterPage.h"
 #include "Printers.h"
@@ -71,8 +72,8 @@ QString title(int piece, int count)
 QByteArray kerfComment(const RibSheets& sheets)
 {
     const double kerf = sheets.ribs().first().kerf;
-    const QString number = QString::number(kerf, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
-    const QString half = QString::number(kerf / 2, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
+    const QString number = Decimal::significant(kerf, 6);
+    const QString half = Decimal::significant(kerf / 2, 6);
     const QString text =
         kerf > 0
             ? QStringLiteral("Trajets de coupe décalés pour un trait de coupe de %1 mm : contours %2 mm vers "

@@ -1,9 +1,9 @@
 #include "RibSet.h"
 
+#include "Decimal.h"
 #include "RibError.h"
 #include "RibOutline.h"
 
-#include "GeomDetail.h"
 #include "GeometryError.h"
 #include "SectionGeometry.h"
 
@@ -43,23 +43,21 @@ constexpr double FootClearance = 1;
 // Length of the ticks marking the spar's faces and where the skins begin to be thinned.
 constexpr double TickLength = 2;
 
-// Numbers in messages are written as the section operations write them.
-using Geom::detail::number;
 
 QString mm(double value)
 {
-    return number(value) + " mm";
+    return Decimal::brief(value) + " mm";
 }
 
 QString percent(double fraction)
 {
-    return number(fraction * 100) + " %";
+    return Decimal::brief(fraction * 100) + " %";
 }
 
 // What the program measured or worked out, to a tenth: more would be noise to the builder.
 QString tenth(double value)
 {
-    return number(std::round(value * 10) / 10);
+    return Decimal::brief(std::round(value * 10) / 10);
 }
 
 [[noreturn]] void refuse(const QString& field, const QString& message)
@@ -106,7 +104,7 @@ void checkDescription(const WingPanel& panel)
         refuse("sweep", QString("Flèche %1 : n'est pas un nombre").arg(mm(panel.sweep)));
     if (!(std::abs(panel.washout) <= MaximumWashout)) {
         refuse("washout", QString("Vrillage %1° : doit être compris entre -%2 et %2°")
-                              .arg(number(panel.washout))
+                              .arg(Decimal::brief(panel.washout))
                               .arg(MaximumWashout));
     }
     if (!(panel.washoutAxis >= 0 && panel.washoutAxis <= 1)) {
@@ -257,7 +255,7 @@ public:
             QString what;
             if (le.width > 0 && te.width > 0) {
                 what = QString("Découpes de bord d'attaque et de fuite : %1 + %2 de large")
-                           .arg(number(le.width), mm(te.width));
+                           .arg(Decimal::brief(le.width), mm(te.width));
             } else {
                 what = QString("Découpe de bord %1 : largeur %2")
                            .arg(le.width > 0 ? "d'attaque" : "de fuite", mm(le.width + te.width));

@@ -1,5 +1,7 @@
 #include "CoreCutView.h"
 
+#include "Decimal.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -44,11 +46,6 @@ QRectF boundsOf(const QVector<QPointF>& points, const QRectF& bounds)
     return QRectF(QPointF(x0, y0), QPointF(x1, y1));
 }
 
-QString mmText(double value)
-{
-    return QString::number(value, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 // A bar of a round length about a sixth of the width, in the lower right corner.
 void paintScaleBar(QPainter& painter, const QRectF& area, double pixelsPerMm)
 {
@@ -65,7 +62,7 @@ void paintScaleBar(QPainter& painter, const QRectF& area, double pixelsPerMm)
     painter.drawLine(start, end);
     painter.drawLine(start, start - QPointF(0, 4));
     painter.drawLine(end, end - QPointF(0, 4));
-    const QString label = mmText(length) + QStringLiteral(" mm");
+    const QString label = Decimal::significant(length, 6) + QStringLiteral(" mm");
     painter.drawText(QRectF(start.x() - 60, end.y() - 20, end.x() - start.x() + 60, 16),
                      Qt::AlignRight | Qt::AlignBottom, label);
 }

@@ -4,6 +4,7 @@
 #include "CoreCutView.h"
 #include "Database.h"
 #include "DbError.h"
+#include "Decimal.h"
 #include "HotWireGcode.h"
 #include "HotWireMachines.h"
 #include "MachineJson.h"
@@ -31,11 +32,6 @@ namespace {
 const QString Title = QStringLiteral("Noyaux au fil chaud");
 
 using Twips::named;
-
-QString shown(double value)
-{
-    return QString::number(value, 'g', 12).replace(QLatin1Char('.'), QLatin1Char(','));
-}
 
 double typed(const QLineEdit* box, const QString& field, const QString& caption)
 {
@@ -211,21 +207,21 @@ void FoamCoresPage::showMachine(const Foam::HotWireMachine& m)
 {
     m_filling = true;
     TextAxes->setText(m.axes);
-    TextTowerDistance->setText(shown(m.towerDistance));
-    TextRootFace->setText(shown(m.rootFace));
+    TextTowerDistance->setText(Decimal::field(m.towerDistance));
+    TextRootFace->setText(Decimal::field(m.rootFace));
     for (int a = 0; a < 4 && a < m.limits.size(); ++a) {
-        TextLimitLow[a]->setText(shown(m.limits[a].low));
-        TextLimitHigh[a]->setText(shown(m.limits[a].high));
+        TextLimitLow[a]->setText(Decimal::field(m.limits[a].low));
+        TextLimitHigh[a]->setText(Decimal::field(m.limits[a].high));
     }
-    TextFeed->setText(shown(m.feed));
-    TextKerfRoot->setText(shown(m.kerfRoot));
-    TextKerfTip->setText(shown(m.kerfTip));
-    TextLeadIn->setText(shown(m.leadIn));
-    TextBlockFront->setText(shown(m.blockFront));
-    TextBlockBottom->setText(shown(m.blockBottom));
-    TextBlockMargin->setText(shown(m.blockMargin));
-    TextBlockLength->setText(m.blockLength > 0 ? shown(m.blockLength) : QString());
-    TextBlockHeight->setText(m.blockHeight > 0 ? shown(m.blockHeight) : QString());
+    TextFeed->setText(Decimal::field(m.feed));
+    TextKerfRoot->setText(Decimal::field(m.kerfRoot));
+    TextKerfTip->setText(Decimal::field(m.kerfTip));
+    TextLeadIn->setText(Decimal::field(m.leadIn));
+    TextBlockFront->setText(Decimal::field(m.blockFront));
+    TextBlockBottom->setText(Decimal::field(m.blockBottom));
+    TextBlockMargin->setText(Decimal::field(m.blockMargin));
+    TextBlockLength->setText(m.blockLength > 0 ? Decimal::field(m.blockLength) : QString());
+    TextBlockHeight->setText(m.blockHeight > 0 ? Decimal::field(m.blockHeight) : QString());
     ComboEntry->setCurrentIndex(m.entry == Foam::EntryEdge::TrailingEdge ? 0 : 1);
     ComboFirstSurface->setCurrentIndex(m.upperFirst ? 0 : 1);
     CheckMirror->setChecked(m.mirror);

@@ -1,6 +1,7 @@
 #include "RibSetDrawing.h"
 
 #include "Colours.h"
+#include "Decimal.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -22,12 +23,6 @@ QColor ribColour(int index, int count)
 
 const QColor Skin(110, 110, 110);
 const QColor Text(220, 220, 220);
-
-QString mmText(double value)
-{
-    return QString::number(value, 'f', value == std::round(value) ? 0 : 1)
-        .replace(QLatin1Char('.'), QLatin1Char(','));
-}
 
 QPainterPath pathOf(const QVector<QPointF>& points, const QTransform& t, bool closed)
 {
@@ -77,7 +72,7 @@ void paintScaleBar(QPainter& painter, const QRectF& area, double pixelsPerMm)
     painter.drawLine(start, end);
     painter.drawLine(start, start - QPointF(0, 4));
     painter.drawLine(end, end - QPointF(0, 4));
-    const QString label = mmText(length) + QStringLiteral(" mm");
+    const QString label = Decimal::brief(length, 1) + QStringLiteral(" mm");
     const QFontMetricsF metrics(painter.font());
     painter.drawText(QPointF(start.x() - metrics.horizontalAdvance(label) - 6, end.y()), label);
 }
@@ -222,7 +217,7 @@ void paintRibs(QPainter& painter, const QRectF& area, const QVector<Ribs::Rib>& 
         }
         painter.setPen(Text);
         const QString label =
-            QStringLiteral("%1  %2 mm, corde %3 mm").arg(rib.number, mmText(rib.station), mmText(rib.chord));
+            QStringLiteral("%1  %2 mm, corde %3 mm").arg(rib.number, Decimal::brief(rib.station, 1), Decimal::brief(rib.chord, 1));
         painter.drawText(QRectF(cell.left(), cell.top(), cell.width(), labelHeight),
                          Qt::AlignLeft | Qt::AlignTop,
                          metrics.horizontalAdvance(label) <= cell.width() ? label : rib.number);

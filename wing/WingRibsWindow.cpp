@@ -5,6 +5,7 @@
 #include "DataSource.h"
 #include "Database.h"
 #include "DbError.h"
+#include "Decimal.h"
 #include "FoamCoresPage.h"
 #include "ProfileStore.h"
 #include "RibError.h"
@@ -44,12 +45,6 @@ namespace {
 const QString Title = QStringLiteral("Nervures de l'aile");
 
 using Twips::named;
-
-// A number as the fields show it: a decimal comma, no more digits than it has.
-QString shown(double value)
-{
-    return QString::number(value, 'g', 12).replace(QLatin1Char('.'), QLatin1Char(','));
-}
 
 double typedNumber(const QString& text, const QString& field, const QString& caption)
 {
@@ -420,9 +415,9 @@ void WingRibsWindow::addNotch(double position, double width, double depth, bool 
     const QSignalBlocker blocker(GridNotches);
     const int row = GridNotches->rowCount();
     GridNotches->insertRow(row);
-    GridNotches->setItem(row, Position, new QTableWidgetItem(shown(position)));
-    GridNotches->setItem(row, Width, new QTableWidgetItem(shown(width)));
-    GridNotches->setItem(row, Depth, new QTableWidgetItem(shown(depth)));
+    GridNotches->setItem(row, Position, new QTableWidgetItem(Decimal::field(position)));
+    GridNotches->setItem(row, Width, new QTableWidgetItem(Decimal::field(width)));
+    GridNotches->setItem(row, Depth, new QTableWidgetItem(Decimal::field(depth)));
     for (const auto& [column, ticked] : {std::pair{Top, top}, std::pair{Bottom, bottom}}) {
         auto* item = new QTableWidgetItem;
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
@@ -513,18 +508,18 @@ void WingRibsWindow::showPanel(const Ribs::WingPanel& panel)
     m_filling = true;
     ComboRootProfile->setCurrentText(panel.rootProfile);
     ComboTipProfile->setCurrentText(panel.tipProfile);
-    TextRootChord->setText(shown(panel.rootChord));
-    TextTipChord->setText(shown(panel.tipChord));
-    TextSpan->setText(shown(panel.span));
+    TextRootChord->setText(Decimal::field(panel.rootChord));
+    TextTipChord->setText(Decimal::field(panel.tipChord));
+    TextSpan->setText(Decimal::field(panel.span));
     TextRibCount->setText(QString::number(panel.stations.isEmpty() ? panel.ribCount : panel.stations.size()));
     QStringList stations;
     for (const double station : panel.stations)
-        stations.append(shown(station));
+        stations.append(Decimal::field(station));
     TextStations->setText(stations.join(QStringLiteral(" ; ")));
-    const auto optional = [](double value) { return value == 0 ? QString() : shown(value); };
+    const auto optional = [](double value) { return value == 0 ? QString() : Decimal::field(value); };
     TextSweep->setText(optional(panel.sweep));
     TextWashout->setText(optional(panel.washout));
-    TextWashoutAxis->setText(shown(panel.washoutAxis * 100));
+    TextWashoutAxis->setText(Decimal::field(panel.washoutAxis * 100));
     TextSheeting->setText(optional(panel.sheeting));
     GridNotches->setRowCount(0);
     for (const Ribs::SparNotch& notch : panel.notches)
@@ -539,14 +534,14 @@ void WingRibsWindow::showPanel(const Ribs::WingPanel& panel)
     const Ribs::JigTabs tabs = panel.jigTabs.width != 0 ? panel.jigTabs : Ribs::JigTabs{};
     QStringList positions;
     for (const double position : tabs.positions)
-        positions.append(shown(position * 100));
+        positions.append(Decimal::field(position * 100));
     TextTabPositions->setText(positions.join(QStringLiteral(" ; ")));
     TextTabWidth->setText(optional(tabs.width));
-    TextTabBoard->setText(tabs.width != 0 ? shown(tabs.board) : QString());
+    TextTabBoard->setText(tabs.width != 0 ? Decimal::field(tabs.board) : QString());
     const Ribs::LighteningHoles holes =
         panel.lighteningHoles.count != 0 ? panel.lighteningHoles : Ribs::LighteningHoles{};
     TextHoleCount->setText(holes.count != 0 ? QString::number(holes.count) : QString());
-    TextHoleMargin->setText(shown(holes.margin));
+    TextHoleMargin->setText(Decimal::field(holes.margin));
     ComboHoleShape->setCurrentIndex(int(holes.shape));
     TextKerf->setText(optional(panel.kerf));
     m_filling = false;
