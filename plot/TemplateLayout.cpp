@@ -43,8 +43,8 @@ void TemplateLayout::checkChord(double chordMm)
         throw TemplateError(
             QStringLiteral("Corde refusée : %1 mm. La corde doit être un nombre plus grand que 0.")
                 .arg(NumberText(chordMm)));
-    throw TemplateError(QStringLiteral("Corde refusée : %1 mm. Le gabarit va jusqu'à 5 m (5000 mm).")
-                            .arg(NumberText(chordMm)));
+    throw TemplateError(QStringLiteral("Corde refusée : %1 mm. Le gabarit va jusqu'à %2 m (%3 mm).")
+                            .arg(NumberText(chordMm), NumberText(MaxChordMm / 1000), NumberText(MaxChordMm)));
 }
 
 QString TemplateLayout::paperName(Paper paper)
