@@ -5,6 +5,7 @@
 #include <QList>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
@@ -200,6 +201,7 @@ private:
     bool m_more = false;
     QVariant m_lastFolded;
     qint64 m_lastNameRowid = 0;
+    QSet<qint64> m_namesRead;
     Stamp m_stamp;
     int m_stores = 0; // attempts to store edits, to tell whether leaving a row stored any
 

@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 
 void DataSource::refreshNames()
 {
@@ -17,6 +19,7 @@ void DataSource::refreshNames()
     m_fields = {QStringLiteral("Nom")};
     m_numeric = {0};
     m_lastFolded = QVariant();
+    m_namesRead.clear();
     m_more = true;
     readNames(NamesAtOnce);
     m_index = 0;
@@ -41,6 +44,14 @@ void DataSource::readNames(int count)
             // as GROUP BY puts it.
             m_lastFolded = q.isNull(0) ? QVariant(QMetaType(QMetaType::QString)) : q.value(0);
             m_lastNameRowid = q.value(2).toLongLong();
+            // Each step goes past the last name in the index: a row met again means the index no
+            // longer holds what its table holds, and the list would go round for ever.
+            if (m_namesRead.contains(m_lastNameRowid)) {
+                q.finish();
+                Database::fail(database(), SQLITE_CORRUPT,
+                               QStringLiteral("the index of the names does not match its table"));
+            }
+            m_namesRead.insert(m_lastNameRowid);
             m_rows.append(Row{-1, {q.value(1)}});
         }
         q.finish();

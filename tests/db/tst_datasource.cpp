@@ -1,5 +1,6 @@
 #include "DataSource.h"
 #include "Database.h"
+#include "Damage.h"
 #include "DbError.h"
 #include "Statements.h"
 #include "TestCollection.h"
@@ -77,6 +78,7 @@ private slots:
     void nameListAsGrouped_data();
     void nameListAsGrouped();
     void nameListPastTextNotUtf8();
+    void nameListOverIndexNotItsTable();
     void firstNameBeginningWith_data();
     void firstNameBeginningWith();
     void rowsOfOneTableReadAsAsked();
@@ -329,6 +331,42 @@ void TestDataSource::nameListPastTextNotUtf8()
     QCOMPARE(s.value(1, 0).toString(), QString("G\uFFFDtti"));
     QCOMPARE(s.value(2, 0).toString(), QString("Zoé"));
     QCOMPARE(DataSource::profileNames(c.db()).size(), 3);
+}
+
+// An index that no longer holds what its table holds (damage that SQLite's own reading does not
+// notice): the walk from name to name would go round for ever. It stops with the damage told.
+void TestDataSource::nameListOverIndexNotItsTable()
+{
+    TestCollection c;
+    for (const char* name : {"Aile", "Bord", "Cambre"})
+        c.addPoints(name, {{0, 0}});
+    Database::close(c.path());
+    // The index is said to be on another column while a name changes, then set back: its entry
+    // for the changed row keeps the old name.
+    const auto raw = [&c](const QStringList& statements) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            db.setDatabaseName(c.path());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const QString& statement : statements)
+                QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    };
+    const QString index = "UPDATE sqlite_master SET sql = replace(sql, '(%1,', '(%2,') WHERE name = 'PROFILES_NomPlie'";
+    raw({"PRAGMA writable_schema = ON", index.arg("NomPlie", "X")});
+    raw({"UPDATE PROFILES SET NomPlie = 'aile' WHERE NomPlie = 'cambre'"});
+    raw({"PRAGMA writable_schema = ON", index.arg("X", "NomPlie")});
+    DataSource s("Data_Temp");
+    s.setDatabaseName(c.path());
+    s.setRecordSource(Statements::profileNames());
+    QVERIFY_THROWS_EXCEPTION(CollectionDamaged, {
+        s.refresh();
+        while (s.canFetchMore())
+            s.fetchMore();
+    });
+    QVERIFY_THROWS_EXCEPTION(CollectionDamaged, DataSource::profileNames(Database::open(c.path())));
 }
 
 void TestDataSource::firstNameBeginningWith_data()
