@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SearchMemory.h"
+
 #include <QMainWindow>
 #include <QList>
 #include <QPointF>
@@ -332,6 +334,7 @@ private:
     bool m_ended = false;
     bool m_closing = false;
     QPointer<QWidget> m_searchWindow;
+    SearchMemory m_searchMemory; // the search's criteria, kept from one opening to the next
     QPointer<QWidget> m_analysisDialog;
     QPointer<QObject> m_analysisRun;
     QPointer<QWidget> m_polarWindow;

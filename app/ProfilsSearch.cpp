@@ -18,6 +18,7 @@ void Profils::Command9_Click()
     search->setAttribute(Qt::WA_DeleteOnClose);
     search->setWindowModality(Qt::ApplicationModal);
     m_searchWindow = search;
+    search->setMemory(&m_searchMemory);
     // Coming back from the search window is an activation of this one.
     // A profile chosen there becomes the current one; the activation on return draws it.
     connect(search, &SEEK_FOIL::profileChosen, this, [this](const QString& name) { DBCombo1->setEditText(name); });

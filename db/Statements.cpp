@@ -178,7 +178,7 @@ Statement ranking(int option, const SearchCriteria& criteria)
     return ranking(option, criteria, QStringLiteral("TYPE_PROFILS"));
 }
 
-Statement ranking(int option, const SearchCriteria& criteria, const QString& table, bool descending)
+QStringList rankingColumns(int option)
 {
     if (option < 0 || option >= optionCount)
         return {};
@@ -188,16 +188,25 @@ Statement ranking(int option, const SearchCriteria& criteria, const QString& tab
         if (field != ranked)
             columns.append(field);
     }
-    // A value another program left that is not a finite number (a text, a BLOB, an infinite
-    // value) ranks as empty: SQLite orders a text after every number and takes it for more than
-    // any, so each compared field is also held within the finite numbers, a range of its index.
-    const auto numeric = [](const QString& field) {
-        return field + QStringLiteral(" BETWEEN -1.7976931348623157e308 AND 1.7976931348623157e308");
-    };
+    return columns;
+}
+
+namespace {
+
+// A value another program left that is not a finite number (a text, a BLOB, an infinite value)
+// ranks as empty: SQLite orders a text after every number and takes it for more than any, so
+// each compared field is also held within the finite numbers, a range of its index.
+QString numeric(const QString& field)
+{
+    return field + QStringLiteral(" BETWEEN -1.7976931348623157e308 AND 1.7976931348623157e308");
+}
+
+// The WHERE clause of a ranking (empty when it has none) and its bound values.
+QString rankingWhere(int option, const SearchCriteria& criteria, QVariantList& values)
+{
     QStringList conditions;
-    QVariantList values;
     if (option != 0)
-        conditions.append(numeric(ranked));
+        conditions.append(numeric(QLatin1String(rankedFields[option])));
     if (criteria.thickness) {
         conditions.append(QStringLiteral("Epaisseur > ? AND Epaisseur < ?"));
         values << criterionNumber(criteria.thickness->low) << criterionNumber(criteria.thickness->high);
@@ -210,13 +219,57 @@ Statement ranking(int option, const SearchCriteria& criteria, const QString& tab
         conditions.append(QStringLiteral("Cxmin < ? AND ") + numeric(QStringLiteral("Cxmin")));
         values << criterionNumber(*criteria.dragBelow);
     }
-    QString sql = QStringLiteral("SELECT rowid FROM ") + table;
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + (option == 0 ? QStringLiteral("NomPlie") : ranked);
-    if (descending)
-        sql += QStringLiteral(" DESC");
+    return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+// The ranking's own order: by name for option 0, by the ranked field otherwise.
+QString ownOrder(int option, bool descending)
+{
+    const QString key = option == 0 ? QStringLiteral("NomPlie") : QLatin1String(rankedFields[option]);
+    return descending ? key + QStringLiteral(" DESC") : key;
+}
+
+} // namespace
+
+Statement ranking(int option, const SearchCriteria& criteria, const QString& table, bool descending)
+{
+    return ranking(option, criteria, table, -1, descending);
+}
+
+Statement ranking(int option, const SearchCriteria& criteria, const QString& table, int column, bool descending)
+{
+    const QStringList columns = rankingColumns(option);
+    if (columns.isEmpty())
+        return {};
+    QVariantList values;
+    QString order;
+    if (column < 0 || column >= columns.size() || (column == 1 && option != 0))
+        order = ownOrder(option, descending);
+    else if (column == 0)
+        order = ownOrder(0, descending);
+    else {
+        // The column's names come from the schema's list, never from what the user typed.
+        const QString& field = columns[column];
+        order = QStringLiteral("(") + numeric(field) + QStringLiteral(") DESC, ") + field;
+        if (descending)
+            order += QStringLiteral(" DESC");
+    }
+    const QString sql = QStringLiteral("SELECT rowid FROM ") + table + rankingWhere(option, criteria, values) +
+                        QStringLiteral(" ORDER BY ") + order;
     return {SourceKind::Rows, table, columns, sql, values};
+}
+
+Statement rankingEnds(int option, const SearchCriteria& criteria, const QString& table)
+{
+    if (option < 0 || option >= optionCount)
+        return {};
+    QVariantList where;
+    const QString clause = rankingWhere(option, criteria, where);
+    const QString end = QStringLiteral("(SELECT %1 FROM %2%3 ORDER BY %4 LIMIT 1)")
+                            .arg(QLatin1String(rankedFields[option]), table, clause);
+    const QString sql = QStringLiteral("SELECT ") + end.arg(ownOrder(option, false)) + QStringLiteral(", ") +
+                        end.arg(ownOrder(option, true));
+    return {SourceKind::Change, table, {}, sql, where + where};
 }
 
 Statement ranking(int option)

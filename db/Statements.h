@@ -109,5 +109,15 @@ Statement ranking(int option);
 // another Reynolds number, WorkingReynolds::RankingTable), and in either direction: the same
 // rows, ordered and left out by the same rules.
 Statement ranking(int option, const SearchCriteria& criteria, const QString& table, bool descending = false);
+// The same rows ordered by one of their columns (a position among the ranking's columns), in
+// either direction: Nom in the order of the names, the ranked field as the ranking orders it,
+// any other column with its empty values (NULL, or not a finite number) last both ways. A
+// position outside the columns orders as the ranking does.
+Statement ranking(int option, const SearchCriteria& criteria, const QString& table, int column, bool descending);
+// The ranking's columns: Nom, the ranked field, then the others; empty for any other option.
+QStringList rankingColumns(int option);
+// Runs once: one row, the ranked field of the first and of the last row of the ranking in its
+// own order (the values the gauge's Min and Max show), whatever order the list is shown in.
+Statement rankingEnds(int option, const SearchCriteria& criteria, const QString& table);
 
 } // namespace Statements

@@ -9,6 +9,7 @@
 #include "SEEK_FOIL_CRITERE.h"
 #include "Schema.h"
 #include "SearchGridModel.h"
+#include "SearchMemory.h"
 #include "WorkingReynolds.h"
 #include "Statements.h"
 #include "Twips.h"
@@ -19,9 +20,11 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTableView>
 
 using Twips::named;
@@ -90,7 +93,7 @@ void SEEK_FOIL::buildLayout()
     const Option options[] = {
         {OptionButton1, "Nom", 165, 225, 1020},     {OptionButton2, "Epaisseur", 1245, 240, 1500},
         {OptionButton3, "Cz max", 2805, 225, 1530}, {OptionButton4, "Finesse max", 4395, 225, 1815},
-        {OptionButton5, "Cx min", 6270, 225, 1500}, {OptionButton6, "Cm0", 7830, 225, 1500},
+        {OptionButton5, "Cx min", 6270, 225, 1500}, {OptionButton6, "Cm0", 7830, 225, 800},
     };
     int number = 1;
     for (const Option& o : options) {
@@ -102,6 +105,11 @@ void SEEK_FOIL::buildLayout()
     Command1 = named(new QPushButton(QStringLiteral("&Recherche"), Frame1), QStringLiteral("Command1"));
     Command1->setFont(bold);
     place(Command1, 10215, 195, 1395, 345);
+    CommandBest = named(new QPushButton(QStringLiteral("&Meilleurs"), Frame1), QStringLiteral("CommandBest"));
+    CommandBest->setFont(bold);
+    CommandBest->setToolTip(QStringLiteral("Classer du meilleur au moins bon : Cz max et Finesse max du plus grand au "
+                                           "plus petit, Cx min du plus petit au plus grand (Alt+M)"));
+    place(CommandBest, 8700, 195, 1440, 345);
 
     Frame2 = named(new QGroupBox(client), QStringLiteral("Frame2"));
     place(Frame2, 90, 645, 11775, 750);
@@ -133,6 +141,12 @@ void SEEK_FOIL::buildLayout()
     LabelEmpty->setFont(bold);
     LabelEmpty->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
     place(LabelEmpty, 90, 7695, 6210, 345);
+    // The count stands in the status bar, below the window's own layout.
+    LabelNombre = named(new QLabel(this), QStringLiteral("LabelNombre"));
+    LabelNombre->setFont(bold);
+    LabelNombre->setToolTip(QStringLiteral("Nombre de profils de la liste, critères de recherche compris"));
+    statusBar()->addWidget(LabelNombre);
+    statusBar()->setSizeGripEnabled(false);
     LabelReynolds = named(new QLabel(WorkingReynolds::label(WorkingReynolds::FiguresReynolds), client),
                           QStringLiteral("LabelReynolds"));
     LabelReynolds->setFont(bold);
@@ -153,6 +167,12 @@ void SEEK_FOIL::buildLayout()
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setStyleSheet(QStringLiteral("QTableView { background: #ffe0c0; }"));
     DBGrid1->verticalHeader()->setDefaultSectionSize(18);
+    // A click on a header orders the list by that column; the arrow shows the order on show.
+    DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    DBGrid1->horizontalHeader()->setSortIndicatorShown(true);
+    DBGrid1->horizontalHeader()->setToolTip(
+        QStringLiteral("Cliquer sur un titre de colonne classe la liste selon cette colonne ; un second clic inverse "
+                       "l'ordre"));
     m_gridModel = new SearchGridModel(*Data_Temp, this);
     DBGrid1->setModel(m_gridModel);
     m_nameList = new BoundComboBox(DBCombo1, *Data_Temp1, QStringLiteral("Nom"));
@@ -188,6 +208,11 @@ void SEEK_FOIL::connectHandlers()
     });
     connect(Data_Temp, &DataSource::currentRowChanged, this, &SEEK_FOIL::followCurrentRow);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(CommandBest, &QPushButton::clicked, this, [this] { ShowBestFirst(); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) { SortByColumn(column, order == Qt::DescendingOrder); });
+    // Ctrl+End: the list's last row, not the last row the grid has been handed so far.
+    DBGrid1->installEventFilter(this);
     connect(IM_QUIT, &QAction::triggered, this, [this] { IM_QUIT_Click(); });
 }
 
@@ -205,6 +230,18 @@ void SEEK_FOIL::followCurrentRow()
     const QModelIndex index = m_gridModel->index(Data_Temp->currentIndex(), column);
     if (index.isValid() && index != DBGrid1->currentIndex())
         DBGrid1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+bool SEEK_FOIL::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_End && key->modifiers() == Qt::ControlModifier) {
+            showLastRow();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void SEEK_FOIL::Form_Load()
@@ -225,6 +262,9 @@ int SEEK_FOIL::selectedOption() const
 
 void SEEK_FOIL::OptionButton_Click(int index)
 {
+    // An option shows its own order again.
+    m_sortColumn = -1;
+    m_sortDescending = false;
     SearchProfiles(qint16(index));
 }
 
@@ -246,7 +286,13 @@ void SEEK_FOIL::Command1_Click()
         return;
     }
     auto* dialog = new SEEK_FOIL_CRITERE(m_dialogs, this);
-    connect(dialog, &SEEK_FOIL_CRITERE::searchRequested, this, [this] { SearchProfiles(selectedOption()); });
+    if (m_memory)
+        dialog->setTexts(m_memory->criteria);
+    connect(dialog, &SEEK_FOIL_CRITERE::searchRequested, this, [this, dialog] {
+        SearchProfiles(selectedOption());
+        if (m_memory)
+            m_memory->criteria = dialog->texts();
+    });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_criteria = dialog;
     passOver([&] { dialog->setReynolds(WorkingReynolds::reynolds(Data_Temp->database())); });

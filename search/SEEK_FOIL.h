@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SearchCriteria.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -15,6 +17,7 @@ class QRadioButton;
 class QTableView;
 class SEEK_FOIL_CRITERE;
 class SearchGridModel;
+struct SearchMemory;
 class UserDialogs;
 
 // The search window: ranks the profiles of TYPE_PROFILS by name or by one characteristic, shows
@@ -40,6 +43,7 @@ private:
     QRadioButton* OptionButton5 = nullptr; // "Cx min"
     QRadioButton* OptionButton6 = nullptr; // "Cm0"
     QPushButton* Command1 = nullptr;       // "&Recherche": opens the criteria dialog
+    QPushButton* CommandBest = nullptr;    // "&Meilleurs": the ranking from its best value
 
     // Name box and gauge
     QGroupBox* Frame2 = nullptr;
@@ -51,6 +55,7 @@ private:
 
     QTableView* DBGrid1 = nullptr; // the ranked list, read-only; a double-click shows the profile
     QLabel* LabelEmpty = nullptr;  // why the ranking lists nothing, under the grid
+    QLabel* LabelNombre = nullptr; // "124 profils", in the status bar: how many profiles are listed
     QLabel* LabelReynolds = nullptr; // "Re 100 000": the Reynolds number of the ranking
     QPushButton* CommandShow = nullptr; // "Afficher": shows the selected profile in the main window
     QPushButton* CommandCompare = nullptr; // "Comparer": its polar beside the current one
@@ -71,8 +76,19 @@ public:
     void ShowChosenProfile();
 
     // Ranks the collection by option 0 to 5 (Nom, Epaisseur, Cz max, Finesse max, Cx min, Cm0),
-    // filtered by the criteria dialog when it is open.
+    // filtered by the criteria dialog when it is open, in the order the list is shown in.
     void SearchProfiles(qint16 index);
+    // Shows the same ranking, with the same filter, ordered by one of its columns (the grid's
+    // column) in either direction; a click on a column's header does this.
+    void SortByColumn(int column, bool descending);
+    // "&Meilleurs": the ranking from its best value: the largest Cz max or Finesse max, the smallest Cx min;
+    // the first row becomes current. Nothing for the other options, which have no best.
+    void ShowBestFirst();
+    // The column the list is ordered by and the direction.
+    int sortColumn() const;
+    bool sortDescending() const { return m_sortDescending; }
+    // Where the criteria typed are kept between two openings of the dialog, for the session.
+    void setMemory(SearchMemory* memory) { m_memory = memory; }
     // The checked ranking option, 0 to 5; -1 when none is.
     int selectedOption() const;
     // Places the marker Value by the current row's value between Min and Max.
@@ -96,6 +112,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
@@ -104,11 +121,23 @@ private:
     void setValueLeft(float twips);
     void explainEmptyRanking(int index);
     void showReynolds(double reynolds);
+    void rank(int index, const SearchCriteria& criteria);
+    // The number of rows listed; nothing when the search failed (listed false).
+    void showCount(bool listed);
+    void showSortIndicator();
+    void showLastRow();
 
     UserDialogs& m_dialogs;
     SearchGridModel* m_gridModel = nullptr;
     BoundComboBox* m_nameList = nullptr;
     QPointer<SEEK_FOIL_CRITERE> m_criteria;
+    SearchMemory* m_memory = nullptr;
+    // The filter of the list on show, kept for a new order of the same list; an option click
+    // drops it.
+    SearchCriteria m_criteriaInForce;
+    // -1: the option's own order (by name, or by the ranked field).
+    int m_sortColumn = -1;
+    bool m_sortDescending = false;
     float m_minLeft = 2760;
     float m_maxLeft = 10995;
     float m_valueLeft = 5265;

@@ -39,6 +39,8 @@ SEEK_FOIL_CRITERE::SEEK_FOIL_CRITERE(UserDialogs& dialogs, QWidget* parent)
     place(Label2, 3780, 360, 360, 255);
     Text2 = named(new QLineEdit(Frame1), QStringLiteral("Text2"));
     place(Text2, 4380, 330, 600, 315);
+    LabelUnite2 = named(new QLabel(QStringLiteral("%"), Frame1), QStringLiteral("LabelUnite2"));
+    place(LabelUnite2, 5010, 360, 195, 255);
     Label3 = named(new QLabel(QStringLiteral("Cz max >"), Frame1), QStringLiteral("Label3"));
     place(Label3, 195, 840, 2310, 255);
     Text3 = named(new QLineEdit(Frame1), QStringLiteral("Text3"));
@@ -47,6 +49,17 @@ SEEK_FOIL_CRITERE::SEEK_FOIL_CRITERE(UserDialogs& dialogs, QWidget* parent)
     place(Label4, 195, 1350, 2310, 255);
     Text4 = named(new QLineEdit(Frame1), QStringLiteral("Text4"));
     place(Text4, 2940, 1380, 600, 315);
+    LabelUnite4 = named(new QLabel(QStringLiteral("(10 000 × Cx)"), Frame1), QStringLiteral("LabelUnite4"));
+    place(LabelUnite4, 3630, 1410, 1560, 255);
+    // The units, where the captions do not give them.
+    const QString thickness = QStringLiteral("Epaisseur relative, en % de la corde (12 pour 12 %)");
+    for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(Text2), static_cast<QWidget*>(LabelUnite2)})
+        w->setToolTip(thickness);
+    Text3->setToolTip(QStringLiteral("Coefficient de portance maximal, sans unité (1.2 par exemple)"));
+    const QString drag = QStringLiteral("Coefficient de traînée minimal multiplié par 10 000 : 80 pour un Cx de 0.008");
+    Text4->setToolTip(drag);
+    LabelUnite4->setToolTip(drag);
+    LabelReynolds->setToolTip(QStringLiteral("Les critères portent sur les caractéristiques à ce nombre de Reynolds"));
     Command1 = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("Command1"));
     place(Command1, 2520, 3045, 1140, 375);
     Command1->setDefault(true);
@@ -57,6 +70,18 @@ SEEK_FOIL_CRITERE::SEEK_FOIL_CRITERE(UserDialogs& dialogs, QWidget* parent)
 void SEEK_FOIL_CRITERE::setReynolds(double reynolds)
 {
     LabelReynolds->setText(QStringLiteral("Critères à ") + WorkingReynolds::label(reynolds));
+}
+
+QStringList SEEK_FOIL_CRITERE::texts() const
+{
+    return {Text1->text(), Text2->text(), Text3->text(), Text4->text()};
+}
+
+void SEEK_FOIL_CRITERE::setTexts(const QStringList& texts)
+{
+    QLineEdit* const fields[] = {Text1, Text2, Text3, Text4};
+    for (int i = 0; i < 4; ++i)
+        fields[i]->setText(texts.value(i));
 }
 
 void SEEK_FOIL_CRITERE::Command1_Click()

@@ -20,6 +20,10 @@ public:
     SEEK_FOIL_CRITERE(UserDialogs& dialogs, QWidget* parent = nullptr);
     // The Reynolds number the criteria apply at, shown above them.
     void setReynolds(double reynolds);
+    // The texts of the four fields, Text1 to Text4; setTexts fills them with texts kept from an
+    // earlier search (missing ones stay empty).
+    QStringList texts() const;
+    void setTexts(const QStringList& texts);
 
 private:
     // The controls; each has its name as objectName.
@@ -29,10 +33,12 @@ private:
     QLineEdit* Text1 = nullptr;   // lower thickness bound; no thickness criterion unless above 0
     QLabel* Label2 = nullptr;     // "Et"
     QLineEdit* Text2 = nullptr;   // upper thickness bound
+    QLabel* LabelUnite2 = nullptr; // "%": the thickness in percent of the chord
     QLabel* Label3 = nullptr;     // "Cz max >"
     QLineEdit* Text3 = nullptr;   // lower bound for Czmax
     QLabel* Label4 = nullptr;     // "Cx min <"
     QLineEdit* Text4 = nullptr;   // upper bound for Cxmin, as stored (10000 Cx)
+    QLabel* LabelUnite4 = nullptr; // "(10 000 × Cx)": the unit of Text4
     QPushButton* Command1 = nullptr; // "&OK"
 
 public:

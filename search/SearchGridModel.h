@@ -51,6 +51,9 @@ public:
     {
         if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
             return FieldCaptions::caption(BoundGridModel::headerData(section, orientation, Qt::DisplayRole).toString());
+        // A first click on a header orders by that column from its smallest value.
+        if (role == Qt::InitialSortOrderRole && orientation == Qt::Horizontal)
+            return int(Qt::AscendingOrder);
         return BoundGridModel::headerData(section, orientation, role);
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override

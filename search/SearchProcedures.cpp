@@ -4,6 +4,7 @@
 
 #include "Conversions.h"
 #include "DataSource.h"
+#include "Database.h"
 #include "DbError.h"
 #include "SEEK_FOIL_CRITERE.h"
 #include "SearchGridModel.h"
@@ -13,7 +14,9 @@
 #include "WorkingReynolds.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QLabel>
 #include <cfloat>
@@ -37,25 +40,80 @@ void SEEK_FOIL::SearchProfiles(qint16 index)
 {
     if (index < 0 || index > 5)
         return;
-    const QString typed = DBCombo1->currentText();
-    const bool nameGiven = !IsBlank(typed);
-
     SearchCriteria criteria;
     if (m_criteria && !m_criteria->CriteriaStep(criteria))
         return;
+    rank(index, criteria);
+}
+
+int SEEK_FOIL::sortColumn() const
+{
+    if (m_sortColumn >= 0)
+        return m_sortColumn;
+    return selectedOption() == 0 ? 0 : 1;
+}
+
+// Any order is the same rows, ordered by SQLite as the ranking orders them; the list is read
+// in loads whatever its order.
+void SEEK_FOIL::SortByColumn(int column, bool descending)
+{
+    const int index = selectedOption();
+    if (index < 0 || m_searching)
+        return;
+    // Nom orders option 0 as its own order does, and the ranked field the others.
+    const bool own = column == (index == 0 ? 0 : 1);
+    m_sortColumn = own ? -1 : column;
+    m_sortDescending = descending;
+    rank(index, m_criteriaInForce);
+}
+
+void SEEK_FOIL::ShowBestFirst()
+{
+    const int index = selectedOption();
+    // Cz max and Finesse max are best when largest, Cx min when smallest.
+    if (index < 2 || index > 4)
+        return;
+    SortByColumn(1, index != 4);
+    if (m_gridModel->rowCount() > 0) {
+        DBGrid1->setCurrentIndex(m_gridModel->index(0, 0));
+        DBGrid1->scrollToTop();
+        DBGrid1_RowColChange();
+    }
+    DBGrid1->setFocus();
+}
+
+// Ctrl+End goes to the last row of the list, however far the grid has been handed its rows.
+void SEEK_FOIL::showLastRow()
+{
+    const int last = Data_Temp->rowCount() - 1;
+    if (last < 0)
+        return;
+    m_gridModel->showUpTo(last);
+    const int column = std::max(0, DBGrid1->currentIndex().column());
+    DBGrid1->setCurrentIndex(m_gridModel->index(last, column));
+    DBGrid1->scrollTo(m_gridModel->index(last, column));
+}
+
+void SEEK_FOIL::rank(int index, const SearchCriteria& criteria)
+{
+    const QString typed = DBCombo1->currentText();
+    const bool nameGiven = !IsBlank(typed);
+    m_criteriaInForce = criteria;
     QString failure;
+    QString table = QStringLiteral("TYPE_PROFILS");
     m_searching = true;
     try {
         // At another Reynolds number than the collection's figures, the same ranking reads the
         // characteristics there, drawn from the polars into a table of their own.
         const double reynolds = WorkingReynolds::reynolds(Data_Temp->database());
         showReynolds(reynolds);
-        const bool own = reynolds == WorkingReynolds::FiguresReynolds;
-        if (!own)
+        if (reynolds != WorkingReynolds::FiguresReynolds) {
             WorkingReynolds::fillRankingTable(Data_Temp->database(), reynolds);
-        Data_Temp->setRecordSource(own ? Statements::ranking(index, criteria)
-                                       : Statements::ranking(index, criteria,
-                                                             QLatin1String(WorkingReynolds::RankingTable)));
+            table = QLatin1String(WorkingReynolds::RankingTable);
+        }
+        Data_Temp->setRecordSource(m_sortColumn < 0 && !m_sortDescending
+                                       ? Statements::ranking(index, criteria, table)
+                                       : Statements::ranking(index, criteria, table, m_sortColumn, m_sortDescending));
         Data_Temp->refresh();
     } catch (const DbError& e) {
         failure = e.message();
@@ -63,16 +121,32 @@ void SEEK_FOIL::SearchProfiles(qint16 index)
     }
     if (failure.isEmpty()) {
         // From here on a step that fails is passed over: an empty list keeps the captions.
-        passOver([&] {
-            Data_Temp->moveLast();
-            if (const auto text = valueText(Data_Temp->field(1)))
-                Max->setText(*text);
-        });
-        passOver([&] {
-            Data_Temp->moveFirst();
-            if (const auto text = valueText(Data_Temp->field(1)))
-                Min->setText(*text);
-        });
+        if (m_sortColumn < 0 && !m_sortDescending) {
+            passOver([&] {
+                Data_Temp->moveLast();
+                if (const auto text = valueText(Data_Temp->field(1)))
+                    Max->setText(*text);
+            });
+            passOver([&] {
+                Data_Temp->moveFirst();
+                if (const auto text = valueText(Data_Temp->field(1)))
+                    Min->setText(*text);
+            });
+        } else {
+            // Shown in another order, the gauge keeps the scale of the ranking's own order: its
+            // first and last rows' values, read by SQLite.
+            passOver([&] {
+                const Statement ends = Statements::rankingEnds(index, criteria, table);
+                QSqlQuery q = Database::run(Data_Temp->database(), ends.sql, ends.values);
+                if (!q.next())
+                    return;
+                if (const auto text = valueText(q.value(1)))
+                    Max->setText(*text);
+                if (const auto text = valueText(q.value(0)))
+                    Min->setText(*text);
+            });
+            passOver([&] { Data_Temp->moveFirst(); });
+        }
         // The names are read again only when the collection changed since.
         passOver([&] {
             if (Data_Temp1->recordSource() != Statements::searchNames() || !Data_Temp1->isUpToDate()) {
@@ -88,6 +162,8 @@ void SEEK_FOIL::SearchProfiles(qint16 index)
     }
     m_searching = false;
     explainEmptyRanking(failure.isEmpty() ? index : -1);
+    showCount(failure.isEmpty());
+    showSortIndicator();
     if (failure.isEmpty())
         DBGrid1->resizeColumnToContents(0);
 
@@ -104,7 +180,7 @@ void SEEK_FOIL::explainEmptyRanking(int index)
     static const char* const captions[] = {"Nom", "Epaisseur", "Cz max", "Finesse max", "Cx min", "Cm0"};
     QString why;
     if (index >= 0 && Data_Temp->rowCount() == 0) {
-        if (m_criteria)
+        if (m_criteria || m_criteriaInForce.thickness || m_criteriaInForce.liftAbove || m_criteriaInForce.dragBelow)
             why = QStringLiteral("Aucun profil ne répond aux critères de recherche.");
         else if (index == 0)
             why = QStringLiteral("La collection ne contient aucun profil.");
@@ -117,6 +193,28 @@ void SEEK_FOIL::explainEmptyRanking(int index)
     LabelEmpty->setText(why);
     CommandShow->setEnabled(Data_Temp->rowCount() != 0);
     CommandCompare->setEnabled(Data_Temp->rowCount() != 0);
+    CommandBest->setEnabled(index >= 2 && index <= 4);
+}
+
+// The rows of the ranking were all counted by SQLite when the list was read (their rowids), not
+// only those the grid has been handed.
+void SEEK_FOIL::showCount(bool listed)
+{
+    const int count = listed && Data_Temp->isOpen() ? std::max(0, Data_Temp->rowCount()) : -1;
+    if (count < 0)
+        LabelNombre->clear();
+    else if (count == 0)
+        LabelNombre->setText(QStringLiteral("Aucun profil"));
+    else
+        LabelNombre->setText(WorkingReynolds::grouped(count) + (count == 1 ? QStringLiteral(" profil")
+                                                                           : QStringLiteral(" profils")));
+}
+
+void SEEK_FOIL::showSortIndicator()
+{
+    QHeaderView* header = DBGrid1->horizontalHeader();
+    const QSignalBlocker quiet(header);
+    header->setSortIndicator(sortColumn(), m_sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void SEEK_FOIL::ShowSearchGauge()

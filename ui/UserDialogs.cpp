@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -16,6 +17,8 @@
 #include <QProgressDialog>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace {
 
@@ -41,28 +44,47 @@ QString titleOr(const QString& title)
     return title.isEmpty() ? QApplication::applicationName() : title;
 }
 
-// Shown only when the task lasts long enough to be worth it.
+// A progress box that the task shows itself, from one of its steps.
+class ProgressBox : public QProgressDialog
+{
+public:
+    using QProgressDialog::QProgressDialog;
+    using QProgressDialog::forceShow;
+};
+
+// Shown only when the task lasts long enough to be worth it. The box shows itself from a step
+// of the task, never from a timer of its own: a question the task asks runs an event loop, and a
+// timer firing there would put the box over the question, taking its clicks and its Enter until
+// the task was cancelled. A question asked during the task comes above the box.
 class QtProgress : public UserDialogs::Progress
 {
 public:
-    QtProgress(QWidget* parent, const QString& title, const QString& cancelText, int total)
-        : m_box(QString(), cancelText, 0, total, parent)
+    QtProgress(QWidget* parent, const QString& title, const QString& cancelText, int total, int delay)
+        : m_box(QString(), cancelText, 0, total, parent), m_delay(delay)
     {
         m_box.setWindowTitle(titleOr(title));
         m_box.setWindowModality(Qt::WindowModal);
-        m_box.setMinimumDuration(500);
+        m_box.setMinimumDuration(std::numeric_limits<int>::max());
         m_box.setAutoClose(false);
         m_box.setAutoReset(false);
+        // The box's own timer runs from its construction: stopped here, for good.
+        m_box.reset();
+        m_started.start();
     }
     bool step(int done, const QString& text) override
     {
         m_box.setLabelText(text);
+        if (!m_box.isVisible() && !m_box.wasCanceled() && m_started.elapsed() >= m_delay)
+            m_box.forceShow();
+        // Once shown, the box takes the user's click on its button here.
         m_box.setValue(done);
         return !m_box.wasCanceled();
     }
 
 private:
-    QProgressDialog m_box;
+    ProgressBox m_box;
+    int m_delay;
+    QElapsedTimer m_started;
 };
 
 } // namespace
@@ -181,5 +203,5 @@ std::unique_ptr<UserDialogs::Progress> UserDialogs::progress(const QString&, con
 
 std::unique_ptr<UserDialogs::Progress> QtUserDialogs::progress(const QString& title, const QString& cancelText, int total)
 {
-    return std::make_unique<QtProgress>(m_parent, title, cancelText, total);
+    return std::make_unique<QtProgress>(m_parent, title, cancelText, total, m_progressDelay);
 }

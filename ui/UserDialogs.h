@@ -53,6 +53,8 @@ class QtUserDialogs : public UserDialogs
 public:
     explicit QtUserDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
+    // How long a task runs before its progress box shows, in milliseconds (500 unless set).
+    void setProgressDelay(int milliseconds) { m_progressDelay = milliseconds; }
 
     void message(const QString& text, const QString& title, Icon icon) override;
     bool askYesNo(const QString& text, const QString& title, Icon icon, bool defaultYes) override;
@@ -66,4 +68,5 @@ public:
 
 private:
     QWidget* m_parent = nullptr;
+    int m_progressDelay = 500;
 };

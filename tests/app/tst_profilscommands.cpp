@@ -6,13 +6,21 @@
 #include "PointEdits.h"
 #include "ProfileStore.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -57,6 +65,71 @@ struct Fixture : MainWindowFixture
     }
 };
 
+// The program's own boxes, the files to import chosen without the file dialog.
+class FilesChosen : public QtUserDialogs
+{
+public:
+    explicit FilesChosen(const QStringList& files) : m_files(files) {}
+    QStringList openFiles(const QString&, const QString&) override { return m_files; }
+
+private:
+    QStringList m_files;
+};
+
+// The user at the screen, for the program's real boxes: each step waits until the window it acts
+// on is the active modal window, then acts on it through the window system, where a window that
+// another modal window blocks gets no click and no key. Steps that never find their window fail
+// the script at the deadline, which then closes every box so that the program can go on.
+class ModalScript
+{
+public:
+    using Step = std::function<bool(QWidget* activeModal)>;
+
+    explicit ModalScript(QList<Step> steps) : m_steps(std::move(steps))
+    {
+        m_deadline.start();
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+    bool finished() const { return m_next == m_steps.size() && m_failure.isEmpty(); }
+    QString failure() const { return m_failure; }
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!m_failure.isEmpty() || m_deadline.hasExpired(10000)) {
+            if (m_failure.isEmpty())
+                m_failure = QStringLiteral("step %1 never found its window; the active modal window was %2")
+                                .arg(m_next + 1)
+                                .arg(modal ? QLatin1String(modal->metaObject()->className()) : QStringLiteral("none"));
+            if (auto* progress = qobject_cast<QProgressDialog*>(modal))
+                progress->cancel();
+            else if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            return;
+        }
+        if (m_next < m_steps.size() && modal && m_steps[m_next](modal))
+            ++m_next;
+    }
+
+    QList<Step> m_steps;
+    qsizetype m_next = 0;
+    QString m_failure;
+    QElapsedTimer m_deadline;
+    QTimer m_timer;
+};
+
+QProgressDialog* progressOnShow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* progress = qobject_cast<QProgressDialog*>(window); progress && progress->isVisible())
+            return progress;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestProfilsCommands : public QObject
@@ -85,6 +158,7 @@ private slots:
     void copyUnderNewName();
     void copyRefusedWhenNameExists();
     void importWithProgressAndQuestions();
+    void importQuestionAboveProgress();
     void importCancelled();
     void exportThenImportUnderOtherName();
     void exportFileName_data();
@@ -509,6 +583,72 @@ void TestProfilsCommands::copyRefusedWhenNameExists()
     QCOMPARE(f.points("L'AILE"), AirfoilGeometry::naca("2412", 20));
     QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
     QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("ALPHA"));
+}
+
+// With the program's own boxes: a name taken, asked about while the progress box is up. The
+// question is the active modal window above the progress box, a click answers it, and the import
+// goes on to the next file.
+void TestProfilsCommands::importQuestionAboveProgress()
+{
+    Fixture f;
+    const QStringList files = {
+        f.writeFile("alpha.dat", AirfoilFile::seligText("alpha", AirfoilGeometry::naca("4412", 20))),
+        f.writeFile("new.dat", AirfoilFile::seligText("NACA 0012", AirfoilGeometry::naca("0012", 20)))};
+    FilesChosen dialogs(files);
+    Profils w(dialogs);
+    dialogs.setParent(&w);
+    // The progress box shows from the first file on, before the question.
+    dialogs.setProgressDelay(0);
+    w.Form_Load();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    bool progressUp = false;
+    QString question, proposed, summary;
+    ModalScript user({
+        [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box || !box->text().contains(QStringLiteral("existe déjà")))
+                return false;
+            question = box->text();
+            progressUp = progressOnShow() != nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == QLatin1String("Autre nom"))
+                    QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
+                                      button->mapTo(box, button->rect().center()));
+            }
+            return true;
+        },
+        [&](QWidget* modal) {
+            auto* input = qobject_cast<QInputDialog*>(modal);
+            if (!input)
+                return false;
+            proposed = input->textValue();
+            QTest::keyClick(input->windowHandle(), Qt::Key_Return);
+            return true;
+        },
+        [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box || !box->text().contains(QStringLiteral("importé")))
+                return false;
+            summary = box->text();
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+            return true;
+        },
+    });
+    w.IM_IMPORT_Click();
+    QVERIFY2(user.finished(), qPrintable(user.failure()));
+    QVERIFY(progressUp);
+    QCOMPARE(question, QString("Fichier alpha.dat : le profil alpha existe déjà.\n"
+                               "Le remplacer (ses points et ses caractéristiques), ou importer le fichier sous un "
+                               "autre nom ?"));
+    QVERIFY(!proposed.isEmpty());
+    QCOMPARE(f.points(proposed), AirfoilGeometry::naca("4412", 20));
+    QCOMPARE(f.points("ALPHA"), diamond(0.12));
+    // The file after the question was imported too, and the progress box went away.
+    QCOMPARE(f.points("NACA 0012"), AirfoilGeometry::naca("0012", 20));
+    QVERIFY(summary.startsWith(QStringLiteral("2 profil(s) importé(s) sur 2 fichier(s).")));
+    QVERIFY(!progressOnShow());
 }
 
 void TestProfilsCommands::importWithProgressAndQuestions()

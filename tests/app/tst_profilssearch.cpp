@@ -9,6 +9,8 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +30,8 @@ private slots:
     void closingActivatesMainWindow();
     void doubleClickShowsProfile();
     void shippedCollectionRankedAndFiltered();
+    void criteriaKeptWhileProgramRuns();
+    void shippedCollectionBestFinesseFirst();
 };
 
 namespace {
@@ -135,9 +139,14 @@ int column(const QAbstractItemModel* model, const QString& header)
     return -1;
 }
 
+double number(const QString& text)
+{
+    return QString(text).replace(',', '.').toDouble();
+}
+
 double number(const QAbstractItemModel* model, int row, int column)
 {
-    return QString(model->index(row, column).data().toString()).replace(',', '.').toDouble();
+    return number(model->index(row, column).data().toString());
 }
 
 void screenshot(QWidget* window, const QString& name)
@@ -210,6 +219,107 @@ void TestProfilsSearch::shippedCollectionRankedAndFiltered()
     }
     grid->scrollToBottom();
     screenshot(search, QStringLiteral("recherche-criteres.png"));
+}
+
+// The criteria typed come back when the search window is opened again; a new main window (the
+// program started again) starts without them.
+void TestProfilsSearch::criteriaKeptWhileProgramRuns()
+{
+    Fixture f;
+    f.window->Command9_Click();
+    QPointer<SEEK_FOIL> search = f.window->searchWindow();
+    QVERIFY(search);
+    QTest::mouseClick(control<QPushButton>(*search, "Command1"), Qt::LeftButton);
+    SEEK_FOIL_CRITERE* criteria = search->criteriaDialog();
+    QVERIFY(criteria);
+    QTest::keyClicks(control<QLineEdit>(*criteria, "Text1"), "10");
+    QTest::keyClicks(control<QLineEdit>(*criteria, "Text2"), "14");
+    QTest::mouseClick(control<QPushButton>(*criteria, "Command1"), Qt::LeftButton);
+    QCOMPARE(control<QTableView>(*search, "DBGrid1")->model()->rowCount(), 1);
+    QCOMPARE(control<QLabel>(*search, "LabelNombre")->text(), QStringLiteral("1 profil"));
+    control<QAction>(*search, "IM_QUIT")->trigger();
+    QTRY_VERIFY(!search);
+
+    f.window->Command9_Click();
+    search = f.window->searchWindow();
+    QVERIFY(search);
+    // The window opens as it always did, on every profile by name.
+    QCOMPARE(control<QLabel>(*search, "LabelNombre")->text(), QStringLiteral("2 profils"));
+    QTest::mouseClick(control<QPushButton>(*search, "Command1"), Qt::LeftButton);
+    criteria = search->criteriaDialog();
+    QVERIFY(criteria);
+    QCOMPARE(control<QLineEdit>(*criteria, "Text1")->text(), QStringLiteral("10"));
+    QCOMPARE(control<QLineEdit>(*criteria, "Text2")->text(), QStringLiteral("14"));
+    QCOMPARE(control<QLineEdit>(*criteria, "Text3")->text(), QString());
+    criteria->close();
+    control<QAction>(*search, "IM_QUIT")->trigger();
+    QTRY_VERIFY(!search);
+
+    Profils again(f.dialogs);
+    again.Form_Load();
+    again.Form_Activate();
+    again.Command9_Click();
+    QTest::mouseClick(control<QPushButton>(*again.searchWindow(), "Command1"), Qt::LeftButton);
+    QVERIFY(again.searchWindow()->criteriaDialog());
+    QCOMPARE(control<QLineEdit>(*again.searchWindow()->criteriaDialog(), "Text1")->text(), QString());
+}
+
+// The shipped collection ranked by "Finesse max", then from the best: a click on the header of
+// the ranked column, and "Meilleurs". Every row in order, read from the grid; the count
+// is SQLite's.
+void TestProfilsSearch::shippedCollectionBestFinesseFirst()
+{
+    const QString data = ShippedSections::dataFolder();
+    if (!QFileInfo::exists(QDir(data).filePath(QLatin1String(ShippedSections::FiguresFile))))
+        QSKIP("no shipped figures");
+    MainWindowFixture f;
+    Database::close(f.collection.path());
+    QVERIFY(QFile::remove(f.collection.path()));
+    StarterCollection::write(f.collection.path(), data, [](const QSqlDatabase& db, const QString& file) {
+        ShippedFigures::load(db, file);
+    });
+    f.collection.enter();
+    const int profiles = f.collection.scalar("SELECT count(*) FROM TYPE_PROFILS WHERE Fmax IS NOT NULL").toInt();
+    const double best = f.collection.scalar("SELECT max(Fmax) FROM TYPE_PROFILS").toDouble();
+    const double worst = f.collection.scalar("SELECT min(Fmax) FROM TYPE_PROFILS").toDouble();
+    QVERIFY(profiles > 1500);
+    f.show();
+    f.w().Command9_Click();
+    SEEK_FOIL* search = f.w().searchWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(search));
+    QTableView* grid = control<QTableView>(*search, "DBGrid1");
+    QTest::mouseClick(control<QRadioButton>(*search, "OptionButton4"), Qt::LeftButton);
+    // As the ranking opens: the smallest first.
+    QCOMPARE(number(grid->model(), 0, 1), worst);
+    const QString count = QStringLiteral("%1 %2 profils").arg(profiles / 1000).arg(profiles % 1000, 3, 10, QChar('0'));
+    QCOMPARE(control<QLabel>(*search, "LabelNombre")->text(), count);
+
+    QHeaderView* header = grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(number(grid->model(), 0, 1), best);
+    QCOMPARE(allRows(grid->model()), profiles);
+    double previous = best;
+    for (int row = 0; row < profiles; ++row) {
+        const double value = number(grid->model(), row, 1);
+        QVERIFY2(value <= previous, qPrintable(QString::number(row)));
+        previous = value;
+    }
+    QCOMPARE(previous, worst);
+    QCOMPARE(control<QLabel>(*search, "LabelNombre")->text(), count);
+    // The gauge keeps its scale from the smallest to the largest.
+    QCOMPARE(number(control<QLabel>(*search, "Min")->text()), worst);
+    QCOMPARE(number(control<QLabel>(*search, "Max")->text()), best);
+
+    // Back to the ranking's order, then the button: the best is the current row.
+    QTest::mouseClick(control<QRadioButton>(*search, "OptionButton4"), Qt::LeftButton);
+    QCOMPARE(number(grid->model(), 0, 1), worst);
+    QTest::mouseClick(control<QPushButton>(*search, "CommandBest"), Qt::LeftButton);
+    QCOMPARE(number(grid->model(), 0, 1), best);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(number(control<QLabel>(*search, "Value")->text()), best);
+    screenshot(search, QStringLiteral("recherche-finesse-meilleurs.png"));
 }
 
 QTEST_MAIN(TestProfilsSearch)

@@ -1,8 +1,10 @@
 #include "DataSource.h"
+#include "Database.h"
 #include "SearchCriteria.h"
 #include "Statements.h"
 #include "TestCollection.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 // Each statement is checked by what it does on a real collection: the rows it gives, in their
@@ -22,6 +24,10 @@ private slots:
     void ranking();
     void narrowed_data();
     void narrowed();
+    void sorted_data();
+    void sorted();
+    void ends_data();
+    void ends();
 
 private:
     static void fill(TestCollection& c);
@@ -242,6 +248,97 @@ void TestStatements::narrowed()
     for (const QString& row : read(c, Statements::ranking(option, criteria)))
         found.append(row.section('|', 0, 0));
     QCOMPARE(found, names);
+}
+
+// The same rows as the ranking, in the order of one column either way; empty values last both
+// ways, except for the ranked field, whose rows all have one.
+void TestStatements::sorted_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<SearchCriteria>("criteria");
+    QTest::addColumn<QStringList>("names");
+
+    const SearchCriteria none;
+    QTest::newRow("Finesse max from the largest") << 3 << 1 << true << none << QStringList{"alpha", "Zêta"};
+    QTest::newRow("Finesse max as the ranking") << 3 << 1 << false << none << QStringList{"Zêta", "alpha"};
+    QTest::newRow("names backwards, folded") << 0 << 0 << true << none
+                                             << QStringList{"Éole", "Zêta", "Texte", "MH 32 ", "alpha"};
+    // Texte's thickness is a text: empty, as NULL is, after the numbers either way.
+    QTest::newRow("Nom list by thickness, empty last") << 0 << 1 << false << none
+                                                       << QStringList{"alpha", "Zêta", "Éole", "Texte", "MH 32 "};
+    QTest::newRow("Nom list by thickness backwards, empty last")
+        << 0 << 1 << true << none << QStringList{"Éole", "Zêta", "alpha", "Texte", "MH 32 "};
+    // Cz max list: Nom, Czmax, Epaisseur, Courbure, alpha, Cm0, Cz_a_fmax, Cx_a_fmax, Cxmin...
+    QTest::newRow("Cz max list by Cxmin") << 2 << 8 << false << none << QStringList{"alpha", "Zêta", "Texte", "Éole"};
+    QTest::newRow("Cz max list by Cxmin backwards")
+        << 2 << 8 << true << none << QStringList{"Zêta", "alpha", "Texte", "Éole"};
+    QTest::newRow("Cz max list by name backwards") << 2 << 0 << true << none
+                                                   << QStringList{"Éole", "Zêta", "Texte", "alpha"};
+    SearchCriteria thick;
+    thick.thickness = SearchCriteria::Range{10, 15};
+    QTest::newRow("filtered, from the largest Cz max") << 2 << 1 << true << thick << QStringList{"Zêta", "Éole"};
+    QTest::newRow("a column beyond the list orders as the ranking")
+        << 2 << 99 << false << none << QStringList{"alpha", "Éole", "Texte", "Zêta"};
+}
+
+void TestStatements::sorted()
+{
+    QFETCH(int, option);
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(SearchCriteria, criteria);
+    QFETCH(QStringList, names);
+    TestCollection c;
+    fill(c);
+    c.addCharacteristics("Texte", {{"Epaisseur", "douze"}, {"Czmax", 1.3}, {"Cxmin", "x"}});
+    const Statement statement = Statements::ranking(option, criteria, QStringLiteral("TYPE_PROFILS"), column, descending);
+    QCOMPARE(statement.columns, Statements::rankingColumns(option));
+    QStringList found;
+    for (const QString& row : read(c, statement))
+        found.append(row.section('|', 0, 0));
+    QCOMPARE(found, names);
+}
+
+void TestStatements::ends_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<SearchCriteria>("criteria");
+    QTest::addColumn<QVariant>("first");
+    QTest::addColumn<QVariant>("last");
+
+    const SearchCriteria none;
+    // By name: the thickness of the first and of the last name, not the extremes.
+    QTest::newRow("Nom") << 0 << none << QVariant(9.5) << QVariant(14.0);
+    QTest::newRow("Finesse max") << 3 << none << QVariant(60.0) << QVariant(80.0);
+    SearchCriteria lift;
+    lift.liftAbove = 1.15;
+    QTest::newRow("Cz max above 1.15") << 2 << lift << QVariant(1.2) << QVariant(1.4);
+    SearchCriteria nothing;
+    nothing.dragBelow = 1;
+    QTest::newRow("nothing found") << 4 << nothing << QVariant() << QVariant();
+}
+
+void TestStatements::ends()
+{
+    QFETCH(int, option);
+    QFETCH(SearchCriteria, criteria);
+    QFETCH(QVariant, first);
+    QFETCH(QVariant, last);
+    TestCollection c;
+    fill(c);
+    const Statement ends = Statements::rankingEnds(option, criteria, QStringLiteral("TYPE_PROFILS"));
+    QSqlQuery q = Database::run(c.db(), ends.sql, ends.values);
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).isNull(), first.isNull());
+    QCOMPARE(q.value(1).isNull(), last.isNull());
+    if (!first.isNull()) {
+        QCOMPARE(q.value(0).toDouble(), first.toDouble());
+        QCOMPARE(q.value(1).toDouble(), last.toDouble());
+    }
+    QVERIFY(!q.next());
+    QCOMPARE(Statements::rankingEnds(6, criteria, QStringLiteral("TYPE_PROFILS")), Statement{});
 }
 
 QTEST_GUILESS_MAIN(TestStatements)

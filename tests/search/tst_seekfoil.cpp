@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -67,6 +68,19 @@ struct Fixture
     {
         return window->findChild<QRadioButton*>(QStringLiteral("OptionButton%1").arg(index + 1));
     }
+    // The user clicks a column's header.
+    void clickHeader(int column)
+    {
+        QTableView* view = control<QTableView>(*window, "DBGrid1");
+        if (grid()->rowCount() > 0)
+            view->scrollTo(grid()->index(0, column));
+        QHeaderView* header = view->horizontalHeader();
+        const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+        QVERIFY(header->viewport()->rect().contains(middle));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+    }
+    QString label(const char* name) const { return control<QLabel>(*window, name)->text(); }
     // The user clicks a cell of the grid.
     void selectRow(int row)
     {
@@ -110,6 +124,14 @@ private slots:
     void headersExplained();
     void namesReadAgainOnlyWhenChanged();
     void longRankingShownAsScrolled();
+    void headerSort_data();
+    void headerSort();
+    void optionShowsItsOwnOrderAgain();
+    void count_data();
+    void count();
+    void bestFirst_data();
+    void bestFirst();
+    void reynoldsShown();
 };
 
 void TestSeekFoil::layout()
@@ -433,6 +455,8 @@ void TestSeekFoil::databaseFailureKeepsWindowUsable()
     QVERIFY(w.isVisible());
     QCOMPARE(f.grid()->rowCount(), 0);
     QCOMPARE(control<QLabel>(w, "Min")->text(), QStringLiteral("12"));
+    // No count for a list that could not be read.
+    QCOMPARE(control<QLabel>(w, "LabelNombre")->text(), QString());
     // Looking a name up or moving the marker over no rows reports nothing more.
     control<QComboBox>(w, "DBCombo1")->setEditText("Delta");
     w.DBCombo1_Click();
@@ -444,6 +468,7 @@ void TestSeekFoil::databaseFailureKeepsWindowUsable()
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(f.column(0), QStringList({"bravo", "Delta", "Écho", "Alpha", "Foxtrot"}));
     QCOMPARE(control<QLabel>(w, "Min")->text(), QStringLiteral("9"));
+    QCOMPARE(control<QLabel>(w, "LabelNombre")->text(), QStringLiteral("5 profils"));
     QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QStringLiteral("Delta"));
 }
 
@@ -595,16 +620,208 @@ void TestSeekFoil::longRankingShownAsScrolled()
     SEEK_FOIL& w = f.open();
     f.option(1)->click();
     QVERIFY(f.grid()->rowCount() < 605);
+    // The count is the list's, not what the grid has been handed so far.
+    QCOMPARE(control<QLabel>(w, "LabelNombre")->text(), QStringLiteral("605 profils"));
     QCOMPARE(control<QLabel>(w, "Max")->text(), QStringLiteral("79.9"));
     control<QComboBox>(w, "DBCombo1")->setEditText("z550");
     w.DBCombo1_Click();
     QCOMPARE(control<DataSource>(w, "Data_Temp")->currentIndex(), 555);
     QCOMPARE(control<QTableView>(w, "DBGrid1")->currentIndex().row(), 555);
     QCOMPARE(control<QLabel>(w, "Value")->text(), QStringLiteral("75"));
-    while (f.grid()->canFetchMore({}))
-        f.grid()->fetchMore({});
+    // Ctrl+End goes to the list's last row at once.
+    QTableView* view = control<QTableView>(w, "DBGrid1");
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(view->currentIndex().row(), 604);
+    QCOMPARE(control<DataSource>(w, "Data_Temp")->currentIndex(), 604);
+    QCOMPARE(control<QLabel>(w, "Value")->text(), QStringLiteral("79.9"));
     QCOMPARE(f.grid()->rowCount(), 605);
     QCOMPARE(f.cell(604, 0), QStringLiteral("Z599"));
+    // From the largest thickness: the first rows are at hand, the gauge keeps its scale.
+    f.clickHeader(1);
+    QCOMPARE(f.cell(0, 0), QStringLiteral("Z599"));
+    QCOMPARE(f.cell(1, 0), QStringLiteral("Z598"));
+    QCOMPARE(control<QLabel>(w, "Min")->text(), QStringLiteral("9"));
+    QCOMPARE(control<QLabel>(w, "Max")->text(), QStringLiteral("79.9"));
+    QCOMPARE(control<QLabel>(w, "LabelNombre")->text(), QStringLiteral("605 profils"));
+}
+
+// A click on a header orders the same rows by that column, read from SQLite; a second click
+// reverses the order. Empty values stay last either way; Min and Max keep the ranking's scale.
+void TestSeekFoil::headerSort_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("firstClick");
+    QTest::addColumn<QStringList>("secondClick");
+    QTest::addColumn<QString>("min");
+    QTest::addColumn<QString>("max");
+
+    // The ranked column is already in ascending order: the first click reverses it.
+    QTest::newRow("Finesse max") << 3 << 1 << QStringList{"Charlie", "Alpha", "Foxtrot", "Delta", "Écho"}
+                                 << QStringList{"Écho", "Delta", "Foxtrot", "Alpha", "Charlie"} << "60" << "90";
+    QTest::newRow("Nom") << 0 << 0 << QStringList{"Écho", "Foxtrot", "Delta", "Charlie", "bravo", "Alpha"}
+                         << QStringList{"Alpha", "bravo", "Charlie", "Delta", "Foxtrot", "Écho"} << "12" << "11";
+    // Another column: from its smallest value first.
+    QTest::newRow("Cz max list by Epaisseur") << 2 << 2 << QStringList{"bravo", "Delta", "Écho", "Alpha", "Foxtrot"}
+                                              << QStringList{"Foxtrot", "Alpha", "Écho", "Delta", "bravo"} << "0.9"
+                                              << "1.5";
+    // Cz max list: Nom, Czmax, Epaisseur, Courbure, alpha, Cm0, Cz_a_fmax, Cx_a_fmax, Cxmin,
+    // Cz_a_Cxmin, Fmax. bravo has no Fmax.
+    QTest::newRow("Cz max list by Fmax, empty last")
+        << 2 << 10 << QStringList{"Écho", "Delta", "Foxtrot", "Alpha", "bravo"}
+        << QStringList{"Alpha", "Foxtrot", "Delta", "Écho", "bravo"} << "0.9" << "1.5";
+    QTest::newRow("Nom list by thickness, Charlie last")
+        << 0 << 1 << QStringList{"bravo", "Delta", "Écho", "Alpha", "Foxtrot", "Charlie"}
+        << QStringList{"Foxtrot", "Alpha", "Écho", "Delta", "bravo", "Charlie"} << "12" << "11";
+}
+
+void TestSeekFoil::headerSort()
+{
+    QFETCH(int, option);
+    QFETCH(int, column);
+    QFETCH(QStringList, firstClick);
+    QFETCH(QStringList, secondClick);
+    QFETCH(QString, min);
+    QFETCH(QString, max);
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    f.option(option)->click();
+    QHeaderView* header = control<QTableView>(w, "DBGrid1")->horizontalHeader();
+    // The arrow shows the ranking's own order.
+    QCOMPARE(header->sortIndicatorSection(), option == 0 ? 0 : 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    const int count = f.grid()->rowCount();
+
+    f.clickHeader(column);
+    QCOMPARE(f.column(0), firstClick);
+    QCOMPARE(header->sortIndicatorSection(), column);
+    QCOMPARE(w.sortColumn(), column);
+    QCOMPARE(f.label("Min"), min);
+    QCOMPARE(f.label("Max"), max);
+    QCOMPARE(f.grid()->rowCount(), count);
+    // The grid lands on the first row, and the gauge follows the rows picked.
+    QCOMPARE(control<DataSource>(w, "Data_Temp")->currentIndex(), 0);
+    f.selectRow(1);
+    QCOMPARE(control<DataSource>(w, "Data_Temp")->field(0).toString(), firstClick[1]);
+    QCOMPARE(f.label("Value"), f.cell(1, 1).isEmpty() ? QStringLiteral("Value") : f.cell(1, 1));
+
+    f.clickHeader(column);
+    QCOMPARE(f.column(0), secondClick);
+    QCOMPARE(w.sortDescending(), header->sortIndicatorOrder() == Qt::DescendingOrder);
+    QCOMPARE(f.label("Min"), min);
+    QCOMPARE(f.label("Max"), max);
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+// A click on an option ranks in its own order again, whatever order was on show.
+void TestSeekFoil::optionShowsItsOwnOrderAgain()
+{
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    f.option(3)->click();
+    f.clickHeader(1);
+    QCOMPARE(f.column(0).first(), QStringLiteral("Charlie"));
+    f.option(3)->click();
+    QCOMPARE(f.column(0), (QStringList{"Écho", "Delta", "Foxtrot", "Alpha", "Charlie"}));
+    QCOMPARE(control<DataSource>(w, "Data_Temp")->recordSource(), Statements::ranking(3));
+    QCOMPARE(control<QTableView>(w, "DBGrid1")->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    QVERIFY(!w.sortDescending());
+}
+
+// The number of profiles listed, as SQLite counts the rows that meet the same conditions.
+void TestSeekFoil::count_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Nom") << 0 << "1" << "6 profils";
+    QTest::newRow("Epaisseur") << 1 << "Epaisseur IS NOT NULL" << "5 profils";
+    QTest::newRow("Finesse max") << 3 << "Fmax IS NOT NULL" << "5 profils";
+    QTest::newRow("Cx min") << 4 << "Cxmin IS NOT NULL" << "4 profils";
+    QTest::newRow("Cm0: one") << 5 << "Cm0 IS NOT NULL" << "1 profil";
+}
+
+void TestSeekFoil::count()
+{
+    QFETCH(int, option);
+    QFETCH(QString, condition);
+    QFETCH(QString, text);
+    Fixture f;
+    f.open();
+    f.option(option)->click();
+    QCOMPARE(f.label("LabelNombre"), text);
+    const int counted = f.collection.scalar("SELECT count(*) FROM TYPE_PROFILS WHERE " + condition).toInt();
+    QCOMPARE(f.label("LabelNombre").section(' ', 0, 0).toInt(), counted);
+    QCOMPARE(f.grid()->rowCount(), counted);
+}
+
+// "Meilleurs" puts the best value first (largest Cz max and Finesse max, smallest Cx
+// min) and makes it the current row; the other rankings have no best.
+void TestSeekFoil::bestFirst_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("Cz max") << 2 << QStringList{"Delta", "Alpha", "Foxtrot", "bravo", "Écho"} << "1.5";
+    QTest::newRow("Finesse max") << 3 << QStringList{"Charlie", "Alpha", "Foxtrot", "Delta", "Écho"} << "90";
+    QTest::newRow("Cx min") << 4 << QStringList{"bravo", "Alpha", "Delta", "Écho"} << "65";
+    QTest::newRow("Nom: none") << 0 << QStringList{"Alpha", "bravo", "Charlie", "Delta", "Foxtrot", "Écho"} << "Value";
+    QTest::newRow("Epaisseur: none") << 1 << QStringList{"bravo", "Delta", "Écho", "Alpha", "Foxtrot"} << "Value";
+    QTest::newRow("Cm0: none") << 5 << QStringList{"Delta"} << "Value";
+}
+
+void TestSeekFoil::bestFirst()
+{
+    QFETCH(int, option);
+    QFETCH(QStringList, names);
+    QFETCH(QString, value);
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    f.option(option)->click();
+    QPushButton* best = control<QPushButton>(w, "CommandBest");
+    QCOMPARE(best->text(), QStringLiteral("&Meilleurs"));
+    QVERIFY2(best->sizeHint().width() <= best->width(), qPrintable(QString::number(best->sizeHint().width())));
+    QVERIFY(f.option(5)->sizeHint().width() <= f.option(5)->width());
+    QVERIFY(!best->geometry().intersects(f.option(5)->geometry()));
+    QVERIFY(!best->geometry().intersects(control<QPushButton>(w, "Command1")->geometry()));
+    QVERIFY(!best->toolTip().isEmpty());
+    QCOMPARE(best->isEnabled(), value != QLatin1String("Value"));
+    QTest::mouseClick(best, Qt::LeftButton);
+    QCOMPARE(f.column(0), names);
+    QCOMPARE(f.label("Value"), value);
+    if (best->isEnabled()) {
+        QCOMPARE(control<QTableView>(w, "DBGrid1")->currentIndex().row(), 0);
+        // The keyboard does the same: Alt+M.
+        f.option(option)->click();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(w.windowHandle(), Qt::Key_M, Qt::AltModifier);
+        // The button shows itself pressed a moment, then acts.
+        QTRY_COMPARE(f.column(0), names);
+    }
+}
+
+// The Reynolds number of the characteristics ranked is on show under the grid, the count in the
+// status bar below.
+void TestSeekFoil::reynoldsShown()
+{
+    Fixture f;
+    SEEK_FOIL& w = f.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QLabel* label = control<QLabel>(w, "LabelReynolds");
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("Re 200 000"));
+    QVERIFY(!label->toolTip().isEmpty());
+    QVERIFY(!label->geometry().intersects(control<QLabel>(w, "LabelEmpty")->geometry()));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+    QLabel* count = control<QLabel>(w, "LabelNombre");
+    QVERIFY(count->isVisible());
+    QCOMPARE(count->text(), QStringLiteral("6 profils"));
+    QVERIFY(count->mapTo(&w, QPoint(0, 0)).y() >= w.centralWidget()->geometry().bottom());
+    QVERIFY(count->fontMetrics().horizontalAdvance(count->text()) <= count->width());
 }
 
 QTEST_MAIN(TestSeekFoil)

@@ -3,12 +3,14 @@
 #include "SEEK_FOIL.h"
 #include "SEEK_FOIL_CRITERE.h"
 #include "SearchCriteria.h"
+#include "SearchMemory.h"
 #include "ScriptedDialogs.h"
 #include "Statements.h"
 #include "TestCollection.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,6 +85,9 @@ private slots:
     void outOfRangeRefused();
     void closeBoxSearchesNothing();
     void fieldsUsedOnce();
+    void unitsBesideFields();
+    void criteriaKeptForSession();
+    void headerSortKeepsFilter();
 };
 
 void TestSeekFoilCritere::layout()
@@ -376,6 +381,103 @@ void TestSeekFoilCritere::fieldsUsedOnce()
     QVERIFY(control<QLineEdit>(*again, "Text3")->text().isEmpty());
     again->Command1_Click();
     QCOMPARE(f.names().size(), 6);
+}
+
+// The units stand beside the fields, the captions as they were; the Reynolds number above.
+void TestSeekFoilCritere::unitsBesideFields()
+{
+    Fixture f;
+    SEEK_FOIL_CRITERE* d = f.openCriteria();
+    QVERIFY(d);
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    QCOMPARE(control<QLabel>(*d, "Label1")->text(), QStringLiteral("Epaisseur Relative comprise entre"));
+    QCOMPARE(control<QLabel>(*d, "Label4")->text(), QStringLiteral("Cx min <"));
+    QLabel* percent = control<QLabel>(*d, "LabelUnite2");
+    QLabel* drag = control<QLabel>(*d, "LabelUnite4");
+    QCOMPARE(percent->text(), QStringLiteral("%"));
+    QCOMPARE(drag->text(), QStringLiteral("(10 000 × Cx)"));
+    QGroupBox* frame = control<QGroupBox>(*d, "Frame1");
+    // Each unit right of its field, inside the frame, its text whole.
+    const struct
+    {
+        QLabel* unit;
+        QLineEdit* field;
+    } pairs[] = {{percent, control<QLineEdit>(*d, "Text2")}, {drag, control<QLineEdit>(*d, "Text4")}};
+    for (const auto& p : pairs) {
+        QVERIFY(p.unit->isVisible());
+        QCOMPARE(p.unit->parentWidget(), frame);
+        QVERIFY(p.unit->x() > p.field->geometry().right());
+        QVERIFY(qAbs(p.unit->geometry().center().y() - p.field->geometry().center().y()) <= 3);
+        QVERIFY(frame->rect().contains(p.unit->geometry()));
+        QVERIFY(p.unit->fontMetrics().horizontalAdvance(p.unit->text()) <= p.unit->width());
+        QVERIFY(!p.field->toolTip().isEmpty());
+    }
+    QVERIFY(control<QLineEdit>(*d, "Text1")->toolTip().contains(QStringLiteral("%")));
+    QVERIFY(control<QLineEdit>(*d, "Text4")->toolTip().contains(QStringLiteral("10 000")));
+    QLabel* reynolds = control<QLabel>(*d, "LabelReynolds");
+    QVERIFY(reynolds->isVisible());
+    QCOMPARE(reynolds->text(), QStringLiteral("Critères à Re 200 000"));
+    if (!qEnvironmentVariableIsEmpty("PROFILS_SCREENSHOTS"))
+        d->grab().save(qEnvironmentVariable("PROFILS_SCREENSHOTS") + QStringLiteral("/criteres-unites.png"));
+}
+
+// With a memory for the session, the criteria typed come back when the dialog opens again, even
+// in a search window opened anew; they filter only a search its "&OK" starts.
+void TestSeekFoilCritere::criteriaKeptForSession()
+{
+    Fixture f;
+    SearchMemory memory;
+    f.window->setMemory(&memory);
+    SEEK_FOIL_CRITERE* d = f.openCriteria({"12", "", "1.2", "80"});
+    QVERIFY(d);
+    d->Command1_Click();
+    QCOMPARE(f.names(), QStringList{});
+    // Text2 took the text of Text1, and is kept so.
+    QCOMPARE(memory.criteria, (QStringList{"12", "12", "1.2", "80"}));
+
+    f.window = std::make_unique<SEEK_FOIL>(f.dialogs);
+    f.window->setMemory(&memory);
+    f.window->Form_Load();
+    f.window->show();
+    QCOMPARE(f.names().size(), 6);
+    SEEK_FOIL_CRITERE* again = f.openCriteria();
+    QVERIFY(again);
+    QCOMPARE(control<QLineEdit>(*again, "Text1")->text(), QStringLiteral("12"));
+    QCOMPARE(control<QLineEdit>(*again, "Text2")->text(), QStringLiteral("12"));
+    QCOMPARE(control<QLineEdit>(*again, "Text3")->text(), QStringLiteral("1.2"));
+    QCOMPARE(control<QLineEdit>(*again, "Text4")->text(), QStringLiteral("80"));
+    control<QLineEdit>(*again, "Text1")->clear();
+    control<QLineEdit>(*again, "Text4")->clear();
+    again->Command1_Click();
+    QCOMPARE(f.names(), (QStringList{"Alpha", "Delta"}));
+    QCOMPARE(memory.criteria, (QStringList{"", "12", "1.2", ""}));
+    // Closed by its close box, the dialog keeps what was kept.
+    SEEK_FOIL_CRITERE* third = f.openCriteria({"x"});
+    QVERIFY(third);
+    third->close();
+    QCOMPARE(memory.criteria, (QStringList{"", "12", "1.2", ""}));
+}
+
+// A new order of the list keeps its filter; an option click drops it.
+void TestSeekFoilCritere::headerSortKeepsFilter()
+{
+    Fixture f;
+    f.option(2)->click();
+    SEEK_FOIL_CRITERE* d = f.openCriteria({"", "", "1.15"});
+    QVERIFY(d);
+    d->Command1_Click();
+    QCOMPARE(f.names(), (QStringList{"Foxtrot", "Alpha", "Delta"}));
+    QCOMPARE(control<QLabel>(*f.window, "LabelNombre")->text(), QStringLiteral("3 profils"));
+    f.window->SortByColumn(1, true);
+    QCOMPARE(f.names(), (QStringList{"Delta", "Alpha", "Foxtrot"}));
+    QCOMPARE(control<QLabel>(*f.window, "LabelNombre")->text(), QStringLiteral("3 profils"));
+    QCOMPARE(control<QLabel>(*f.window, "Min")->text(), QStringLiteral("1.2"));
+    QCOMPARE(control<QLabel>(*f.window, "Max")->text(), QStringLiteral("1.5"));
+    QCOMPARE(control<QTableView>(*f.window, "DBGrid1")->horizontalHeader()->sortIndicatorOrder(),
+             Qt::DescendingOrder);
+    f.option(2)->click();
+    QCOMPARE(f.names(), (QStringList{"Écho", "bravo", "Foxtrot", "Alpha", "Delta"}));
+    QCOMPARE(control<QLabel>(*f.window, "LabelNombre")->text(), QStringLiteral("5 profils"));
 }
 
 QTEST_MAIN(TestSeekFoilCritere)
