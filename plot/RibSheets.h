@@ -11,7 +11,6 @@
 #include <QString>
 #include <QVector>
 
-class Printers;
 class QPainter;
 class TemplateCanvas;
 
@@ -128,8 +127,5 @@ QString piecePath(const QString& path, int piece, int count);
 
 } // namespace RibFiles
 
-// Prints every sheet on the system's printers, found as the template's print finds them
-// (choosePrinter): printerName first when given, the sheets' orientation. The document is sent
-// only once complete. Returns an empty string when sent, otherwise what the user is told
-// ("Imprimante non connectée").
-QString printRibSheets(const RibSheets& sheets, Printers& printers, const QString& printerName = {});
+// The painter of the sheets' pages, for the PDF and the print (TemplateFiles::drawPages).
+TemplateFiles::PagePainter sheetPainter(const RibSheets& sheets);

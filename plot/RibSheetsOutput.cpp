@@ -1,17 +1,13 @@
-// The rib sheets written to files and sent to a printer.
+// The rib sheets written to files.
 
 #include "RibSheets.h"
 
 #include "Decimal.h"
-#include "PrinterChoice.h"
-#include "PrinterPage.h"
-#include "Printers.h"
 #include "TemplateCanvas.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <exception>
 
 namespace {
 
@@ -84,14 +80,14 @@ QByteArray kerfComment(const RibSheets& sheets)
     return "999\n" + text.toLatin1() + "\n";
 }
 
+} // namespace
+
 TemplateFiles::PagePainter sheetPainter(const RibSheets& sheets)
 {
     return [&sheets](QPainter& painter, int page, double unitsPerMm) {
         sheets.paintSheet(painter, page, unitsPerMm);
     };
 }
-
-} // namespace
 
 namespace RibFiles {
 
@@ -159,23 +155,3 @@ QString write(const RibSheets& sheets, TemplateFiles::Format format, const QStri
 }
 
 } // namespace RibFiles
-
-QString printRibSheets(const RibSheets& sheets, Printers& printers, const QString& printerName)
-{
-    const PrinterChoice choice = choosePrinter(printers, printerName, sheets.upright() ? 1 : 2);
-    if (!choice.failed) {
-        try {
-            printers.page().drawPages(sheets.paper(), sheets.upright(), sheets.sheetCount(),
-                                      sheetPainter(sheets));
-            printers.endDocument();
-            return {};
-        } catch (const std::exception&) {
-        }
-    }
-    // Nothing of a document that failed may reach the printer.
-    try {
-        printers.discardDocument();
-    } catch (const std::exception&) {
-    }
-    return printerNotConnected();
-}

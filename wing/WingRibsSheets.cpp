@@ -4,6 +4,7 @@
 
 #include "PagesFile.h"
 #include "RibSheets.h"
+#include "RibSheetsPrint.h"
 #include "SheetView.h"
 #include "TemplateFiles.h"
 #include "TemplateLayout.h"

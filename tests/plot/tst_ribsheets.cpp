@@ -8,6 +8,7 @@
 #include "QtPrinters.h"
 #include "RibSet.h"
 #include "RibSheets.h"
+#include "RibSheetsPrint.h"
 #include "RunProgram.h"
 #include "ScriptedPrinters.h"
 #include "TemplateCanvas.h"
