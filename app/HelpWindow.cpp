@@ -50,12 +50,15 @@ HelpWindow::HelpWindow(Page page, QWidget* parent) : QDialog(parent)
     // The version and the data folder are the program's own, filled in here.
     QFile about(file);
     if (!about.open(QIODevice::ReadOnly)) {
-        TextGuide->setPlainText(QStringLiteral("Impossible de lire %1 : %2").arg(QDir::toNativeSeparators(file), about.errorString()));
+        TextGuide->setPlainText(QStringLiteral("Impossible de lire %1 : %2")
+                                    .arg(QDir::toNativeSeparators(file), about.errorString()));
         return;
     }
     QString html = QString::fromUtf8(about.readAll());
     html.replace(QLatin1String("@VERSION@"), QStringLiteral(PROFILS_VERSION));
-    html.replace(QLatin1String("@DATA@"),
-                 QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(file).absolutePath() + QStringLiteral("/.."))).toHtmlEscaped());
+    html.replace(
+        QLatin1String("@DATA@"),
+        QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(file).absolutePath() + QStringLiteral("/..")))
+            .toHtmlEscaped());
     TextGuide->setHtml(html);
 }

@@ -23,8 +23,10 @@ QString notes(bool withDir)
 {
     return QString(withDir ? QStringLiteral("  DIR defaults to the working folder.\n") : QString()) +
            QStringLiteral("Exit status 0 when done, 1 when refused or failed, 2 for a wrong command line.\n"
-                          "Exit status 3: the collection was found damaged (SQLite's corrupt, not a database, input-output\n"
-                          "or disk-full errors), at opening or at any later step; nothing was written to it after that.\n");
+                          "Exit status 3: the collection was found damaged (SQLite's corrupt, not a "
+                          "database, input-output\n"
+                          "or disk-full errors), at opening or at any later step; nothing was written to it "
+                          "after that.\n");
 }
 
 } // namespace
@@ -36,14 +38,17 @@ const QList<Command>& commands()
          QStringLiteral(
              "  new DIR   writes a collection DIR/Profils.mdb (refused when one exists): the NACA sections,\n"
              "            the reserved profile and the sections shipped with the program, saying which\n"
-             "            were left out and why, and their XFoil polars (data/characteristics.txt at Re 200000,\n"
+             "            were left out and why, and their XFoil polars (data/characteristics.txt at Re "
+             "200000,\n"
              "            data/polars/re-N.txt at the other Reynolds numbers) unless\n"
              "            --no-figures\n")},
         {QStringLiteral("remeasure"), QStringLiteral("       profils-cli remeasure [--collection DIR]\n"),
          remeasureUsage()},
-        {QStringLiteral("figures"), QStringLiteral("       profils-cli figures [--collection DIR] [--re N] [--ncrit N] FILE\n"),
+        {QStringLiteral("figures"),
+         QStringLiteral("       profils-cli figures [--collection DIR] [--re N] [--ncrit N] FILE\n"),
          figuresUsage()},
-        {QStringLiteral("import"), QStringLiteral("       profils-cli import [--collection DIR] [--skip-existing] FILE...\n"),
+        {QStringLiteral("import"),
+         QStringLiteral("       profils-cli import [--collection DIR] [--skip-existing] FILE...\n"),
          QStringLiteral(
              "  import    reads airfoil files (Selig or Lednicer .dat), one profile each; a name\n"
              "            already in the collection gets a number: \"NAME (2)\"; one line per file as\n"
@@ -52,8 +57,9 @@ const QList<Command>& commands()
         {QStringLiteral("export"), QStringLiteral("       profils-cli export [--collection DIR] NAME FILE\n"),
          QStringLiteral("  export    writes the profile NAME to FILE in the Selig format\n")},
         {QStringLiteral("template"),
-         QStringLiteral("       profils-cli template [--collection DIR] NAME --chord MM [--format pdf|svg|dxf]\n"
-                        "                   [--paper A4|A3|Letter] [--portrait|--landscape] [--base] [--frame] FILE\n"),
+         QStringLiteral(
+             "       profils-cli template [--collection DIR] NAME --chord MM [--format pdf|svg|dxf]\n"
+             "                   [--paper A4|A3|Letter] [--portrait|--landscape] [--base] [--frame] FILE\n"),
          QStringLiteral(
              "  template  writes the full-size rib template of NAME for a chord in millimetres (up to\n"
              "            5000): PDF pages (A4 across unless told), or SVG or DXF R12 in one piece;\n"
@@ -68,7 +74,8 @@ const QList<Command>& commands()
         {QStringLiteral("analyse"), analyseUsage(),
          QStringLiteral(
              "  analyse   computes the profiles' polars with XFoil (Re 200000, Ncrit 9, alpha -6 to 16 by\n"
-             "            0.5 unless told; XFoil stopped after 60 s a profile unless --time-limit) and stores\n"
+             "            0.5 unless told; XFoil stopped after 60 s a profile unless --time-limit) and "
+             "stores\n"
              "            them with their characteristics; values typed in\n"
              "            the collection are kept unless --replace; exit status 1 when one failed\n")},
         {QStringLiteral("rank"), rankSyntax(), rankUsage()},
@@ -77,7 +84,8 @@ const QList<Command>& commands()
         {QStringLiteral("ribs"), ribsSyntax(), ribsUsage()},
         {QStringLiteral("foam"), foamSyntax(), foamUsage()},
         {QStringLiteral("help"), QStringLiteral("       profils-cli help [COMMAND]\n"),
-         QStringLiteral("  help      this help, or that of COMMAND alone (also: profils-cli COMMAND --help)\n")},
+         QStringLiteral(
+             "  help      this help, or that of COMMAND alone (also: profils-cli COMMAND --help)\n")},
     };
     return list;
 }

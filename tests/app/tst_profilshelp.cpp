@@ -94,9 +94,10 @@ void TestProfilsHelp::about()
     control<QAction>(w, "IM_APROPOS")->trigger();
     QVERIFY(w.aboutWindow() && w.aboutWindow()->isVisible());
     const QString text = documentText(w.aboutWindow());
-    for (const QString& part : {QStringLiteral("Profils " PROFILS_VERSION), QStringLiteral("UIUC Airfoil Coordinates Database"),
-                                QStringLiteral("Michael S. Selig"), QStringLiteral("NACA Report 824"),
-                                QStringLiteral("XFoil 6.99"), QStringLiteral("Licences"), QStringLiteral("GNU LGPL")})
+    for (const QString& part :
+         {QStringLiteral("Profils " PROFILS_VERSION), QStringLiteral("UIUC Airfoil Coordinates Database"),
+          QStringLiteral("Michael S. Selig"), QStringLiteral("NACA Report 824"), QStringLiteral("XFoil 6.99"),
+          QStringLiteral("Licences"), QStringLiteral("GNU LGPL")})
         QVERIFY2(text.contains(part), qPrintable(part));
     QVERIFY(!text.contains(QLatin1String("@VERSION@")) && !text.contains(QLatin1String("@DATA@")));
     shot(w.aboutWindow()->grab().toImage(), "aide_apropos.png");
@@ -108,14 +109,16 @@ void TestProfilsHelp::tooltips_data()
     QTest::addColumn<QStringList>("says");
     QTest::newRow("Emplanture") << "Label6" << QStringList{"en centimètres", "200 mm", "millimètres"};
     QTest::newRow("its box") << "Text2" << QStringList{"en centimètres", "200 mm"};
-    QTest::newRow("Epaisseur of the drawing") << "Text3" << QStringList{"Exagération verticale", "1 donne ses vraies proportions"};
+    QTest::newRow("Epaisseur of the drawing")
+        << "Text3" << QStringList{"Exagération verticale", "1 donne ses vraies proportions"};
     QTest::newRow("Epaisseur du Tracé") << "Label2" << QStringList{"en pixels"};
     QTest::newRow("Surimpression") << "Label4" << QStringList{"chacun dans sa", "couleur"};
     QTest::newRow("Vrillage") << "Label5" << QStringList{"Nervures de l'aile"};
     QTest::newRow("Gabarit") << "Label8" << QStringList{"socle"};
     QTest::newRow("Epaisseur %") << "LabelCaract0" << QStringList{"en % de la corde"};
     QTest::newRow("its measure") << "Text9" << QStringList{"en % de la corde", "Mesurée sur les points"};
-    QTest::newRow("Courbure") << "Text10" << QStringList{"Courbure", "en % de la corde", "Mesurée sur les points"};
+    QTest::newRow("Courbure") << "Text10"
+                              << QStringList{"Courbure", "en % de la corde", "Mesurée sur les points"};
     QTest::newRow("Alpha") << "LabelCaract2" << QStringList{"en degrés"};
     QTest::newRow("10000Cx à fmax") << "LabelCaract6" << QStringList{"multiplié par 10 000"};
     QTest::newRow("10000 Cxmin") << "LabelCaract7" << QStringList{"minimal", "multiplié par 10 000"};

@@ -44,35 +44,40 @@ void TestCommandLine::answers_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("outStart");    // the standard output begins with it ("" : empty)
+    QTest::addColumn<QString>("outStart"); // the standard output begins with it ("" : empty)
     QTest::addColumn<QStringList>("outHolds");
-    QTest::addColumn<QString>("errStart");    // the error output begins with it ("" : empty)
+    QTest::addColumn<QString>("errStart"); // the error output begins with it ("" : empty)
 
-    const QStringList commands = {"new",     "remeasure", "figures", "import", "export", "template", "recover",
-                                  "analyse", "rank",      "shipped-polars", "modify", "ribs", "foam", "help"};
+    const QStringList commands = {"new",      "remeasure", "figures", "import", "export",
+                                  "template", "recover",   "analyse", "rank",   "shipped-polars",
+                                  "modify",   "ribs",      "foam",    "help"};
     QStringList usageLines;
     for (const QString& c : commands)
         usageLines.append(QStringLiteral("profils-cli %1 ").arg(c));
 
-    QTest::newRow("--help") << Cli << QStringList{"--help"} << 0 << "Usage: profils-cli new " << usageLines << "";
+    QTest::newRow("--help") << Cli << QStringList{"--help"} << 0 << "Usage: profils-cli new " << usageLines
+                            << "";
     QTest::newRow("-h") << Cli << QStringList{"-h"} << 0 << "Usage: profils-cli new " << usageLines << "";
     QTest::newRow("help") << Cli << QStringList{"help"} << 0 << "Usage: profils-cli new " << usageLines << "";
-    QTest::newRow("help analyse")
-        << Cli << QStringList{"help", "analyse"} << 0 << "Usage: profils-cli analyse [--collection DIR]"
-        << QStringList{"--time-limit S", "  analyse   computes the profiles' polars", "Exit status"} << "";
-    QTest::newRow("analyse --help")
-        << Cli << QStringList{"analyse", "--re", "100000", "--help"} << 0
-        << "Usage: profils-cli analyse [--collection DIR]" << QStringList{"--replace"} << "";
+    QTest::newRow("help analyse") << Cli << QStringList{"help", "analyse"} << 0
+                                  << "Usage: profils-cli analyse [--collection DIR]"
+                                  << QStringList{"--time-limit S",
+                                                 "  analyse   computes the profiles' polars", "Exit status"}
+                                  << "";
+    QTest::newRow("analyse --help") << Cli << QStringList{"analyse", "--re", "100000", "--help"} << 0
+                                    << "Usage: profils-cli analyse [--collection DIR]"
+                                    << QStringList{"--replace"} << "";
     QTest::newRow("help ribs") << Cli << QStringList{"help", "ribs"} << 0 << "Usage: profils-cli ribs "
                                << QStringList{"OUT-1.svg"} << "";
     QTest::newRow("--version") << Cli << QStringList{"--version"} << 0
-                               << QStringLiteral("profils-cli (Profils) %1\n").arg(Version) << QStringList{} << "";
+                               << QStringLiteral("profils-cli (Profils) %1\n").arg(Version) << QStringList{}
+                               << "";
     QTest::newRow("unknown option") << Cli << QStringList{"--frobnicate"} << 2 << "" << QStringList{}
                                     << "Option inconnue : --frobnicate\nUsage: profils-cli";
     QTest::newRow("unknown command") << Cli << QStringList{"frobnicate"} << 2 << "" << QStringList{}
                                      << "Commande inconnue : frobnicate\nUsage: profils-cli";
-    QTest::newRow("help of no command") << Cli << QStringList{"help", "frobnicate"} << 2 << "" << QStringList{}
-                                        << "Commande inconnue : frobnicate\n";
+    QTest::newRow("help of no command") << Cli << QStringList{"help", "frobnicate"} << 2 << ""
+                                        << QStringList{} << "Commande inconnue : frobnicate\n";
     QTest::newRow("unknown option of template")
         << Cli << QStringList{"template", "NACA0012", "--chord", "200", "--shiny", "out.pdf"} << 2 << ""
         << QStringList{} << "Option inconnue : --shiny\nUsage: profils-cli";
@@ -80,9 +85,10 @@ void TestCommandLine::answers_data()
                                               << QStringList{} << "Option inconnue : --shiny\n";
     QTest::newRow("unknown option of foam") << Cli << QStringList{"foam", "--shiny", "a", "b", "c"} << 2 << ""
                                             << QStringList{} << "Option inconnue : --shiny\n";
-    QTest::newRow("unknown option of shipped-polars")
-        << Cli << QStringList{"shipped-polars", "--shiny"} << 2 << "" << QStringList{} << "Option inconnue : --shiny\n";
-    QTest::newRow("no command") << Cli << QStringList{} << 2 << "" << QStringList{} << "Usage: profils-cli new ";
+    QTest::newRow("unknown option of shipped-polars") << Cli << QStringList{"shipped-polars", "--shiny"} << 2
+                                                      << "" << QStringList{} << "Option inconnue : --shiny\n";
+    QTest::newRow("no command") << Cli << QStringList{} << 2 << "" << QStringList{}
+                                << "Usage: profils-cli new ";
     QTest::newRow("profils --version") << Gui << QStringList{"--version"} << 0
                                        << QStringLiteral("Profils %1\n").arg(Version) << QStringList{} << "";
     QTest::newRow("profils --help") << Gui << QStringList{"--help"} << 0 << "Usage: profils [FOLDER"
@@ -98,7 +104,8 @@ void TestCommandLine::answers()
     QFETCH(QStringList, outHolds);
     QFETCH(QString, errStart);
     const ProgramRun run = runToEnd(program, args, withoutDisplay(), 20000);
-    QVERIFY2(run.exitCode == status, qPrintable(QStringLiteral("status %1\n%2%3").arg(run.exitCode).arg(run.out, run.err)));
+    QVERIFY2(run.exitCode == status,
+             qPrintable(QStringLiteral("status %1\n%2%3").arg(run.exitCode).arg(run.out, run.err)));
     if (outStart.isEmpty())
         QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
     else
@@ -118,7 +125,8 @@ void TestCommandLine::manualPageTellsEveryOption()
     QFile page(QStringLiteral(PROFILS_CLI_MAN));
     QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
     // The page's roff escapes the hyphens of options: "\-\-chord".
-    const QString manual = QString::fromUtf8(page.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    const QString manual =
+        QString::fromUtf8(page.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
     QVERIFY(manual.startsWith(QStringLiteral(".TH PROFILS-CLI 1 \"\" \"Profils %1\"").arg(Version)));
 
     const ProgramRun help = runToEnd(Cli, {"--help"}, withoutDisplay(), 20000);
