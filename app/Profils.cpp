@@ -134,6 +134,8 @@ void Profils::buildLayout()
     LabelLegende->setTextFormat(Qt::RichText);
     LabelLegende->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); padding: 2px; font-size: 8pt; }"));
     LabelLegende->setToolTip(QStringLiteral("Profils en surimpression, chacun dans sa couleur ; en gras, le profil choisi"));
+    // The pointer readout goes on under it.
+    LabelLegende->setAttribute(Qt::WA_TransparentForMouseEvents);
     LabelLegende->hide();
     Frame1->installEventFilter(this);
 
