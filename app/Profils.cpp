@@ -291,8 +291,8 @@ void Profils::setToolTips()
                        "chaque choix ; elle ne change que le dessin.");
     const QString lineWidth = QStringLiteral("Epaisseur des traits du dessin, en pixels (1 au départ) ; sur le "
                                              "gabarit imprimé, 0,3 mm de plus par pas.");
-    const QString grid = QStringLiteral("Grille du dessin : une colonne par dixième de la corde, une ligne pour deux "
-                                        "unités de hauteur. La ligne rouge du milieu est la corde.");
+    const QString grid = QStringLiteral("Grille rouge du dessin : une colonne par dixième de la corde. La ligne rouge "
+                                        "du milieu, toujours là, est la corde.");
     const QString overprint =
         QStringLiteral("« Oui » : le profil dessiné reste sous ceux que vous choisissez ensuite, chacun dans sa "
                        "couleur, leurs noms en légende (%1 au plus). « Non » : seul le profil choisi est dessiné. "

@@ -112,6 +112,7 @@ void TestProfilsHelp::tooltips_data()
     QTest::newRow("Epaisseur of the drawing")
         << "Text3" << QStringList{"Exagération verticale", "1 donne ses vraies proportions"};
     QTest::newRow("Epaisseur du Tracé") << "Label2" << QStringList{"en pixels"};
+    QTest::newRow("Grille") << "Option9(0)" << QStringList{"dixième de la corde"};
     QTest::newRow("Surimpression") << "Label4" << QStringList{"chacun dans sa", "couleur"};
     QTest::newRow("Vrillage") << "Label5" << QStringList{"Nervures de l'aile"};
     QTest::newRow("Gabarit") << "Label8" << QStringList{"socle"};
