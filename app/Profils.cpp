@@ -1,6 +1,7 @@
 #include "Profils.h"
 
 #include "Bindings.h"
+#include "Colours.h"
 #include "Conversions.h"
 #include "DataSource.h"
 #include "DbError.h"
@@ -69,6 +70,7 @@ Profils::Profils(UserDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m
     buildLayout();
     buildMenus();
     bindControls();
+    setToolTips();
     connectHandlers();
     // The window opens at its layout's size.
     resize(m_client->minimumSize() + QSize(0, menuBar()->sizeHint().height()));
@@ -126,6 +128,15 @@ void Profils::buildLayout()
     LabelPoints = named(new QLabel(Frame1), QStringLiteral("LabelPoints"));
     LabelPoints->setStyleSheet(QStringLiteral("QLabel { color: white; background: #a00000; padding: 2px; }"));
     LabelPoints->hide();
+    // The names of the overlaid profiles, in their colours, at the plot's lower left corner where
+    // sections leave the plot empty.
+    LabelLegende = named(new QLabel(Frame1), QStringLiteral("LabelLegende"));
+    LabelLegende->setTextFormat(Qt::RichText);
+    LabelLegende->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); padding: 2px; font-size: 8pt; }"));
+    LabelLegende->setToolTip(QStringLiteral("Profils en surimpression, chacun dans sa couleur ; en gras, le profil choisi"));
+    // The pointer readout goes on under it.
+    LabelLegende->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LabelLegende->hide();
     Frame1->installEventFilter(this);
 
     Text8 = named(new QPlainTextEdit(client), QStringLiteral("Text8"));
@@ -269,15 +280,89 @@ void Profils::buildLayout()
                  {DBGrid1, DBGrid1->geometry(), Stretch::RightColumn}};
 }
 
+// What each field and caption holds, its unit and where its value comes from; the boxes of the
+// polar's characteristics say their source again for each profile (ReynoldsPanel). The picture
+// buttons keep their one-word tooltips.
+void Profils::setToolTips()
+{
+    const QString thickness =
+        QStringLiteral("Exagération verticale du dessin, sans unité : les hauteurs du profil sont multipliées par "
+                       "(17 + valeur / 2) / 17,5 ; 1 donne ses vraies proportions. Prise de l'épaisseur du profil à "
+                       "chaque choix ; elle ne change que le dessin.");
+    const QString lineWidth = QStringLiteral("Epaisseur des traits du dessin, en pixels (1 au départ) ; sur le "
+                                             "gabarit imprimé, 0,3 mm de plus par pas.");
+    const QString grid = QStringLiteral("Grille rouge du dessin : une colonne par dixième de la corde. La ligne rouge "
+                                        "du milieu, toujours là, est la corde.");
+    const QString overprint =
+        QStringLiteral("« Oui » : le profil dessiné reste sous ceux que vous choisissez ensuite, chacun dans sa "
+                       "couleur, leurs noms en légende (%1 au plus). « Non » : seul le profil choisi est dessiné. "
+                       "Pris en compte au dessin suivant.")
+            .arg(Colours::OverlayCount);
+    const QString chord =
+        QStringLiteral("Corde du gabarit imprimé, en centimètres : 20 donne une nervure de 200 mm (la fenêtre "
+                       "« Nervures de l'aile » compte, elle, en millimètres). Proposée aussi au calcul du nombre "
+                       "de Reynolds.");
+    const QString base = QStringLiteral("« Oui » : le gabarit est imprimé avec son socle sous le profil.");
+    const QString frame = QStringLiteral("« Oui » : la page est imprimée avec son cadre.");
+    const QString page = QStringLiteral("Sens de la feuille A4 du gabarit : en hauteur (Portrait) ou en largeur (Paysage).");
+    const QString measured =
+        QStringLiteral("Mesurée sur les points du profil à l'import et après chaque modification de ses points, "
+                       "par rapport à la ligne de corde comme XFoil ; une valeur tapée ici est gardée.");
+    const QString pointX = QStringLiteral("Position du point courant le long de la corde, en fraction de la corde "
+                                          "(0 : bord d'attaque, 1 : bord de fuite).");
+    const QString pointY = QStringLiteral("Hauteur du point courant au-dessus de la corde, en fraction de la corde.");
+    const std::pair<QWidget*, QString> tips[] = {
+        {Label7, QStringLiteral("Les profils de la collection (Profils.mdb)")},
+        {DBCombo1, QStringLiteral("Le profil courant : tapez le début d'un nom puis Entrée, ou choisissez-le dans la liste.")},
+        {Frame1, QStringLiteral("Le profil à l'échelle, bord d'attaque à droite, extrados en haut ; le cercle rouge marque "
+                                "son premier point.")},
+        {Text5, QStringLiteral("Sous le pointeur : position le long de la corde, en fraction de la corde (0 au bord "
+                               "d'attaque, à droite).")},
+        {Text7, QStringLiteral("Sous le pointeur : hauteur au-dessus de la corde, en fraction de la corde, à la valeur "
+                               "d'épaisseur du dessin.")},
+        {Text8, QStringLiteral("Commentaire du profil (son origine, ses auteurs…), enregistré dans la collection.")},
+        {Label1, thickness}, {Text3, thickness},
+        {Command1, QStringLiteral("Valeur d'épaisseur du dessin + 1")},
+        {Command3, QStringLiteral("Valeur d'épaisseur du dessin - 1")},
+        {Label2, lineWidth}, {Command5, lineWidth}, {Command4, lineWidth},
+        {Label3, grid}, {Option9_0, grid}, {Option9_1, grid},
+        {Label4, overprint}, {Option4, overprint}, {Option3, overprint},
+        {Label5, QStringLiteral("Aucun réglage ici : le vrillage d'une aile, en degrés, se règle dans Fichiers > "
+                                "Nervures de l'aile.")},
+        {Label6, chord}, {Text2, chord},
+        {Label8, base}, {Option1, base}, {Option2, base},
+        {Label9, frame}, {Option8, frame}, {Option7, frame},
+        {Label10, page}, {Option6, page}, {Option5, page},
+        {Text9, FieldCaptions::meaning(QStringLiteral("Epaisseur")) + QStringLiteral(".\n") + measured},
+        {Text10, FieldCaptions::meaning(QStringLiteral("Courbure")) + QStringLiteral(".\n") + measured},
+        {Command7, QStringLiteral("Point précédent")},
+        {Command6, QStringLiteral("Point suivant")},
+        {Text4, pointX}, {m_client->findChild<QWidget*>(QStringLiteral("LabelX")), pointX},
+        {Text1, pointY}, {m_client->findChild<QWidget*>(QStringLiteral("LabelY")), pointY},
+    };
+    for (const auto& [widget, text] : tips)
+        widget->setToolTip(text);
+    // The captions of the characteristics say what each is and its unit.
+    const QStringList fields = FieldCaptions::fields();
+    for (int i = 0; i < fields.size(); ++i)
+        Frame9->findChild<QLabel*>(QStringLiteral("LabelCaract%1").arg(i))->setToolTip(FieldCaptions::meaning(fields[i]));
+}
+
 bool Profils::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_client && event->type() == QEvent::Resize)
         relayout();
-    if (watched == Frame1 && event->type() == QEvent::Resize) {
-        const int height = LabelPoints->sizeHint().height();
-        LabelPoints->setGeometry(0, Frame1->height() - height, Frame1->width(), height);
-    }
+    if (watched == Frame1 && event->type() == QEvent::Resize)
+        placePlotLabels();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Profils::placePlotLabels()
+{
+    const int height = LabelPoints->sizeHint().height();
+    LabelPoints->setGeometry(0, Frame1->height() - height, Frame1->width(), height);
+    const int above = LabelPoints->isHidden() ? 0 : height;
+    LabelLegende->move(4, Frame1->height() - above - LabelLegende->height() - 4);
 }
 
 void Profils::relayout()
@@ -341,6 +426,7 @@ void Profils::buildMenus()
 
     buildAnalysisMenu();
     IM_PRINT = named(menuBar()->addAction(QStringLiteral("&Imprimer")), QStringLiteral("IM_PRINT"));
+    buildHelpMenu();
 }
 
 void Profils::bindControls()
@@ -404,6 +490,7 @@ void Profils::connectHandlers()
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(m_gridGroup, &QButtonGroup::idClicked, this, [this](int index) { Option9_Click(index); });
+    connect(Option4, &QRadioButton::toggled, this, [this](bool on) { OverprintChosen(on); });
     connect(Frame1, &PlotWidget::pointerMoved, this, [this](double x, double y) { Frame1_MouseMove(x, y); });
     connect(Command8, &QToolButton::clicked, this, [this] { Command8_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });

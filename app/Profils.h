@@ -33,6 +33,7 @@ class QToolButton;
 class PolarWindow;
 class ReynoldsPanel;
 class TemplateCommands;
+struct DrawSettings;
 struct TemplateOptions;
 class SEEK_FOIL;
 class UserDialogs;
@@ -65,6 +66,7 @@ private:
     QLineEdit* Text7 = nullptr;         // pointer readout: height
     QPlainTextEdit* Text8 = nullptr;    // Commentaire of the current profile
     QLabel* LabelPoints = nullptr;      // at the foot of the plot: why the outline cannot be used
+    QLabel* LabelLegende = nullptr;     // over the plot, with "Surimpression": the names in their colours
 
     // Display controls
     QLabel* Label1 = nullptr;           // "Epaisseur"
@@ -143,6 +145,9 @@ private:
     QAction* IM_CALCUL_TOUT = nullptr; // "Calculer pour toute la collection…"
     QAction* IM_POLAIRE = nullptr;     // opens the window "Polaire" on the current profile
     QAction* IM_POLAIRES_LIVREES = nullptr; // "Ajouter les polaires livrées…" to a collection made before them
+    QMenu* IM_AIDE = nullptr;
+    QAction* IM_GUIDE = nullptr;   // "Guide" (F1): data/guide/guide.html
+    QAction* IM_APROPOS = nullptr; // "À propos": version, the data's sources, the licences
 
     // Data sources
     DataSource* Data_Profils = nullptr;    // every point, in stored order, for the drawing
@@ -263,6 +268,14 @@ public:
     QWidget* polarWindow() const { return m_polarWindow; }
     // The window "Nervures de l'aile" while it is open.
     QWidget* wingWindow() const { return m_wingWindow; }
+    // "Aide > Guide" and "Aide > À propos": their windows, made once and shown again.
+    void IM_GUIDE_Click();
+    void IM_APROPOS_Click();
+    QWidget* guideWindow() const { return m_guideWindow; }
+    QWidget* aboutWindow() const { return m_aboutWindow; }
+    // "Surimpression": "Oui" keeps the profile shown, in its colour, under those chosen next;
+    // "Non" forgets them. Neither redraws: the next drawing reads the choice.
+    void OverprintChosen(bool on);
 
     // The printers the template is printed on (the system's in the program, scripted ones in
     // tests); without them a print request draws on the screen only.
@@ -285,6 +298,8 @@ protected:
 private:
     void buildLayout();
     void relayout();
+    // LabelPoints along the foot of the plot, the legend above it at the left.
+    void placePlotLabels();
     void buildPointMenu();
     void updatePointActions();
     // Stores the current profile's outline and shows it with the point at row current.
@@ -296,6 +311,7 @@ private:
     // Shows what a run stored for the current profile, in the boxes and the polar window.
     void ShowAnalysedProfile();
     void bindControls();
+    void setToolTips();
     void connectHandlers();
     void fatal(const QString& message);
     // Disables the commands that change the collection, saying why.
@@ -339,6 +355,20 @@ private:
     QPointer<QObject> m_analysisRun;
     QPointer<QWidget> m_polarWindow;
     QPointer<QWidget> m_wingWindow;
+    QPointer<QWidget> m_guideWindow;
+    QPointer<QWidget> m_aboutWindow;
+    // The profiles drawn over each other while "Surimpression" is "Oui", in the order they came,
+    // each with its colour (Colours::Overlay); the current profile is among them.
+    struct Overlaid
+    {
+        QString name;
+        int colour = 0;
+    };
+    QList<Overlaid> m_overlaid;
+    // Adds the current profile to the overlaid ones (the oldest leaves when every colour is taken)
+    // and shows their legend; the drawing's settings get their points and colours.
+    void overlayCurrentProfile(DrawSettings& settings);
+    void buildHelpMenu();
     Printers* m_printers = nullptr; // the printers given to setPrinters, for the ribs' sheets
     QString m_collectionProblem; // why the collection could not be opened
     QString m_damagedCollection; // the collection opening found damaged

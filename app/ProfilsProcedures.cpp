@@ -10,6 +10,7 @@
 #include "Damage.h"
 #include "DbError.h"
 #include "PlotWidget.h"
+#include "ProfileDrawing.h"
 #include "ProfileStore.h"
 #include "Schema.h"
 #include "Statements.h"
@@ -151,8 +152,8 @@ void Profils::DrawProfile()
     DrawSettings settings;
     settings.listText = DBCombo1->currentText();
     settings.thickness = LeadingNumber(Text3->text());
-    settings.overprint = !Option3->isChecked();
     settings.gridShown = Option9_0->isChecked();
+    overlayCurrentProfile(settings);
     DataSourcePoints points(*Data_Profils, *Data_TypeProfil);
     drawProfile(Frame1->surface(), points, settings);
     // The drawing stops silently at a failure: damage it met is said by tellDamage below.
@@ -162,10 +163,7 @@ void Profils::DrawProfile()
         passOver([&] { problem = ProfileStore::pointsProblem(Data_Profils->database(), settings.listText); });
     LabelPoints->setText(problem);
     LabelPoints->setVisible(!problem.isEmpty());
-    if (!problem.isEmpty()) {
-        const int height = LabelPoints->sizeHint().height();
-        LabelPoints->setGeometry(0, Frame1->height() - height, Frame1->width(), height);
-    }
+    placePlotLabels();
     Frame1->update();
     tellDamage();
     emit profileDrawn();

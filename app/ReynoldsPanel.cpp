@@ -3,6 +3,7 @@
 #include "Conversions.h"
 #include "DataSource.h"
 #include "DbError.h"
+#include "FieldCaptions.h"
 #include "PolarStore.h"
 #include "ReynoldsDialog.h"
 #include "Twips.h"
@@ -13,14 +14,55 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 using Twips::named;
 using Twips::place;
 
 namespace {
 
-QString tip(const QString& caption, const QString& source)
+// A box's tooltip: what the value is and its unit, then where it comes from.
+QString tip(const QString& field, const QString& source)
 {
-    return caption + QStringLiteral(" — ") + source;
+    return FieldCaptions::meaning(field) + QStringLiteral(".\n") + source;
+}
+
+QString decimal(double value)
+{
+    return QString::number(value, 'g', 6).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// "polaire XFoil à Re 200 000, Ncrit 9, Mach 0, alpha -6° à 16° par 0,5°, calculée le 14/12/2026
+// (XFoil 6.99)": the conditions the collection's own figures were computed at.
+QString conditions(const PolarStore::StoredPolar& polar)
+{
+    QString text = QStringLiteral("polaire XFoil à %1, Ncrit %2, Mach %3, alpha %4° à %5° par %6°")
+                       .arg(WorkingReynolds::label(polar.reynolds), decimal(polar.ncrit), decimal(polar.mach),
+                            decimal(polar.alphaFrom), decimal(polar.alphaTo), decimal(polar.alphaStep));
+    if (polar.date.isValid())
+        text += QStringLiteral(", calculée le %1").arg(polar.date.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")));
+    if (!polar.xfoilVersion.isEmpty())
+        text += QStringLiteral(" (XFoil %1)").arg(polar.xfoilVersion);
+    return text;
+}
+
+// Where a value of TYPE_PROFILS comes from: the user typed it, or the latest polar at the
+// collection's figures' conditions gave it (the shipped polars are among them), or nothing.
+QString collectionSource(bool typed, bool empty, const std::optional<PolarStore::StoredPolar>& polar)
+{
+    const QString figures = QStringLiteral("%1, Ncrit %2").arg(WorkingReynolds::label(WorkingReynolds::FiguresReynolds))
+                                .arg(WorkingReynolds::FiguresNcrit);
+    if (typed) {
+        return polar ? QStringLiteral("Valeur tapée dans la collection, gardée à la place de celle de la %1.").arg(conditions(*polar))
+                     : QStringLiteral("Valeur tapée dans la collection (aucune polaire à %1 ne la donne).").arg(figures);
+    }
+    if (empty) {
+        return polar ? QStringLiteral("Aucune valeur : la %1 ne la donne pas.").arg(conditions(*polar))
+                     : QStringLiteral("Aucune valeur : pas de polaire à %1 (Analyse > Calculer les caractéristiques).")
+                           .arg(figures);
+    }
+    return polar ? QStringLiteral("Tirée de la %1.").arg(conditions(*polar))
+                 : QStringLiteral("Caractéristiques de la collection (%1).").arg(figures);
 }
 
 } // namespace
@@ -85,15 +127,20 @@ void ReynoldsPanel::show()
         const QSqlDatabase db = m_source.database();
         if (own) {
             const QStringList typed = PolarStore::typedFields(db, name);
+            std::optional<PolarStore::StoredPolar> figures;
+            for (const PolarStore::StoredPolar& p : PolarStore::polars(db, name)) {
+                if (WorkingReynolds::isFiguresConditions(p.reynolds, p.ncrit, p.mach)) {
+                    figures = p;
+                    break;
+                }
+            }
             for (int i = 0; i < m_boxes.size(); ++i) {
                 // Back from another Reynolds number: the collection's value again in its box.
                 if (m_boxes[i]->isReadOnly())
                     m_boxes[i]->setText(FieldText(m_source.field(fields[i])));
                 m_boxes[i]->setReadOnly(false);
-                m_boxes[i]->setToolTip(
-                    tip(fields[i], typed.contains(fields[i])
-                                       ? QStringLiteral("valeur saisie")
-                                       : WorkingReynolds::Source{WorkingReynolds::Source::Collection}.text()));
+                m_boxes[i]->setToolTip(tip(fields[i], collectionSource(typed.contains(fields[i]),
+                                                                       m_source.field(fields[i]).isNull(), figures)));
             }
             LabelSource->setText(typed.isEmpty() ? QString()
                                                  : QStringLiteral("Valeurs saisies : %1").arg(typed.join(QStringLiteral(", "))));
@@ -107,7 +154,12 @@ void ReynoldsPanel::show()
         for (int i = 0; i < m_boxes.size(); ++i) {
             m_boxes[i]->setReadOnly(true);
             m_boxes[i]->setText(values[i] ? FieldText(*values[i]) : QString());
-            m_boxes[i]->setToolTip(tip(fields[i], QStringLiteral("%1 : %2").arg(WorkingReynolds::label(m_reynolds), source)));
+            m_boxes[i]->setToolTip(tip(
+                fields[i], QStringLiteral("À %1 (Ncrit %2, Mach 0) : %3. En lecture seule : les valeurs de la collection "
+                                          "sont celles de %4.")
+                               .arg(WorkingReynolds::label(m_reynolds))
+                               .arg(WorkingReynolds::FiguresNcrit)
+                               .arg(source, WorkingReynolds::label(WorkingReynolds::FiguresReynolds))));
         }
         LabelSource->setText(source.left(1).toUpper() + source.mid(1));
     } catch (const DbError& e) {

@@ -1,5 +1,7 @@
 #include "CollectionCommands.h"
 
+#include "CommandHelp.h"
+
 #include "Analysis.h"
 #include "Database.h"
 #include "DbError.h"
@@ -57,7 +59,7 @@ int writeFigures(QStringList args, QTextStream& out, QTextStream& err)
         else if (option == QLatin1String("--ncrit"))
             ncrit = value.toDouble(&ok);
         else
-            return 2;
+            return CommandHelp::unknownOption(err, option);
         if (!ok) {
             err << "Option " << option << " : « " << value << " » n'est pas un nombre.\n";
             return 2;
@@ -109,7 +111,7 @@ int remeasureProfiles(QStringList args, QTextStream& out, QTextStream& err)
     if (args.size() == 2 && args[0] == QLatin1String("--collection"))
         dir = args[1];
     else if (!args.isEmpty())
-        return 2;
+        return CommandHelp::wrongArguments(err, args, {QStringLiteral("--collection")});
     try {
         const Remeasure::Result r = Remeasure::all(Database::open(QDir(dir).filePath(QLatin1String(Schema::FileName))));
         for (const QString& line : r.unmeasured)

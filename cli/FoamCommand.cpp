@@ -1,5 +1,7 @@
 #include "FoamCommand.h"
 
+#include "CommandHelp.h"
+
 #include "CoreCut.h"
 #include "Database.h"
 #include "DbError.h"
@@ -55,7 +57,7 @@ int writeFoamCore(const QStringList& args, QTextStream& out, QTextStream& err)
                 return 2;
             dir = args[++i];
         } else if (a.startsWith(QLatin1String("--"))) {
-            return 2;
+            return CommandHelp::unknownOption(err, a);
         } else {
             files.append(a);
         }

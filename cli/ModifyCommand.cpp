@@ -1,5 +1,7 @@
 #include "ModifyCommand.h"
 
+#include "CommandHelp.h"
+
 #include "AirfoilExchange.h"
 #include "Database.h"
 #include "DbError.h"
@@ -58,7 +60,7 @@ int modifyProfile(const QStringList& args, QTextStream& out, QTextStream& err)
             else if (SectionEdits::parseOption(edits, a, args[i + 1]))
                 ++i;
             else
-                return 2;
+                return CommandHelp::unknownOption(err, a);
         }
     } catch (const Geom::GeometryError& e) {
         err << e.message() << ".\n";

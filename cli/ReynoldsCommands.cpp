@@ -1,5 +1,7 @@
 #include "ReynoldsCommands.h"
 
+#include "CommandHelp.h"
+
 #include "Database.h"
 #include "DbError.h"
 #include "Schema.h"
@@ -122,21 +124,30 @@ QString sourceText(const QSqlQuery& q, int first, double reynolds)
 
 } // namespace
 
-QString reynoldsUsage()
+QString rankSyntax()
 {
     return QStringLiteral(
         "       profils-cli rank [--collection DIR] --re N [--by czmax|fmax|cxmin|cm0|epaisseur] [--descending]\n"
-        "                   [--thickness MIN,MAX] [--czmax-above V] [--cxmin-below V] [--top N]\n"
-        "       profils-cli shipped-polars [--collection DIR]\n");
+        "                   [--thickness MIN,MAX] [--czmax-above V] [--cxmin-below V] [--top N]\n");
 }
 
-QString reynoldsHelp()
+QString shippedPolarsSyntax()
+{
+    return QStringLiteral("       profils-cli shipped-polars [--collection DIR]\n");
+}
+
+QString rankUsage()
 {
     return QStringLiteral(
         "  rank      the profiles ranked by a characteristic at Re N (Fmax unless told), smallest first\n"
         "            unless --descending: one line each, its name, its value and where the value comes\n"
         "            from (the collection's figures at Re 200000, the polar at N, or interpolated between\n"
-        "            the two nearest polars); Cxmin in 10000 Cx, thickness in % of the chord\n"
+        "            the two nearest polars); Cxmin in 10000 Cx, thickness in % of the chord\n");
+}
+
+QString shippedPolarsUsage()
+{
+    return QStringLiteral(
         "  shipped-polars  adds the shipped polars (Re 50000 to 1000000) to a collection made before\n"
         "            them, for the profiles that are shipped sections, replacing nothing it holds\n");
 }
@@ -188,7 +199,7 @@ int addShippedPolars(const QStringList& args, QTextStream& out, QTextStream& err
     if (args.size() == 2 && args[0] == QLatin1String("--collection"))
         dir = args[1];
     else if (!args.isEmpty())
-        return 2;
+        return CommandHelp::wrongArguments(err, args, {QStringLiteral("--collection")});
     try {
         const QSqlDatabase db = Database::open(QDir(dir).filePath(QLatin1String(Schema::FileName)));
         const ShippedFigures::Added added = ShippedFigures::addShipped(db, ShippedSections::dataFolder());

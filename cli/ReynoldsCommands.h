@@ -13,6 +13,8 @@ int rankProfiles(const QStringList& args, QTextStream& out, QTextStream& err);
 // 2 for a wrong command.
 int addShippedPolars(const QStringList& args, QTextStream& out, QTextStream& err);
 
-// The usage lines and the help of both.
-QString reynoldsUsage();
-QString reynoldsHelp();
+// The usage lines and the help of each.
+QString rankSyntax();
+QString shippedPolarsSyntax();
+QString rankUsage();
+QString shippedPolarsUsage();

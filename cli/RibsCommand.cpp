@@ -1,5 +1,7 @@
 #include "RibsCommand.h"
 
+#include "CommandHelp.h"
+
 #include "Database.h"
 #include "DbError.h"
 #include "PageOptions.h"
@@ -50,7 +52,7 @@ int writeRibs(const QStringList& args, QTextStream& out, QTextStream& err)
                 return 2;
             dir = args[++i];
         } else if (a.startsWith(QLatin1String("--"))) {
-            return 2;
+            return CommandHelp::unknownOption(err, a);
         } else {
             files.append(a);
         }

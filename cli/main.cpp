@@ -4,6 +4,7 @@
 #include "AnalyseCommand.h"
 #include "CollectionCheck.h"
 #include "CollectionCommands.h"
+#include "CommandHelp.h"
 #include "Damage.h"
 #include "Database.h"
 #include "DbError.h"
@@ -29,43 +30,10 @@
 
 namespace {
 
+// After a wrong command line: the whole usage on the error output.
 int usage(QTextStream& err)
 {
-    err << "Usage: profils-cli new [--no-figures] DIR\n"
-           "       profils-cli remeasure [--collection DIR]\n"
-           "       profils-cli figures [--collection DIR] [--re N] [--ncrit N] FILE\n"
-           "       profils-cli import [--collection DIR] [--skip-existing] FILE...\n"
-           "       profils-cli export [--collection DIR] NAME FILE\n"
-           "       profils-cli template [--collection DIR] NAME --chord MM [--format pdf|svg|dxf]\n"
-           "                   [--paper A4|A3|Letter] [--portrait|--landscape] [--base] [--frame] FILE\n"
-           "       profils-cli recover DAMAGED.mdb NEWDIR\n"
-        << analyseUsage() << reynoldsUsage() << modifySyntax() << ribsSyntax() << foamSyntax()
-        << "  new DIR   writes a collection DIR/Profils.mdb (refused when one exists): the NACA sections,\n"
-           "            the reserved profile and the sections shipped with the program, saying which\n"
-           "            were left out and why, and their XFoil polars (data/characteristics.txt at Re 200000,\n"
-           "            data/polars/re-N.txt at the other Reynolds numbers) unless\n"
-           "            --no-figures\n"
-           "  import    reads airfoil files (Selig or Lednicer .dat), one profile each; a name\n"
-           "            already in the collection gets a number: \"NAME (2)\"; one line per file as\n"
-           "            soon as it is stored or refused. --skip-existing leaves out a file whose\n"
-           "            profile, name and points, is already there, so a cut-short import can be rerun\n"
-           "  export    writes the profile NAME to FILE in the Selig format\n"
-           "  template  writes the full-size rib template of NAME for a chord in millimetres (up to\n"
-           "            5000): PDF pages (A4 across unless told), or SVG or DXF R12 in one piece;\n"
-           "            the format follows FILE's suffix unless --format says it\n"
-           "  analyse   computes the profiles' polars with XFoil (Re 200000, Ncrit 9, alpha -6 to 16 by\n"
-           "            0.5 unless told; XFoil stopped after 60 s a profile unless --time-limit) and stores\n"
-           "            them with their characteristics; values typed in\n"
-           "            the collection are kept unless --replace; exit status 1 when one failed\n"
-        << "  recover   writes NEWDIR/Profils.mdb with every profile of the damaged collection DAMAGED\n"
-           "            whose points and characteristics can still be read whole (SQLite's .recover when\n"
-           "            the sqlite3 shell has it, otherwise table by table), listing the others as lost;\n"
-           "            DAMAGED is only read, from a copy; exit status 1 when a profile was lost or rows\n"
-           "            could not be read\n"
-        << reynoldsHelp() << remeasureUsage() << figuresUsage() << modifyUsage()
-        << ribsUsage() << foamUsage() << "  DIR defaults to the working folder.\n"
-           "Exit status 3: the collection was found damaged (SQLite's corrupt, not a database, input-output\n"
-           "or disk-full errors), at opening or at any later step; nothing was written to it after that.\n";
+    err << CommandHelp::usage();
     return 2;
 }
 
@@ -143,6 +111,7 @@ int importFiles(QStringList args, QTextStream& out, QTextStream& err)
             dir = args[1];
             args = args.mid(2);
         } else {
+            CommandHelp::unknownOption(err, args[0]);
             return usage(err);
         }
     }
@@ -172,8 +141,10 @@ int importFiles(QStringList args, QTextStream& out, QTextStream& err)
 int exportProfile(QStringList args, QTextStream& out, QTextStream& err)
 {
     const QString collection = takeCollection(args);
-    if (args.size() != 2)
+    if (args.size() != 2) {
+        CommandHelp::wrongArguments(err, args, {});
         return usage(err);
+    }
     try {
         out << AirfoilExchange::exportProfile(Database::open(collection), args[0], args[1]) << "\n";
         return 0;
@@ -216,6 +187,7 @@ int writeTemplate(const QStringList& args, QTextStream& out, QTextStream& err)
         } else if (a == QLatin1String("--frame")) {
             frame = true;
         } else if (a.startsWith(QLatin1String("--"))) {
+            CommandHelp::unknownOption(err, a);
             return usage(err);
         } else {
             names.append(a);
@@ -272,48 +244,72 @@ int recoverCollection(const QString& damaged, const QString& newDir, QTextStream
 
 int run(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    if (args.size() == 2 && args[0] == QLatin1String("new"))
-        return newCollection(args[1], true, out, err);
-    if (args.size() == 3 && args[0] == QLatin1String("new") && args[1] == QLatin1String("--no-figures"))
-        return newCollection(args[2], false, out, err);
-    if (args.size() == 3 && args[0] == QLatin1String("recover"))
-        return recoverCollection(args[1], args[2], out, err);
-    if (!args.isEmpty() && args[0] == QLatin1String("figures")) {
-        const int status = writeFigures(args.mid(1), out, err);
-        return status == 2 ? usage(err) : status;
+    // What the program says of itself goes to the standard output, with status 0.
+    if (args.isEmpty())
+        return usage(err);
+    const QString& command = args[0];
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
+        (command == QLatin1String("help") && args.size() == 1)) {
+        out << CommandHelp::usage();
+        return 0;
     }
-    if (!args.isEmpty() && args[0] == QLatin1String("remeasure")) {
-        const int status = remeasureProfiles(args.mid(1), out, err);
-        return status == 2 ? usage(err) : status;
+    if (command == QLatin1String("--version")) {
+        out << CommandHelp::version() << "\n";
+        return 0;
     }
-    if (!args.isEmpty() && args[0] == QLatin1String("import"))
+    const QString asked = command == QLatin1String("help") ? args.value(1) : command;
+    if (command == QLatin1String("help") || args.mid(1).contains(QLatin1String("--help"))) {
+        if (const std::optional<QString> help = CommandHelp::usageOf(asked)) {
+            out << *help;
+            return 0;
+        }
+        CommandHelp::unknownCommand(err, asked);
+        return usage(err);
+    }
+
+    if (command == QLatin1String("new")) {
+        if (args.size() == 2)
+            return newCollection(args[1], true, out, err);
+        if (args.size() == 3 && args[1] == QLatin1String("--no-figures"))
+            return newCollection(args[2], false, out, err);
+        CommandHelp::wrongArguments(err, args.mid(1), {QStringLiteral("--no-figures")});
+        return usage(err);
+    }
+    if (command == QLatin1String("recover")) {
+        if (args.size() == 3)
+            return recoverCollection(args[1], args[2], out, err);
+        CommandHelp::wrongArguments(err, args.mid(1), {});
+        return usage(err);
+    }
+    // The commands that return 2 for a wrong command line, the usage following what they said.
+    using Command = int (*)(QStringList, QTextStream&, QTextStream&);
+    static const std::pair<const char*, Command> withUsage[] = {
+        {"figures", [](QStringList a, QTextStream& o, QTextStream& e) { return writeFigures(a, o, e); }},
+        {"remeasure", [](QStringList a, QTextStream& o, QTextStream& e) { return remeasureProfiles(a, o, e); }},
+        {"rank", [](QStringList a, QTextStream& o, QTextStream& e) { return rankProfiles(a, o, e); }},
+        {"shipped-polars", [](QStringList a, QTextStream& o, QTextStream& e) { return addShippedPolars(a, o, e); }},
+        {"ribs", [](QStringList a, QTextStream& o, QTextStream& e) { return writeRibs(a, o, e); }},
+        {"foam", [](QStringList a, QTextStream& o, QTextStream& e) { return writeFoamCore(a, o, e); }},
+        {"modify", [](QStringList a, QTextStream& o, QTextStream& e) { return modifyProfile(a, o, e); }},
+    };
+    for (const auto& [name, handler] : withUsage) {
+        if (command == QLatin1String(name)) {
+            const int status = handler(args.mid(1), out, err);
+            return status == 2 ? usage(err) : status;
+        }
+    }
+    if (command == QLatin1String("import"))
         return importFiles(args.mid(1), out, err);
-    if (!args.isEmpty() && args[0] == QLatin1String("export"))
+    if (command == QLatin1String("export"))
         return exportProfile(args.mid(1), out, err);
-    if (!args.isEmpty() && args[0] == QLatin1String("rank")) {
-        const int status = rankProfiles(args.mid(1), out, err);
-        return status == 2 ? usage(err) : status;
-    }
-    if (!args.isEmpty() && args[0] == QLatin1String("shipped-polars")) {
-        const int status = addShippedPolars(args.mid(1), out, err);
-        return status == 2 ? usage(err) : status;
-    }
-    if (!args.isEmpty() && args[0] == QLatin1String("analyse"))
+    if (command == QLatin1String("analyse"))
         return analyseProfiles(args.mid(1), out, err);
-    if (!args.isEmpty() && args[0] == QLatin1String("template"))
+    if (command == QLatin1String("template"))
         return writeTemplate(args.mid(1), out, err);
-    if (!args.isEmpty() && args[0] == QLatin1String("ribs")) {
-        const int status = writeRibs(args.mid(1), out, err);
-        return status == 2 ? usage(err) : status;
-    }
-    if (!args.isEmpty() && args[0] == QLatin1String("foam")) {
-        const int status = writeFoamCore(args.mid(1), out, err);
-        return status == 2 ? usage(err) : status;
-    }
-    if (!args.isEmpty() && args[0] == QLatin1String("modify")) {
-        const int status = modifyProfile(args.mid(1), out, err);
-        return status == 2 ? usage(err) : status;
-    }
+    if (command.startsWith(QLatin1Char('-')))
+        CommandHelp::unknownOption(err, command);
+    else
+        CommandHelp::unknownCommand(err, command);
     return usage(err);
 }
 

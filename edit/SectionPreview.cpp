@@ -56,10 +56,12 @@ QTransform SectionPreview::transform() const
     const double width = std::max(1.0, double(this->width() - 2 * Margin));
     const double height = std::max(1.0, double(this->height() - 2 * Margin - LegendHeight));
     const double scale = std::min(width / std::max(box.width(), 1e-9), height / std::max(box.height(), 1e-9));
-    // Centred in the free area; y grows upwards on the drawing, downwards on the screen.
-    const double left = Margin + (width - scale * box.width()) / 2 - scale * box.left();
+    // Centred in the free area; y grows upwards on the drawing, downwards on the screen. The
+    // leading edge lies on the right, as on the main window's plot, so that a section looks the
+    // same in both.
+    const double right = Margin + (width - scale * box.width()) / 2 + scale * box.right();
     const double top = Margin + (height - scale * box.height()) / 2 + scale * box.bottom();
-    return QTransform(scale, 0, 0, -scale, left, top);
+    return QTransform(-scale, 0, 0, -scale, right, top);
 }
 
 void SectionPreview::paintEvent(QPaintEvent*)

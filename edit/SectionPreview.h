@@ -8,7 +8,8 @@
 
 // Two outlines of a section drawn over each other at the same true scale, on the black of the
 // program's plot: the original in green, the modified one in yellow, with the chord line and its
-// tenths. Both are in the chord frame (leading edge at 0, trailing edge at 1).
+// tenths. Both are in the chord frame (leading edge at 0, trailing edge at 1), drawn with the
+// leading edge on the right as the main window draws sections.
 class SectionPreview : public QWidget
 {
     Q_OBJECT
@@ -21,7 +22,8 @@ public:
     QVector<QPointF> original() const { return m_original; }
     QVector<QPointF> modified() const { return m_modified; }
 
-    // From chord units to pixels: the same scale along x and y, y upwards, both outlines in view.
+    // From chord units to pixels: the same scale along x and y, x to the left, y upwards, both
+    // outlines in view.
     QTransform transform() const;
 
     QSize sizeHint() const override { return {520, 220}; }

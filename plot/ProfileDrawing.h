@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Colours.h"
+
+#include <QList>
 #include <QPointF>
 #include <QString>
+#include <QVector>
 
 class PlotSurface;
 
@@ -51,15 +55,28 @@ public:
     virtual void next() = 0;
 };
 
+// A profile drawn under the current one ("Surimpression"): its points in stored order and its
+// colour (Colours::Overlay).
+struct OverlaidProfile
+{
+    QString name;
+    QVector<QPointF> points;
+    int colour = 0;
+};
+
 // What one drawing reads from the window.
 struct DrawSettings
 {
     QString listText;  // the name list's text, the current profile
     double thickness = 20; // the thickness value T
-    bool overprint = false;
     bool gridShown = false;
+    int colour = Colours::Green; // of the current profile's outline
+    // Drawn first, at the same thickness value, each in its colour.
+    QList<OverlaidProfile> overlaid;
 };
 
-// Draws the current profile on the screen surface. The printed template is made from the
-// profile's points by printedTemplate, not by this drawing.
+// Draws the current profile on the screen surface over a cleared plot and its grid, with the
+// overlaid profiles under it. Every profile of the picture is drawn again at each call, so that
+// all take the plot's size and the thickness value of the moment. The printed template is made
+// from the profile's points by printedTemplate, not by this drawing.
 void drawProfile(PlotSurface& screen, ProfilePoints& points, const DrawSettings& settings);

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "AirfoilGeometry.h"
 #include "Colours.h"
 #include "Conversions.h"
 #include "PixelCount.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -13,15 +15,20 @@
 #include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
 
 struct Fixture : MainWindowFixture
 {
-    Fixture()
+    // Alpha, then the profiles named, with their points.
+    explicit Fixture(const QList<std::pair<QString, QVector<QPointF>>>& more = {})
     {
         collection.addProfile("Alpha", diamond(0.12), {{"Epaisseur", 20.0}});
+        for (const auto& [name, points] : more)
+            collection.addProfile(name, points, {{"Epaisseur", 12.0}});
         collection.enter();
         show();
     }
@@ -52,6 +59,7 @@ private slots:
     void lineWidthDrawn();
     void gridChoiceRedraws();
     void overprintReadAtNextDrawing();
+    void overlayOfThreeProfiles();
     void pointerReadout_data();
     void pointerReadout();
     void readoutOfAPlacedPoint();
@@ -207,18 +215,83 @@ void TestProfilsDisplay::gridChoiceRedraws()
     QCOMPARE(f.pixels(Colours::Red), withoutGrid);
 }
 
+// Choosing "Oui" does not redraw; the next drawing keeps the profile that was shown, in its colour,
+// under the one chosen then.
 void TestProfilsDisplay::overprintReadAtNextDrawing()
 {
-    Fixture f;
-    control<QLineEdit>(f.w(), "Text3")->setText("60");
-    const int alone = f.pixels(Colours::Green);
-    control<QLineEdit>(f.w(), "Text3")->setText("20");
+    Fixture f({{"Bêta", diamond(0.3)}});
     QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
     QTest::mouseClick(control<QRadioButton>(f.w(), "Option4"), Qt::LeftButton);
     QCOMPARE(drawn.count(), 0);
-    control<QLineEdit>(f.w(), "Text3")->setText("60");
-    QCOMPARE(drawn.count(), 1);
-    QVERIFY(f.pixels(Colours::Green) > alone + 100);
+    QCOMPARE(f.pixels(Colours::Overlay[1]), 0);
+    f.pick("Bêta");
+    QVERIFY(drawn.count() >= 1);
+    QVERIFY(f.pixels(Colours::Overlay[0]) > 300); // Alpha, under
+    QVERIFY(f.pixels(Colours::Overlay[1]) > 300); // Bêta
+    // "Non" forgets them: the next drawing shows the chosen profile alone, in green.
+    QTest::mouseClick(control<QRadioButton>(f.w(), "Option3"), Qt::LeftButton);
+    control<QLineEdit>(f.w(), "Text3")->setText("21");
+    QCOMPARE(f.pixels(Colours::Overlay[1]), 0);
+    QVERIFY(f.pixels(Colours::Green) > 300);
+    QVERIFY(control<QLabel>(f.w(), "LabelLegende")->isHidden());
+}
+
+// Three profiles over each other: each in its own colour, named in the legend in its colour, the
+// chosen one in bold; a larger window draws them all again at the new size.
+void TestProfilsDisplay::overlayOfThreeProfiles()
+{
+    Fixture f({{"NACA 2412", AirfoilGeometry::naca("2412")}, {"NACA 6409 <b>", AirfoilGeometry::naca("6409")}});
+    QTest::mouseClick(control<QRadioButton>(f.w(), "Option4"), Qt::LeftButton);
+    f.pick("NACA 2412");
+    f.pick("NACA 6409 <b>");
+    const QStringList names = {"Alpha", "NACA 2412", "NACA 6409 <b>"};
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY2(f.pixels(Colours::Overlay[i]) > 300, qPrintable(names[i]));
+    QCOMPARE(f.pixels(Colours::Overlay[3]), 0);
+
+    QLabel* legend = control<QLabel>(f.w(), "LabelLegende");
+    QVERIFY(legend->isVisible());
+    QTextDocument shown;
+    shown.setHtml(legend->text());
+    QCOMPARE(shown.toPlainText().split('\n'), QStringList({"━━ Alpha", "━━ NACA 2412", "━━ NACA 6409 <b>"}));
+    for (int i = 0; i < names.size(); ++i) {
+        const QTextBlock line = shown.findBlockByNumber(i);
+        const QTextCharFormat format = line.begin().fragment().charFormat();
+        QCOMPARE(Colours::fromQColor(format.foreground().color()), Colours::Overlay[i]);
+        QCOMPARE(format.fontWeight() == QFont::Bold, i == 2);
+    }
+    // The legend lies inside the plot, at its lower left corner.
+    QVERIFY(QRect(QPoint(0, 0), f.w().findChild<QWidget*>("Frame1")->size()).contains(legend->geometry()));
+    if (const QString dir = qEnvironmentVariable("PROFILS_SCREENSHOTS"); !dir.isEmpty())
+        f.w().grab().save(dir + QStringLiteral("/surimpression.png"));
+
+    // Each colour spans the plot's width, the chord from one edge to the other (less a few pixels
+    // at the ends, where the outlines meet under the chosen one's).
+    PlotWidget* plot = control<PlotWidget>(f.w(), "Frame1");
+    const auto width = [&](int colour) {
+        const QImage image = plot->picture();
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (Colours::fromQColor(QColor(image.pixel(x, y))) == colour) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return right - left;
+    };
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY2(std::abs(width(Colours::Overlay[i]) - plot->width()) <= 12, qPrintable(names[i]));
+    QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
+    f.w().resize(f.w().size() + QSize(300, 150));
+    QTRY_VERIFY(drawn.size() >= 1);
+    QCOMPARE(plot->width(), 757);
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY2(std::abs(width(Colours::Overlay[i]) - plot->width()) <= 12,
+                 qPrintable(QStringLiteral("%1: %2").arg(names[i]).arg(width(Colours::Overlay[i]))));
+    QVERIFY(QRect(QPoint(0, 0), plot->size()).contains(legend->geometry()));
+    QVERIFY(legend->geometry().bottom() > plot->height() - 20);
 }
 
 void TestProfilsDisplay::pointerReadout_data()

@@ -121,8 +121,19 @@ void TestProfilsReynolds::collectionFiguresAsBefore()
     QCOMPARE(f.label("LabelReynolds"), QStringLiteral("Re 200 000"));
     QCOMPARE(f.text("Text18"), QStringLiteral("80"));
     QVERIFY(!control<QLineEdit>(w, "Text18")->isReadOnly());
+    // The box says what the value is and where it comes from: the polar at the collection's
+    // figures' conditions, or a value typed in; it follows the profile shown.
     QCOMPARE(control<QLineEdit>(w, "Text18")->toolTip(),
-             QStringLiteral("Fmax — caractéristiques de la collection (Re 200 000)"));
+             QStringLiteral("Finesse maximale : le plus grand rapport Cz / Cx, sans unité.\n"
+                            "Tirée de la polaire XFoil à Re 200 000, Ncrit 9, Mach 0, alpha -6° à 16° par 0,5°."));
+    f.pick("Bêta");
+    QCOMPARE(f.text("Text18"), QStringLiteral("33"));
+    QCOMPARE(control<QLineEdit>(w, "Text18")->toolTip(),
+             QStringLiteral("Finesse maximale : le plus grand rapport Cz / Cx, sans unité.\n"
+                            "Valeur tapée dans la collection (aucune polaire à Re 200 000, Ncrit 9 ne la donne)."));
+    QCOMPARE(control<QLineEdit>(w, "Text17")->toolTip(),
+             QStringLiteral("Coefficient de portance à la traînée minimale, sans unité.\n"
+                            "Aucune valeur : pas de polaire à Re 200 000, Ncrit 9 (Analyse > Calculer les caractéristiques)."));
 }
 
 // The calculator proposes the template's chord; its Reynolds number becomes the collection's
@@ -153,6 +164,10 @@ void TestProfilsReynolds::calculatorSetsWorkingReynolds()
     QCOMPARE(f.text("Text9"), QStringLiteral("12")); // the thickness is the collection's
     QVERIFY(control<QLineEdit>(w, "Text18")->isReadOnly());
     QCOMPARE(f.label("LabelSource"), QStringLiteral("Interpolé entre 100 000 et 200 000"));
+    QCOMPARE(control<QLineEdit>(w, "Text18")->toolTip(),
+             QStringLiteral("Finesse maximale : le plus grand rapport Cz / Cx, sans unité.\n"
+                            "À Re 141 421 (Ncrit 9, Mach 0) : interpolé entre 100 000 et 200 000. En lecture seule : "
+                            "les valeurs de la collection sont celles de Re 200 000."));
     shot(w, "main-window-reynolds.png");
 
     // Nothing is extrapolated, and a value of TYPE_PROFILS at 200 000 is not shown for another.

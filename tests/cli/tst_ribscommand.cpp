@@ -179,7 +179,8 @@ void TestRibsCommand::refuses_data()
                                     << "Format inconnu : png (pdf, svg ou dxf).\n";
     QTest::newRow("unknown paper") << QByteArray(Panel) << QStringList{"--paper", "A5"} << 1
                                    << "Papier inconnu : A5 (A4, A3 ou Letter).\n";
-    QTest::newRow("unknown option") << QByteArray(Panel) << QStringList{"--ribs", "3"} << 2 << "Usage: ";
+    QTest::newRow("unknown option") << QByteArray(Panel) << QStringList{"--ribs", "3"} << 2
+                                    << "Option inconnue : --ribs\nUsage: ";
 }
 
 void TestRibsCommand::refuses()

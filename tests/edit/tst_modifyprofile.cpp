@@ -306,7 +306,12 @@ void TestModifyProfile::preview()
     SectionPreview* preview = f.c<SectionPreview>("Preview");
     QCOMPARE(preview->modified(), w.result());
     const QTransform t = preview->transform();
-    QCOMPARE(t.m11(), -t.m22());
+    // The same scale both ways, the leading edge on the right as on the main window's plot, the
+    // upper surface up.
+    QCOMPARE(t.m11(), t.m22());
+    QVERIFY(t.m11() < 0);
+    QVERIFY(t.map(QPointF(0, 0)).x() > t.map(QPointF(1, 0)).x());
+    QVERIFY(t.map(QPointF(0.3, 0.05)).y() < t.map(QPointF(0.3, 0)).y());
     QCOMPARE(t.m12(), 0.0);
     QCOMPARE(t.m21(), 0.0);
     const QImage picture = preview->grab().toImage();

@@ -3,6 +3,7 @@
 #include "ImageSurface.h"
 #include "ProfileDrawing.h"
 
+#include <QSet>
 #include <QtTest>
 #include <stdexcept>
 
@@ -102,7 +103,7 @@ private slots:
     void gridAndCentreLine_data();
     void gridAndCentreLine();
     void lineWidthAppliesToGrid();
-    void overprintKeepsPicture();
+    void overlaidProfilesInTheirColours();
     void startMarker();
     void printerNotReady();
     void failureStopsSilently();
@@ -291,19 +292,41 @@ void TestDrawing::lineWidthAppliesToGrid()
     QCOMPARE(width, 4);
 }
 
-void TestDrawing::overprintKeepsPicture()
+void TestDrawing::overlaidProfilesInTheirColours()
 {
+    // The colours tell the profiles apart on the black plot, from its red grid and marker.
+    QSet<int> colours;
+    for (const int c : Colours::Overlay) {
+        QVERIFY(c != Colours::Black && c != Colours::Red && c != Colours::DarkRed);
+        colours.insert(c);
+    }
+    QCOMPARE(colours.size(), Colours::OverlayCount);
+    QCOMPARE(Colours::Overlay[0], Colours::Green);
+
     ImageSurface s({10 * Unit, 8 * Unit});
     ListPoints points({{"A", 0.8, 0.05}, {"A", 0.6, 0.05}, {"B", 0.8, -0.05}, {"B", 0.6, -0.05}});
     drawProfile(s, points, settingsFor("A"));
     DrawSettings settings = settingsFor("B");
-    settings.overprint = true;
+    settings.colour = Colours::Overlay[1];
+    // The current profile among the overlaid ones is drawn once, as the current one.
+    settings.overlaid = {{"A", {{0.8, 0.05}, {0.6, 0.05}}, Colours::Overlay[0]},
+                         {"b ", {{0.8, 0.1}, {0.6, 0.1}}, Colours::Overlay[2]}};
     drawProfile(s, points, settings);
-    QVERIFY(near(s, 7, 5.35, Colours::Green));
-    QVERIFY(near(s, 7, 2.65, Colours::Green));
-    settings.overprint = false;
+    QVERIFY(near(s, 7, 5.35, Colours::Overlay[0]));
+    QVERIFY(near(s, 7, 2.65, Colours::Overlay[1]));
+    QVERIFY(!near(s, 7, 6.7, Colours::Overlay[2]));
+    QVERIFY(!near(s, 7, 2.65, Colours::Green));
+    // Each drawing draws them all again: at another thickness value they all move.
+    settings.thickness = 0;
     drawProfile(s, points, settings);
-    QVERIFY(!near(s, 7, 5.35, Colours::Green) && !near(s, 7, 5.35, Colours::Red));
+    QVERIFY(near(s, 7, 4.85, Colours::Overlay[0]));
+    QVERIFY(!near(s, 7, 5.35, Colours::Overlay[0]));
+    QVERIFY(near(s, 7, 3.15, Colours::Overlay[1]));
+    // Without overlaid profiles the plot is cleared: only the current one is left.
+    settings.overlaid.clear();
+    drawProfile(s, points, settings);
+    QVERIFY(!near(s, 7, 4.85, Colours::Overlay[0]) && !near(s, 7, 4.85, Colours::Red));
+    QVERIFY(near(s, 7, 3.15, Colours::Overlay[1]));
 }
 
 void TestDrawing::startMarker()
