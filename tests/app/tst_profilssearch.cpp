@@ -155,6 +155,17 @@ void screenshot(QWidget* window, const QString& name)
         window->grab().save(qEnvironmentVariable("PROFILS_SCREENSHOTS") + QLatin1Char('/') + name);
 }
 
+// The fixture's collection replaced by the one a new user gets, with its shipped figures.
+void useShippedCollection(MainWindowFixture& f, const QString& data)
+{
+    Database::close(f.collection.path());
+    QVERIFY(QFile::remove(f.collection.path()));
+    StarterCollection::write(f.collection.path(), data, [](const QSqlDatabase& db, const QString& file) {
+        ShippedFigures::load(db, file);
+    });
+    f.collection.enter();
+}
+
 } // namespace
 
 // The collection a new user gets, with its shipped figures: ranked by "Cz max", every profile with
@@ -166,12 +177,7 @@ void TestProfilsSearch::shippedCollectionRankedAndFiltered()
     if (!QFileInfo::exists(QDir(data).filePath(QLatin1String(ShippedSections::FiguresFile))))
         QSKIP("no shipped figures");
     MainWindowFixture f;
-    Database::close(f.collection.path());
-    QVERIFY(QFile::remove(f.collection.path()));
-    StarterCollection::write(f.collection.path(), data, [](const QSqlDatabase& db, const QString& file) {
-        ShippedFigures::load(db, file);
-    });
-    f.collection.enter();
+    useShippedCollection(f, data);
     const int profiles = f.collection.scalar("SELECT count(*) FROM TYPE_PROFILS WHERE Czmax IS NOT NULL").toInt();
     const int filtered = f.collection
                              .scalar("SELECT count(*) FROM TYPE_PROFILS WHERE Epaisseur >= 10 AND Epaisseur <= 14 "
@@ -273,12 +279,7 @@ void TestProfilsSearch::shippedCollectionBestFinesseFirst()
     if (!QFileInfo::exists(QDir(data).filePath(QLatin1String(ShippedSections::FiguresFile))))
         QSKIP("no shipped figures");
     MainWindowFixture f;
-    Database::close(f.collection.path());
-    QVERIFY(QFile::remove(f.collection.path()));
-    StarterCollection::write(f.collection.path(), data, [](const QSqlDatabase& db, const QString& file) {
-        ShippedFigures::load(db, file);
-    });
-    f.collection.enter();
+    useShippedCollection(f, data);
     const int profiles = f.collection.scalar("SELECT count(*) FROM TYPE_PROFILS WHERE Fmax IS NOT NULL").toInt();
     const double best = f.collection.scalar("SELECT max(Fmax) FROM TYPE_PROFILS").toDouble();
     const double worst = f.collection.scalar("SELECT min(Fmax) FROM TYPE_PROFILS").toDouble();

@@ -60,6 +60,21 @@ void addRows(TestCollection& c, const QString& insert, const QList<QVariantList>
     t.commit();
 }
 
+// The whole list of names as the name list reads it, one load after another.
+QVariantList namesListed(const QString& path)
+{
+    DataSource s("Data_Temp");
+    s.setDatabaseName(path);
+    s.setRecordSource(Statements::profileNames());
+    s.refresh();
+    while (s.canFetchMore())
+        s.fetchMore();
+    QVariantList listed;
+    for (int row = 0; row < s.rowCount(); ++row)
+        listed.append(s.value(row, 0));
+    return listed;
+}
+
 } // namespace
 
 class TestDataSource : public QObject
@@ -295,17 +310,7 @@ void TestDataSource::nameListAsGrouped()
     for (int i = profiles - 1; i >= 0; --i)
         rows.append({spellings[i % spellings.size()].arg(i % 97)});
     addRows(c, "INSERT INTO PROFILES (Nom, X, Y, NomPlie) VALUES (?, 0, 0, ?)", rows);
-    DataSource s("Data_Temp");
-    s.setDatabaseName(c.path());
-    s.setRecordSource(Statements::profileNames());
-    s.refresh();
-    while (s.canFetchMore())
-        s.fetchMore();
-    const QVariantList grouped = c.column("SELECT Nom FROM PROFILES GROUP BY NomPlie");
-    QVariantList listed;
-    for (int row = 0; row < s.rowCount(); ++row)
-        listed.append(s.value(row, 0));
-    QCOMPARE(listed, grouped);
+    QCOMPARE(namesListed(c.path()), c.column("SELECT Nom FROM PROFILES GROUP BY NomPlie"));
 }
 
 // Another program may write a name in bytes that are not UTF-8 ("Götti" in Latin-1): it reads with a
@@ -320,16 +325,7 @@ void TestDataSource::nameListPastTextNotUtf8()
     QVERIFY(q.exec("INSERT INTO PROFILES (Nom, X, Y, NomPlie) VALUES "
                    "(CAST(X'47F6747469' AS TEXT), 0, 0, CAST(X'67F6747469' AS TEXT)), "
                    "(CAST(X'47F6747469' AS TEXT), 1, 0, CAST(X'67F6747469' AS TEXT))"));
-    DataSource s("Data_Temp");
-    s.setDatabaseName(c.path());
-    s.setRecordSource(Statements::profileNames());
-    s.refresh();
-    while (s.canFetchMore())
-        s.fetchMore();
-    QCOMPARE(s.rowCount(), 3);
-    QCOMPARE(s.value(0, 0).toString(), QString("Aile"));
-    QCOMPARE(s.value(1, 0).toString(), QString("G\uFFFDtti"));
-    QCOMPARE(s.value(2, 0).toString(), QString("Zoé"));
+    QCOMPARE(namesListed(c.path()), (QVariantList{"Aile", QString("G\uFFFDtti"), "Zoé"}));
     QCOMPARE(DataSource::profileNames(c.db()).size(), 3);
 }
 
@@ -358,14 +354,7 @@ void TestDataSource::nameListOverIndexNotItsTable()
     raw({"PRAGMA writable_schema = ON", index.arg("NomPlie", "X")});
     raw({"UPDATE PROFILES SET NomPlie = 'aile' WHERE NomPlie = 'cambre'"});
     raw({"PRAGMA writable_schema = ON", index.arg("X", "NomPlie")});
-    DataSource s("Data_Temp");
-    s.setDatabaseName(c.path());
-    s.setRecordSource(Statements::profileNames());
-    QVERIFY_THROWS_EXCEPTION(CollectionDamaged, {
-        s.refresh();
-        while (s.canFetchMore())
-            s.fetchMore();
-    });
+    QVERIFY_THROWS_EXCEPTION(CollectionDamaged, namesListed(c.path()));
     QVERIFY_THROWS_EXCEPTION(CollectionDamaged, DataSource::profileNames(Database::open(c.path())));
 }
 
