@@ -205,6 +205,11 @@ void fillRankingTable(const QSqlDatabase& db, double reynolds)
     run(db, QStringLiteral("CREATE TEMP TABLE %1 AS %2")
                 .arg(QLatin1String(RankingTable), atReynoldsSelect(QStringLiteral("ORDER BY t.rowid"))),
         {reynolds, std::log(reynolds)});
+    // The rankings read the ranked field's index, as they do on TYPE_PROFILS, instead of sorting
+    // the table again at each ranking.
+    for (const char* field : {"Epaisseur", "Czmax", "Fmax", "Cxmin", "Cm0"})
+        run(db, QStringLiteral("CREATE INDEX temp.%1_%2 ON %1 (%2)")
+                    .arg(QLatin1String(RankingTable), QLatin1String(field)));
     if (counter >= 0)
         filled.insert(db.connectionName(), {reynolds, counter});
 }
