@@ -5,6 +5,7 @@
 #include "Damage.h"
 #include "DbError.h"
 #include "FoldedNames.h"
+#include "Statements.h"
 #include "WriteTransaction.h"
 
 #include <QDir>
@@ -131,10 +132,9 @@ QSqlDatabase copyInMemory(const QString& name, const QString& path)
 // cannot be written is ranked by a sort).
 void addIndexes(const QSqlDatabase& db)
 {
-    for (const char* field : {"Epaisseur", "Czmax", "Fmax", "Cxmin", "Cm0"}) {
+    for (const QString& index : Statements::rankingIndexes(QStringLiteral("TYPE_PROFILS"), QStringLiteral("main"))) {
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS TYPE_PROFILS_%1 ON TYPE_PROFILS (%1)")
-                        .arg(QLatin1String(field))))
+        if (!q.exec(index))
             throw DbError(q.lastError().text());
     }
 }

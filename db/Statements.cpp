@@ -277,4 +277,14 @@ Statement ranking(int option)
     return ranking(option, SearchCriteria{});
 }
 
+QStringList rankingIndexes(const QString& table, const QString& schema)
+{
+    QStringList indexes;
+    // Option 0 shows the thickness that option 1 ranks.
+    for (int option = 1; option < optionCount; ++option)
+        indexes.append(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2_%3 ON %2 (%3)")
+                           .arg(schema, table, QLatin1String(rankedFields[option])));
+    return indexes;
+}
+
 } // namespace Statements

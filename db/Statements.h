@@ -120,4 +120,8 @@ QStringList rankingColumns(int option);
 // own order (the values the gauge's Min and Max show), whatever order the list is shown in.
 Statement rankingEnds(int option, const SearchCriteria& criteria, const QString& table);
 
+// The indexes the rankings read, one per ranked field, on table in schema ("main" for
+// TYPE_PROFILS, "temp" for the characteristics at a working Reynolds number).
+QStringList rankingIndexes(const QString& table, const QString& schema);
+
 } // namespace Statements

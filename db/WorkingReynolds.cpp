@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbError.h"
 #include "FoldedNames.h"
+#include "Statements.h"
 #include "WriteTransaction.h"
 
 #include <QHash>
@@ -207,9 +208,8 @@ void fillRankingTable(const QSqlDatabase& db, double reynolds)
         {reynolds, std::log(reynolds)});
     // The rankings read the ranked field's index, as they do on TYPE_PROFILS, instead of sorting
     // the table again at each ranking.
-    for (const char* field : {"Epaisseur", "Czmax", "Fmax", "Cxmin", "Cm0"})
-        run(db, QStringLiteral("CREATE INDEX temp.%1_%2 ON %1 (%2)")
-                    .arg(QLatin1String(RankingTable), QLatin1String(field)));
+    for (const QString& index : Statements::rankingIndexes(QLatin1String(RankingTable), QStringLiteral("temp")))
+        run(db, index);
     if (counter >= 0)
         filled.insert(db.connectionName(), {reynolds, counter});
 }
