@@ -77,7 +77,7 @@ void TestProfilOutline::pointAddedInTheMiddleOfTheTable()
 {
     Fixture f;
     QCOMPARE(f.nameList()->currentText(), QStringLiteral("Alpha"));
-    f.w().Command8_Click();
+    clickControl(f.w(), "Command8");
     const int newRow = AlphaPoints.size();
     // From the last point (1, 0) to the new one (0.75, -0.05): the middle is (8.75, 3.325) with
     // the thickness value 20.

@@ -244,7 +244,7 @@ void TestProfils::quitStoresTypedValues()
     control<QPlainTextEdit>(w, "Text8")->setFocus();
     QTest::keyClick(control<QPlainTextEdit>(w, "Text8"), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(control<QPlainTextEdit>(w, "Text8"), "b");
-    w.Command13_Click();
+    clickControl(w, "Command13");
     QCOMPARE(f.stored("Czmax", "Alpha").toDouble(), 1.35);
     QCOMPARE(f.stored("Commentaire", "Alpha").toString(), QString("ab"));
     QCOMPARE(f.dialogs.endedWith, 0);
@@ -256,7 +256,7 @@ void TestProfils::quitRefusedStaysOpen()
     Profils& w = f.open();
     w.show();
     QTest::keyClicks(control<QLineEdit>(w, "Text13"), "x1");
-    w.Command13_Click();
+    clickControl(w, "Command13");
     QCOMPARE(f.dialogs.endedWith, -1);
     QVERIFY(w.isVisible());
     QCOMPARE(f.dialogs.messages().size(), 1);

@@ -195,7 +195,7 @@ void TestProfilsCollection::readOnlyCollection()
 
     QTemporaryDir files;
     f.dialogs.saveAnswers.enqueue(files.filePath("alpha.dat"));
-    w.IM_Export_Click();
+    triggerMenu(w, "IM_Export");
     QCOMPARE(f.dialogs.messages().last(), QString("Fichier alpha.dat : Profil ALPHA Exporté"));
     w.close();
     QCOMPARE(f.dialogs.endedWith, -1);

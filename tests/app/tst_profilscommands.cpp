@@ -210,9 +210,9 @@ void TestProfilsCommands::deleteAnsweredNo()
     Fixture f;
     Profils& w = f.open();
     const QImage before = control<PlotWidget>(w, "Frame1")->picture();
-    w.IM_DELETE_Click(); // the default button
+    triggerMenu(w, "IM_DELETE"); // the default button
     f.dialogs.yesNoAnswers.enqueue(false);
-    w.IM_DELETE_Click();
+    triggerMenu(w, "IM_DELETE");
     QCOMPARE(f.dialogs.shown.size(), 2);
     for (const ScriptedDialogs::Shown& s : f.dialogs.shown) {
         QCOMPARE(s.kind, QString("question"));
@@ -237,7 +237,7 @@ void TestProfilsCommands::deleteWithTrailingBlanks()
     const QImage drawn = control<PlotWidget>(w, "Frame1")->picture();
     control<QComboBox>(w, "DBCombo1")->setEditText("BÊTA  ");
     f.dialogs.yesNoAnswers.enqueue(true);
-    w.IM_DELETE_Click();
+    triggerMenu(w, "IM_DELETE");
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(f.dialogs.shown[0].text, QString("Confirmez la Suppression de BÊTA  "));
     QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "L'AILE", "Non Documenté"}));
@@ -259,7 +259,7 @@ void TestProfilsCommands::typedAfterDeleteIsStored()
     Profils& w = f.open();
     f.pick("bêta");
     f.dialogs.yesNoAnswers.enqueue(true);
-    w.IM_DELETE_Click();
+    triggerMenu(w, "IM_DELETE");
     QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("ALPHA"));
     control<QLineEdit>(w, "Text11")->setFocus();
     QTest::keyClicks(control<QLineEdit>(w, "Text11"), "7");
@@ -268,7 +268,7 @@ void TestProfilsCommands::typedAfterDeleteIsStored()
     control<QLineEdit>(w, "Text11")->selectAll();
     QTest::keyClicks(control<QLineEdit>(w, "Text11"), "-2");
     f.dialogs.inputAnswers.enqueue("NOUVEAU");
-    w.IM_Add_Click();
+    triggerMenu(w, "IM_Add");
     QCOMPARE(f.dialogs.messages(), QStringList());
     QCOMPARE(f.collection.scalar("SELECT alpha FROM TYPE_PROFILS WHERE Nom = 'ALPHA'").toDouble(), 7.0);
     QCOMPARE(f.collection.scalar("SELECT alpha FROM TYPE_PROFILS WHERE Nom = 'L''AILE'").toDouble(), -2.0);
@@ -282,7 +282,7 @@ void TestProfilsCommands::deleteFailureChangesNothing()
     Profils& w = f.open();
     f.collection.refuse("DELETE", "TYPE_PROFILS");
     f.dialogs.yesNoAnswers.enqueue(true);
-    w.IM_DELETE_Click();
+    triggerMenu(w, "IM_DELETE");
     QCOMPARE(f.dialogs.shown.size(), 2);
     const ScriptedDialogs::Shown& told = f.dialogs.shown[1];
     QCOMPARE(told.kind, QString("message"));
@@ -316,10 +316,10 @@ void TestProfilsCommands::pendingGridRowGoesWithProfile()
     control<DataSource>(w, "Data_Edit")->setField(2, 0.01);
     if (rename) {
         f.dialogs.inputAnswers.enqueue("gamma");
-        w.IM_RENAME_Click();
+        triggerMenu(w, "IM_RENAME");
     } else {
         f.dialogs.yesNoAnswers.enqueue(true);
-        w.IM_DELETE_Click();
+        triggerMenu(w, "IM_DELETE");
     }
     f.pick("ALPHA");
     QVERIFY(!ProfileStore::exists(f.collection.db(), "bêta"));
@@ -337,7 +337,7 @@ void TestProfilsCommands::renameAccentedSmallLetters()
     f.pick("bêta");
     const QImage drawn = control<PlotWidget>(w, "Frame1")->picture();
     f.dialogs.inputAnswers.enqueue("épais à bord");
-    w.IM_RENAME_Click();
+    triggerMenu(w, "IM_RENAME");
     QCOMPARE(f.dialogs.shown.size(), 1);
     const ScriptedDialogs::Shown& box = f.dialogs.shown[0];
     QCOMPARE(box.kind, QString("input"));
@@ -365,7 +365,7 @@ void TestProfilsCommands::renameRefusedWhenNameExists()
     Fixture f;
     Profils& w = f.open();
     f.dialogs.inputAnswers.enqueue("Bêta");
-    w.IM_RENAME_Click();
+    triggerMenu(w, "IM_RENAME");
     QCOMPARE(f.dialogs.shown.size(), 2);
     QCOMPARE(f.dialogs.shown[1].text, QString("Le nom « BÊTA » est déjà celui d'un profil de la collection.\n"
                                               "Le profil n'a pas été renommé."));
@@ -400,7 +400,7 @@ void TestProfilsCommands::renameChangesNothing()
     Profils& w = f.open();
     control<QComboBox>(w, "DBCombo1")->setEditText(listText);
     f.dialogs.inputAnswers.enqueue(answer);
-    w.IM_RENAME_Click();
+    triggerMenu(w, "IM_RENAME");
     QCOMPARE(f.dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
     QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
@@ -425,15 +425,15 @@ void TestProfilsCommands::reservedNameGuard()
     Fixture f;
     Profils& w = f.open();
     control<QComboBox>(w, "DBCombo1")->setEditText(listText);
-    w.IM_DELETE_Click();
-    w.IM_RENAME_Click();
+    triggerMenu(w, "IM_DELETE");
+    triggerMenu(w, "IM_RENAME");
     QCOMPARE(f.dialogs.shown.size(), acts ? 2 : 0);
     if (acts) {
         QCOMPARE(f.dialogs.shown[0].text, "Confirmez la Suppression de " + listText);
         QCOMPARE(f.dialogs.shown[1].text, QString("Nom du Profil"));
     }
     QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
-    w.Command8_Click();
+    clickControl(w, "Command8");
     QCOMPARE(!control<QTableView>(w, "DBGrid1")->isHidden(), acts);
 }
 
@@ -446,36 +446,36 @@ void TestProfilsCommands::singleQuoteInEveryCommand()
     const QVector<QPointF> outline = AirfoilGeometry::naca("2412", 20);
 
     f.dialogs.inputAnswers.enqueue("d'abord");
-    w.IM_RECORD_Click();
+    triggerMenu(w, "IM_RECORD");
     QCOMPARE(f.points("D'ABORD"), outline);
     QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("D'ABORD"));
 
     f.dialogs.inputAnswers.enqueue("l'autre");
-    w.IM_RENAME_Click();
+    triggerMenu(w, "IM_RENAME");
     QCOMPARE(f.points("L'AUTRE"), outline);
     QVERIFY(!ProfileStore::exists(f.collection.db(), "D'ABORD"));
 
     const QString path = QDir(f.collection.folder()).filePath("autre.dat");
     f.dialogs.saveAnswers.enqueue(path);
-    w.IM_Export_Click();
+    triggerMenu(w, "IM_Export");
     QCOMPARE(f.dialogs.messages().last(), QString("Fichier autre.dat : Profil L'AUTRE Exporté"));
 
     f.dialogs.openAnswers.enqueue({path});
     f.dialogs.choiceAnswers.enqueue(1);            // "Autre nom": do not replace L'AUTRE
     f.dialogs.inputAnswers.enqueue("L'ENCORE");   // import it under this name
-    w.IM_IMPORT_Click();
+    triggerMenu(w, "IM_IMPORT");
     QCOMPARE(f.dialogs.messages().last(), QString("1 profil(s) importé(s) sur 1 fichier(s).\n\n"
                                                   "Fichier autre.dat : Profil L'ENCORE Importé (le nom L'AUTRE existait déjà)"));
     QCOMPARE(f.points("L'ENCORE"), outline);
 
     f.dialogs.inputAnswers.enqueue("l'ajout");
-    w.IM_Add_Click();
+    triggerMenu(w, "IM_Add");
     QCOMPARE(f.stored("TYPE_PROFILS").last(), QString("L'AJOUT"));
     QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("L'AJOUT"));
 
     control<QComboBox>(w, "DBCombo1")->setEditText("L'ENCORE");
     f.dialogs.yesNoAnswers.enqueue(true);
-    w.IM_DELETE_Click();
+    triggerMenu(w, "IM_DELETE");
     QVERIFY(!ProfileStore::exists(f.collection.db(), "L'ENCORE"));
     QCOMPARE(f.stored("PROFILES"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté", "L'AUTRE"}));
     QCOMPARE(f.dialogs.endedWith, -1);
@@ -488,7 +488,7 @@ void TestProfilsCommands::addOpensPointGrid()
     Fixture f;
     Profils& w = f.open();
     f.dialogs.inputAnswers.enqueue("  nouveau é ");
-    w.IM_Add_Click();
+    triggerMenu(w, "IM_Add");
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(f.dialogs.shown[0].text, QString("Nom du Profil à ajouter"));
     QCOMPARE(f.dialogs.shown[0].title, QString("Ajouter"));
@@ -514,7 +514,7 @@ void TestProfilsCommands::addOpensPointGrid()
 
     // With the grid already shown, it stays shown for the next one.
     f.dialogs.inputAnswers.enqueue("autre");
-    w.IM_Add_Click();
+    triggerMenu(w, "IM_Add");
     QVERIFY(!control<QTableView>(w, "DBGrid1")->isHidden());
     QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("AUTRE"));
     QCOMPARE(control<DataSource>(w, "Data_Edit")->rowCount(), 0);
@@ -541,7 +541,7 @@ void TestProfilsCommands::addRefused()
     Fixture f;
     Profils& w = f.open();
     f.dialogs.inputAnswers.enqueue(answer);
-    w.IM_Add_Click();
+    triggerMenu(w, "IM_Add");
     QCOMPARE(f.dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(f.stored("TYPE_PROFILS"), (QStringList{"ALPHA", "bêta", "L'AILE", "Non Documenté"}));
     QCOMPARE(control<QComboBox>(w, "DBCombo1")->currentText(), QString("ALPHA"));
@@ -557,7 +557,7 @@ void TestProfilsCommands::copyUnderNewName()
     control<QLineEdit>(w, "Text13")->clear();
     QTest::keyClicks(control<QLineEdit>(w, "Text13"), "1.45");
     f.dialogs.inputAnswers.enqueue("  bêta copie ");
-    w.IM_RECORD_Click();
+    triggerMenu(w, "IM_RECORD");
     QCOMPARE(f.dialogs.shown[0].text, QString("Copier sous"));
     QCOMPARE(f.dialogs.shown[0].title, QString("bêta"));
     QCOMPARE(f.dialogs.shown[0].proposed, QString("BÊTA (2)"));
@@ -577,7 +577,7 @@ void TestProfilsCommands::copyRefusedWhenNameExists()
     Fixture f;
     Profils& w = f.open();
     f.dialogs.inputAnswers.enqueue("l'aile");
-    w.IM_RECORD_Click();
+    triggerMenu(w, "IM_RECORD");
     QCOMPARE(f.dialogs.messages(), QStringList{"Le nom « L'AILE » est déjà celui d'un profil de la collection.\n"
                                                "Le profil n'a pas été copié."});
     QCOMPARE(f.points("L'AILE"), AirfoilGeometry::naca("2412", 20));
@@ -636,7 +636,7 @@ void TestProfilsCommands::importQuestionAboveProgress()
             return true;
         },
     });
-    w.IM_IMPORT_Click();
+    triggerMenu(w, "IM_IMPORT");
     QVERIFY2(user.finished(), qPrintable(user.failure()));
     QVERIFY(progressUp);
     QCOMPARE(question, QString("Fichier alpha.dat : le profil alpha existe déjà.\n"
@@ -663,7 +663,7 @@ void TestProfilsCommands::importWithProgressAndQuestions()
     f.dialogs.openAnswers.enqueue(files);
     f.dialogs.choiceAnswers.enqueue(0);    // "Remplacer" ALPHA
     f.dialogs.inputAnswers.enqueue({});    // the reserved name: cancelled, so not imported
-    w.IM_IMPORT_Click();
+    triggerMenu(w, "IM_IMPORT");
 
     QCOMPARE(f.dialogs.progresses.size(), 1);
     QCOMPARE(f.dialogs.progresses[0].title, QString("Importer"));
@@ -709,7 +709,7 @@ void TestProfilsCommands::importCancelled()
         files.append(f.writeFile(d + ".dat", AirfoilFile::seligText("N" + d, AirfoilGeometry::naca(d, 20))));
     f.dialogs.openAnswers.enqueue(files);
     f.dialogs.cancelProgressAt = 1;
-    w.IM_IMPORT_Click();
+    triggerMenu(w, "IM_IMPORT");
     QCOMPARE(f.dialogs.progresses[0].steps, (QList<int>{0, 1}));
     QCOMPARE(f.dialogs.messages(), QStringList{"1 profil(s) importé(s) sur 3 fichier(s).\n\n"
                                                "Fichier 0006.dat : Profil N0006 Importé\n"
@@ -720,7 +720,7 @@ void TestProfilsCommands::importCancelled()
 
     // One file: no progress box.
     f.dialogs.openAnswers.enqueue({files[1]});
-    w.IM_IMPORT_Click();
+    triggerMenu(w, "IM_IMPORT");
     QCOMPARE(f.dialogs.progresses.size(), 1);
     QVERIFY(ProfileStore::exists(f.collection.db(), "N0008"));
 }
@@ -732,7 +732,7 @@ void TestProfilsCommands::exportThenImportUnderOtherName()
     f.pick("L'AILE");
     const QString path = QDir(f.collection.folder()).filePath("aile.dat");
     f.dialogs.saveAnswers.enqueue(path);
-    w.IM_Export_Click();
+    triggerMenu(w, "IM_Export");
     QCOMPARE(f.dialogs.shown[0].text, QString("Confirmez l'Export du Profil  L'AILE"));
     QCOMPARE(f.dialogs.shown[0].defaultYes, true);
     QCOMPARE(f.dialogs.shown[1].text, QString("Fichier aile.dat : Profil L'AILE Exporté"));
@@ -741,7 +741,7 @@ void TestProfilsCommands::exportThenImportUnderOtherName()
     f.dialogs.openAnswers.enqueue({path});
     f.dialogs.choiceAnswers.enqueue(1); // "Autre nom"
     f.dialogs.inputAnswers.enqueue("RETOUR");
-    w.IM_IMPORT_Click();
+    triggerMenu(w, "IM_IMPORT");
     const QVector<QPointF> original = f.points("L'AILE"), back = f.points("RETOUR");
     QCOMPARE(back.size(), original.size());
     for (int i = 0; i < back.size(); ++i) {
@@ -777,7 +777,7 @@ void TestProfilsCommands::exportAnsweredNo()
     Profils& w = f.open();
     f.dialogs.yesNoAnswers.enqueue(false);
     f.dialogs.saveAnswers.enqueue(QDir(f.collection.folder()).filePath("no.dat"));
-    w.IM_Export_Click();
+    triggerMenu(w, "IM_Export");
     QCOMPARE(f.dialogs.saveAnswers.size(), 1); // no file was asked
     QVERIFY(!QFile::exists(QDir(f.collection.folder()).filePath("no.dat")));
     QCOMPARE(f.dialogs.shown.size(), 1);

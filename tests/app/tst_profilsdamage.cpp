@@ -84,7 +84,7 @@ void TestProfilsDamage::pointNotANumber()
 
     const QString file = QDir(f.collection.folder()).filePath(QStringLiteral("naca.dat"));
     f.dialogs.saveAnswers.enqueue(file);
-    f.w().IM_Export_Click();
+    triggerMenu(f.w(), "IM_Export");
     QCOMPARE(f.dialogs.messages().last(), QStringLiteral("Point 3 de NACA 2412 : X n'est pas un nombre"));
     QVERIFY(!QFile::exists(file));
 

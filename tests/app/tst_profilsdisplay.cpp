@@ -187,7 +187,7 @@ void TestProfilsDisplay::lineWidthDrawn()
     QFETCH(int, width);
     Fixture f;
     for (int i = 1; i < width; ++i)
-        f.w().Command5_Click();
+        clickControl(f.w(), "Command5");
     const QImage image = control<PlotWidget>(f.w(), "Frame1")->picture();
     const int column = qRound(control<PlotWidget>(f.w(), "Frame1")->surface().toDevice(5.5, 4).x());
     int darkRed = 0;
@@ -197,7 +197,7 @@ void TestProfilsDisplay::lineWidthDrawn()
     // The outline is as wide: more green with a wider pen.
     if (width > 1) {
         const int wide = f.pixels(Colours::Green);
-        f.w().Command4_Click();
+        clickControl(f.w(), "Command4");
         QVERIFY(f.pixels(Colours::Green) < wide);
     }
 }

@@ -132,6 +132,9 @@ void TestProfilsEditing::editButtonGuard()
     QFETCH(bool, toggles);
     Fixture f;
     f.pick(name);
+    // Enter writes a name of the list as the list does; typed again without Enter, the name
+    // stays as typed for the button to read.
+    f.nameList()->setEditText(name);
     QVERIFY(!f.editing());
     QTest::mouseClick(control<QToolButton>(f.w(), "Command8"), Qt::LeftButton);
     QCOMPARE(f.editing(), toggles);
@@ -159,7 +162,7 @@ void TestProfilsEditing::toggleSwapsPanelsAndReloads()
     QCOMPARE(control<DataSource>(f.w(), "Data_Edit")->currentIndex(), 2);
     QVERIFY(control<QToolButton>(f.w(), "Command9")->isVisible());
 
-    f.w().Command8_Click();
+    clickControl(f.w(), "Command8");
     QVERIFY(f.editing());
     QVERIFY(!control<QFrame>(f.w(), "Frame9")->isVisible());
     QVERIFY(!control<QToolButton>(f.w(), "Command9")->isVisible());
@@ -173,7 +176,7 @@ void TestProfilsEditing::toggleSwapsPanelsAndReloads()
     QCOMPARE(f.grid()->index(1, 2).data().toString(), QString("0.06"));
 
     QTest::mouseClick(control<QPushButton>(f.w(), "Command6"), Qt::LeftButton);
-    f.w().Command8_Click();
+    clickControl(f.w(), "Command8");
     QVERIFY(!f.editing());
     QVERIFY(control<QFrame>(f.w(), "Frame9")->isVisible());
     QVERIFY(control<QToolButton>(f.w(), "Command9")->isVisible());
@@ -184,7 +187,7 @@ void TestProfilsEditing::toggleSwapsPanelsAndReloads()
 void TestProfilsEditing::stepButtonsMoveBoxesGridAndMarker()
 {
     Fixture f;
-    f.w().Command8_Click();
+    clickControl(f.w(), "Command8");
     QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
     QTest::mouseClick(control<QPushButton>(f.w(), "Command6"), Qt::LeftButton);
     QCOMPARE(control<QLineEdit>(f.w(), "Text4")->text(), QString("0.5"));
@@ -209,7 +212,7 @@ void TestProfilsEditing::wrapForwardDrawsDarkRedDot()
 {
     Fixture f;
     for (int i = 0; i < 5; ++i)
-        f.w().Command6_Click();
+        clickControl(f.w(), "Command6");
     QCOMPARE(control<DataSource>(f.w(), "Data_Edit")->currentIndex(), 5);
     // The dot lands on the dark red centre line's end; on a cleared plot it shows alone.
     control<PlotWidget>(f.w(), "Frame1")->surface().clear();
@@ -235,7 +238,7 @@ void TestProfilsEditing::wrapBackwardToLastPoint()
 void TestProfilsEditing::gridRowMovesCurrentPoint()
 {
     Fixture f;
-    f.w().Command8_Click();
+    clickControl(f.w(), "Command8");
     control<QTableView>(f.w(), "DBGrid1")->setCurrentIndex(f.grid()->index(4, 1));
     QCOMPARE(control<DataSource>(f.w(), "Data_Edit")->currentIndex(), 4);
     QCOMPARE(control<QLineEdit>(f.w(), "Text4")->text(), QString("0.5"));
@@ -260,7 +263,7 @@ void TestProfilsEditing::editedYStoredAndDrawn()
     QFETCH(QString, typed);
     QLocale::setDefault(QLocale(locale));
     Fixture f;
-    f.w().Command8_Click();
+    clickControl(f.w(), "Command8");
     QVERIFY(f.colourNear(5, 5.62, Colours::Green));
     QVERIFY(!f.colourNear(5, 6.7, Colours::Green));
     QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
@@ -291,7 +294,7 @@ void TestProfilsEditing::badCellRefused()
 {
     QFETCH(QString, typed);
     Fixture f;
-    f.w().Command8_Click();
+    clickControl(f.w(), "Command8");
     QSignalSpy drawn(f.window.get(), &Profils::profileDrawn);
     f.typeInCell(1, 2, typed);
     QCOMPARE(drawn.count(), 0);
@@ -309,7 +312,7 @@ void TestProfilsEditing::badCellRefused()
 void TestProfilsEditing::newRowStoredUnderCurrentNameAndDrawnLast()
 {
     Fixture f;
-    f.w().Command8_Click();
+    clickControl(f.w(), "Command8");
     const int before = f.storedPoints();
     const int newRow = AlphaPoints.size();
     QCOMPARE(f.grid()->headerData(newRow, Qt::Vertical).toString(), QString("*"));
@@ -342,21 +345,21 @@ void TestProfilsEditing::newRowStoredUnderCurrentNameAndDrawnLast()
 void TestProfilsEditing::halfRowNeverStored()
 {
     Fixture f;
-    f.w().Command8_Click();
+    clickControl(f.w(), "Command8");
     const int before = f.storedPoints();
     const int newRow = AlphaPoints.size();
     f.typeInCell(newRow, 2, "0.02");
     control<QTableView>(f.w(), "DBGrid1")->setCurrentIndex(f.grid()->index(2, 1));
-    f.w().Command6_Click();
-    f.w().Command8_Click();
-    f.w().Command8_Click();
+    clickControl(f.w(), "Command6");
+    clickControl(f.w(), "Command8");
+    clickControl(f.w(), "Command8");
     QCOMPARE(f.storedPoints(), before);
     f.typeInCell(newRow, 1, "abc");
     QCOMPARE(f.dialogs.messages().size(), 1);
     QCOMPARE(f.dialogs.messages().first(),
              QString("Le champ X n'accepte que des nombres : « abc » n'est pas enregistré."));
     f.typeInCell(newRow, 2, "0.02");
-    f.w().Command13_Click();
+    clickControl(f.w(), "Command13");
     QCOMPARE(f.dialogs.endedWith, 0);
     QCOMPARE(f.storedPoints(), before);
 }
@@ -364,7 +367,7 @@ void TestProfilsEditing::halfRowNeverStored()
 void TestProfilsEditing::rowsCannotBeDeleted()
 {
     Fixture f;
-    f.w().Command8_Click();
+    clickControl(f.w(), "Command8");
     QVERIFY(!f.grid()->removeRows(0, 1));
     control<QTableView>(f.w(), "DBGrid1")->setCurrentIndex(f.grid()->index(1, 1));
     control<QTableView>(f.w(), "DBGrid1")->selectRow(1);
@@ -399,7 +402,7 @@ void TestProfilsEditing::insertDeleteUndoRedo()
     QAction* undo = control<QAction>(w, "IM_UNDO");
     QAction* redo = control<QAction>(w, "IM_REDO");
     QVERIFY(!insert->isEnabled());
-    w.Command8_Click();
+    clickControl(w, "Command8");
     QVERIFY(f.editing());
     QVERIFY(insert->isEnabled() && remove->isEnabled() && !undo->isEnabled());
     DataSource* edit = control<DataSource>(w, "Data_Edit");
@@ -449,7 +452,7 @@ void TestProfilsEditing::typedPointJoinsHistory()
 {
     Fixture f;
     Profils& w = f.w();
-    w.Command8_Click();
+    clickControl(w, "Command8");
     f.typeInCell(1, 2, "0.08");
     QCOMPARE(storedPoints(f.collection, "Alpha")[1], QPointF(0.5, 0.08));
     const double thickness = f.collection.scalar("SELECT Epaisseur FROM TYPE_PROFILS WHERE Nom = 'Alpha'").toDouble();

@@ -197,7 +197,7 @@ void TestProfilsReynolds::polarsCompared()
     Profils& w = f.show();
     w.reynoldsPanel()->apply(100000);
     f.pick("Gamma");
-    w.IM_POLAIRE_Click();
+    triggerMenu(w, "IM_POLAIRE");
     auto* window = qobject_cast<PolarWindow*>(w.polarWindow());
     QVERIFY(window);
     QCOMPARE(window->polars().size(), 1);

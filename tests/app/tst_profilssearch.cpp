@@ -70,7 +70,7 @@ void TestProfilsSearch::searchButtonOpensModalWindow()
     QCOMPARE(grid->index(1, 0).data().toString(), QStringLiteral("Bêta"));
     QCOMPARE(control<QComboBox>(*search, "DBCombo1")->currentText(), QStringLiteral("Alpha"));
     // A second click while it is open shows the same window.
-    f.window->Command9_Click();
+    clickControl(*f.window, "Command9");
     QCOMPARE(f.window->searchWindow(), search);
     QCOMPARE(f.window->findChildren<SEEK_FOIL*>().size(), 1);
     // The search does not change the main window.
@@ -83,7 +83,7 @@ void TestProfilsSearch::closingActivatesMainWindow()
     Fixture f;
     QCOMPARE(control<QLineEdit>(*f.window, "Text3")->text(), QStringLiteral("8"));
     control<QLineEdit>(*f.window, "Text3")->setText(QStringLiteral("25"));
-    f.window->Command9_Click();
+    clickControl(*f.window, "Command9");
     QPointer<SEEK_FOIL> search = f.window->searchWindow();
     QVERIFY(search);
     control<QAction>(*search, "IM_QUIT")->trigger();
@@ -103,7 +103,7 @@ void TestProfilsSearch::doubleClickShowsProfile()
 {
     Fixture f;
     QCOMPARE(control<QComboBox>(*f.window, "DBCombo1")->currentText(), QStringLiteral("Bêta"));
-    f.window->Command9_Click();
+    clickControl(*f.window, "Command9");
     SEEK_FOIL* search = f.window->searchWindow();
     QVERIFY(QTest::qWaitForWindowExposed(search));
     QTableView* grid = control<QTableView>(*search, "DBGrid1");
@@ -186,7 +186,7 @@ void TestProfilsSearch::shippedCollectionRankedAndFiltered()
     QVERIFY(profiles > 1500);
     QVERIFY(filtered > 0);
     f.show();
-    f.w().Command9_Click();
+    clickControl(f.w(), "Command9");
     SEEK_FOIL* search = f.w().searchWindow();
     QVERIFY(QTest::qWaitForWindowExposed(search));
     QTableView* grid = control<QTableView>(*search, "DBGrid1");
@@ -232,7 +232,7 @@ void TestProfilsSearch::shippedCollectionRankedAndFiltered()
 void TestProfilsSearch::criteriaKeptWhileProgramRuns()
 {
     Fixture f;
-    f.window->Command9_Click();
+    clickControl(*f.window, "Command9");
     QPointer<SEEK_FOIL> search = f.window->searchWindow();
     QVERIFY(search);
     QTest::mouseClick(control<QPushButton>(*search, "Command1"), Qt::LeftButton);
@@ -246,7 +246,7 @@ void TestProfilsSearch::criteriaKeptWhileProgramRuns()
     control<QAction>(*search, "IM_QUIT")->trigger();
     QTRY_VERIFY(!search);
 
-    f.window->Command9_Click();
+    clickControl(*f.window, "Command9");
     search = f.window->searchWindow();
     QVERIFY(search);
     // The window opens as it always did, on every profile by name.
@@ -264,7 +264,7 @@ void TestProfilsSearch::criteriaKeptWhileProgramRuns()
     Profils again(f.dialogs);
     again.Form_Load();
     again.Form_Activate();
-    again.Command9_Click();
+    clickControl(again, "Command9");
     QTest::mouseClick(control<QPushButton>(*again.searchWindow(), "Command1"), Qt::LeftButton);
     QVERIFY(again.searchWindow()->criteriaDialog());
     QCOMPARE(control<QLineEdit>(*again.searchWindow()->criteriaDialog(), "Text1")->text(), QString());
@@ -285,7 +285,7 @@ void TestProfilsSearch::shippedCollectionBestFinesseFirst()
     const double worst = f.collection.scalar("SELECT min(Fmax) FROM TYPE_PROFILS").toDouble();
     QVERIFY(profiles > 1500);
     f.show();
-    f.w().Command9_Click();
+    clickControl(f.w(), "Command9");
     SEEK_FOIL* search = f.w().searchWindow();
     QVERIFY(QTest::qWaitForWindowExposed(search));
     QTableView* grid = control<QTableView>(*search, "DBGrid1");

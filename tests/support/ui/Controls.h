@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QObject>
 #include <QString>
@@ -22,4 +26,33 @@ T* control(const QObject& window, const QString& name)
     }
     qFatal("%s has no control %s of the expected kind", qPrintable(window.objectName()), qPrintable(name));
     return nullptr;
+}
+
+// Clicks a window's button (a push or tool button) as the user does: a disabled button does
+// nothing.
+inline void clickControl(const QObject& window, const QString& name)
+{
+    control<QAbstractButton>(window, name)->click();
+}
+
+// Chooses an entry of the window's menus: a disabled entry does nothing.
+inline void triggerMenu(const QObject& window, const QString& name)
+{
+    control<QAction>(window, name)->trigger();
+}
+
+// Makes a profile current in the window's name list (DBCombo1) as the user does: a name of the
+// list is chosen in it; any other text is typed into the box and Enter pressed, which writes a
+// name of the list typed otherwise (capitals, blanks) as the list does.
+inline void chooseProfile(const QObject& window, const QString& name)
+{
+    auto* list = control<QComboBox>(window, QStringLiteral("DBCombo1"));
+    const int index = list->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        return;
+    }
+    list->setEditText(name);
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
 }

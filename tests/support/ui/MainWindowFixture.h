@@ -43,10 +43,6 @@ struct MainWindowFixture
     }
     Profils& w() { return *window; }
     QComboBox* nameList() const { return control<QComboBox>(*window, QStringLiteral("DBCombo1")); }
-    // Picks a profile in the name list.
-    void pick(const QString& name)
-    {
-        nameList()->setEditText(name);
-        window->DBCombo1_Click();
-    }
+    // Makes a profile current in the name list, as the user does (chooseProfile).
+    void pick(const QString& name) { chooseProfile(*window, name); }
 };
