@@ -210,7 +210,7 @@ void TestSeekFoilCritere::statement()
     QVERIFY(d);
     QPointer<SEEK_FOIL_CRITERE> dialog(d);
     QSignalSpy finished(d, &QDialog::finished);
-    d->Command1_Click();
+    clickControl(*d, "Command1");
     QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource(), Statements::ranking(index, criteria));
     QVERIFY(dialog);
     QCOMPARE(control<QLineEdit>(*d, "Text2")->text(), text2);
@@ -293,7 +293,7 @@ void TestSeekFoilCritere::emptyRangeKeepsCaptions()
     control<QComboBox>(*f.window, "DBCombo1")->setEditText(QStringLiteral(" Delta"));
     SEEK_FOIL_CRITERE* d = f.openCriteria({"12"});
     QVERIFY(d);
-    d->Command1_Click();
+    clickControl(*d, "Command1");
     QCOMPARE(control<QLineEdit>(*d, "Text2")->text(), QStringLiteral("12"));
     QVERIFY(f.names().isEmpty());
     QCOMPARE(control<QLabel>(*f.window, "Min")->text(), QStringLiteral("0.9"));
@@ -309,7 +309,7 @@ void TestSeekFoilCritere::pointWhateverUserFormat()
     f.option(1)->click();
     SEEK_FOIL_CRITERE* d = f.openCriteria({"9.5", "", "1.05"});
     QVERIFY(d);
-    d->Command1_Click();
+    clickControl(*d, "Command1");
     QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource(),
              Statements::ranking(1, narrowedBy(SearchCriteria::Range{9.5, 9.5}, 1.05)));
     QCOMPARE(control<DataSource>(*f.window, "Data_Temp")->recordSource().values, QVariantList({9.5, 9.5, 1.05}));
@@ -336,7 +336,7 @@ void TestSeekFoilCritere::outOfRangeRefused()
     const Statement before = control<DataSource>(*f.window, "Data_Temp")->recordSource();
     SEEK_FOIL_CRITERE* d = f.openCriteria(typed);
     QVERIFY(d);
-    d->Command1_Click();
+    clickControl(*d, "Command1");
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("RECHERCHE SUR CRITERES"));
     QCOMPARE(f.dialogs.shown[0].icon, UserDialogs::Icon::Warning);
@@ -371,7 +371,7 @@ void TestSeekFoilCritere::fieldsUsedOnce()
     Fixture f;
     SEEK_FOIL_CRITERE* d = f.openCriteria({"", "", "1.2"});
     QVERIFY(d);
-    d->Command1_Click();
+    clickControl(*d, "Command1");
     QCOMPARE(f.names(), QStringList({"Alpha", "Delta"}));
     // An option click keeps no filter; a new dialog starts empty.
     f.option(0)->click();
@@ -379,7 +379,7 @@ void TestSeekFoilCritere::fieldsUsedOnce()
     SEEK_FOIL_CRITERE* again = f.openCriteria();
     QVERIFY(again);
     QVERIFY(control<QLineEdit>(*again, "Text3")->text().isEmpty());
-    again->Command1_Click();
+    clickControl(*again, "Command1");
     QCOMPARE(f.names().size(), 6);
 }
 
@@ -430,7 +430,7 @@ void TestSeekFoilCritere::criteriaKeptForSession()
     f.window->setMemory(&memory);
     SEEK_FOIL_CRITERE* d = f.openCriteria({"12", "", "1.2", "80"});
     QVERIFY(d);
-    d->Command1_Click();
+    clickControl(*d, "Command1");
     QCOMPARE(f.names(), QStringList{});
     // Text2 took the text of Text1, and is kept so.
     QCOMPARE(memory.criteria, (QStringList{"12", "12", "1.2", "80"}));
@@ -448,7 +448,7 @@ void TestSeekFoilCritere::criteriaKeptForSession()
     QCOMPARE(control<QLineEdit>(*again, "Text4")->text(), QStringLiteral("80"));
     control<QLineEdit>(*again, "Text1")->clear();
     control<QLineEdit>(*again, "Text4")->clear();
-    again->Command1_Click();
+    clickControl(*again, "Command1");
     QCOMPARE(f.names(), (QStringList{"Alpha", "Delta"}));
     QCOMPARE(memory.criteria, (QStringList{"", "12", "1.2", ""}));
     // Closed by its close box, the dialog keeps what was kept.
@@ -465,7 +465,7 @@ void TestSeekFoilCritere::headerSortKeepsFilter()
     f.option(2)->click();
     SEEK_FOIL_CRITERE* d = f.openCriteria({"", "", "1.15"});
     QVERIFY(d);
-    d->Command1_Click();
+    clickControl(*d, "Command1");
     QCOMPARE(f.names(), (QStringList{"Foxtrot", "Alpha", "Delta"}));
     QCOMPARE(control<QLabel>(*f.window, "LabelNombre")->text(), QStringLiteral("3 profils"));
     f.window->SortByColumn(1, true);
