@@ -122,6 +122,8 @@ private:
         qint64 wallStart = 0;
     };
     enum Outcome { NotAsked, Converged, Failed, Lost };
+    // New XFoils a section may need after losing one on an angle.
+    static constexpr int ChildLimit = 12;
 
     void launch();
     void startChild(Child& child);
