@@ -43,15 +43,7 @@ XfoilRun::XfoilRun(const QString& name, const QVector<QPointF>& points, const Xf
     m_retry.retries = true;
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        m_timedOut = true;
-        endChild(m_retry);
-        if (m_sequence.process)
-            m_sequence.process->kill();
-        else
-            fail(XfoilFailure::TimeLimit, QStringLiteral("XFoil n'a pas fini en %1 s et a été arrêté.")
-                                              .arg(m_conditions.timeLimitSeconds));
-    });
+    connect(m_timer, &QTimer::timeout, this, &XfoilRun::timeUp);
     m_watchdog = new QTimer(this);
     m_watchdog->setInterval(50);
     connect(m_watchdog, &QTimer::timeout, this, &XfoilRun::watch);

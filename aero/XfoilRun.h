@@ -137,6 +137,7 @@ private:
     void childLost(Child& child);
     void endChild(Child& child);
     void watch();
+    void timeUp(); // the section's time limit
     qint64 cpuMs(const Child& child) const;
     void processFinished(Child& child, int exitCode, bool crashed);
     void readPolars();

@@ -23,6 +23,11 @@ namespace {
 // an angle wait.
 constexpr int WallTimesCpu = 60;
 
+QString timeLimitReason(int seconds)
+{
+    return QStringLiteral("XFoil n'a pas fini en %1 s et a été arrêté.").arg(seconds);
+}
+
 } // namespace
 
 using namespace XfoilExchange;
@@ -165,12 +170,20 @@ void XfoilRun::childLost(Child& child)
     startChild(child);
 }
 
+void XfoilRun::timeUp()
+{
+    m_timedOut = true;
+    endChild(m_retry);
+    if (m_sequence.process)
+        m_sequence.process->kill();
+    else
+        fail(XfoilFailure::TimeLimit, timeLimitReason(m_conditions.timeLimitSeconds));
+}
+
 void XfoilRun::processFinished(Child& child, int exitCode, bool crashed)
 {
     if (m_timedOut)
-        return fail(
-            XfoilFailure::TimeLimit,
-            QStringLiteral("XFoil n'a pas fini en %1 s et a été arrêté.").arg(m_conditions.timeLimitSeconds));
+        return fail(XfoilFailure::TimeLimit, timeLimitReason(m_conditions.timeLimitSeconds));
     const bool setup = child.pending && child.pending->step == Step::Setup;
     if (setup && child.process)
         child.setupLog += child.process->readAllStandardOutput();
