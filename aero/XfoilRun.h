@@ -122,6 +122,8 @@ private:
         qint64 wallStart = 0;
     };
     enum Outcome { NotAsked, Converged, Failed, Lost };
+    // New XFoils a section may need after losing one on an angle.
+    static constexpr int ChildLimit = 12;
 
     void launch();
     void startChild(Child& child);
@@ -135,6 +137,7 @@ private:
     void childLost(Child& child);
     void endChild(Child& child);
     void watch();
+    void timeUp(); // the section's time limit
     qint64 cpuMs(const Child& child) const;
     void processFinished(Child& child, int exitCode, bool crashed);
     void readPolars();
