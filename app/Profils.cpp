@@ -1,75 +1,60 @@
+// The main window as a shell: its collaborators, the bindings of its fields, and the one table
+// of which control or menu runs which handler.
+//
+// What happens when the user...
+// - picks a profile in the name list: CurrentProfile::showChosen loads its points and draws it
+//   (CurrentProfile.cpp);
+// - presses print (Command2, or the menu Imprimer): printTemplate (ProfilsPrinting.cpp) checks the
+//   chord and hands the page to TemplateCommands (TemplateCommands.cpp);
+// - deletes, renames, adds, copies, imports or exports: CollectionChanges.cpp;
+// - computes figures or opens the polar: AnalysisCommands.cpp;
+// - edits points: CurrentProfileEdits.cpp.
+
 #include "Profils.h"
 
+#include "AnalysisCommands.h"
 #include "Bindings.h"
-#include "Colours.h"
+#include "CollectionChanges.h"
 #include "Conversions.h"
+#include "CurrentProfile.h"
 #include "DataSource.h"
 #include "DbError.h"
 #include "FieldCaptions.h"
 #include "NameBox.h"
-#include "Pictures.h"
-#include "Twips.h"
 #include "PlotWidget.h"
 #include "ReynoldsPanel.h"
 #include "TemplateCommands.h"
 #include "UserDialogs.h"
 #include "WingRibsWindow.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTableView>
 #include <QTimer>
-#include <QUndoStack>
 #include <QToolButton>
-
-using Twips::named;
-using Twips::place;
-
-namespace {
-
-QLabel* caption(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* label = named(new QLabel(text, parent), name);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("QLabel { color: #00ff00; background: black; font-weight: bold; font-size: 8pt; }"));
-    return label;
-}
-
-QToolButton* pictureButton(QWidget* parent, const QString& name, const QIcon& icon, const QString& tip)
-{
-    auto* button = named(new QToolButton(parent), name);
-    button->setIcon(icon);
-    button->setIconSize({28, 28});
-    button->setToolTip(tip);
-    button->setAutoRaise(false);
-    return button;
-}
-
-} // namespace
 
 Profils::Profils(UserDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Profils"));
     setWindowTitle(QStringLiteral("Corvane - Profils"));
-    Data_Profils = new DataSource(QStringLiteral("Data_Profils"), this);
-    Data_Temp = new DataSource(QStringLiteral("Data_Temp"), this);
-    Data_TypeProfil = new DataSource(QStringLiteral("Data_TypeProfil"), this);
-    Data_Edit = new DataSource(QStringLiteral("Data_Edit"), this);
-    m_templates = std::make_unique<TemplateCommands>(
-        m_dialogs, [this] { return Data_Profils->database(); }, [this] { return templateOptions(); });
     buildLayout();
     buildMenus();
+    m_profile = new CurrentProfile(m_dialogs,
+                                   {DBCombo1, Frame1, Text3, Text9, Option9_0, Option4, LabelPoints, LabelLegende,
+                                    Frame9, DBGrid1, IM_INSERT_POINT, IM_DELETE_POINT, IM_UNDO, IM_REDO},
+                                   this);
+    m_changes = new CollectionChanges(m_dialogs, *m_profile, this);
+    m_templates = std::make_unique<TemplateCommands>(
+        m_dialogs, [this] { return m_profile->database(); }, [this] { return templateOptions(); });
     bindControls();
+    m_analysis = new AnalysisCommands(m_dialogs, *m_profile, *m_reynoldsPanel, this);
     setToolTips();
     connectHandlers();
     // The window opens at its layout's size.
@@ -78,364 +63,21 @@ Profils::Profils(UserDialogs& dialogs, QWidget* parent) : QMainWindow(parent), m
 
 Profils::~Profils()
 {
-    // The history empties itself as it goes; the actions it would update go first.
-    if (m_pointHistory)
-        m_pointHistory->disconnect(this);
     // The controls and their bindings go before the data sources they are bound to.
     delete takeCentralWidget();
 }
 
-void Profils::buildLayout()
-{
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-    // The layout's own size is the smallest the window shows whole; a smaller window scrolls,
-    // a larger one gives the plot the room (relayout).
-    client->setMinimumSize(qRound(11445 / 15.0), qRound(6825 / 15.0));
-    client->resize(client->minimumSize());
-    client->installEventFilter(this);
-    auto* scroller = new QScrollArea(this);
-    scroller->setObjectName(QStringLiteral("scroller"));
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setWidget(client);
-    setCentralWidget(scroller);
-    m_client = client;
-
-    Label7 = caption(client, QStringLiteral("Label7"), QStringLiteral("Profils Disponibles"));
-    place(Label7, 1530, 0, 2295, 225);
-    DBCombo1 = named(new QComboBox(client), QStringLiteral("DBCombo1"));
-    DBCombo1->setEditable(true);
-    DBCombo1->setInsertPolicy(QComboBox::NoInsert);
-    DBCombo1->setMaxVisibleItems(25);
-    place(DBCombo1, 1530, 240, 2295, 315);
-
-    Frame1 = named(new PlotWidget(client), QStringLiteral("Frame1"));
-    place(Frame1, 1560, 720, 6855, 3135);
-    const QString readout = QStringLiteral("QLineEdit { color: white; background: black; font-weight: bold; border: none; }");
-    Text5 = named(new QLineEdit(Frame1), QStringLiteral("Text5"));
-    place(Text5, 0, 0, 975, 285);
-    Text7 = named(new QLineEdit(Frame1), QStringLiteral("Text7"));
-    place(Text7, 1200, 0, 975, 285);
-    for (QLineEdit* box : {Text5, Text7}) {
-        box->setStyleSheet(readout);
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::NoFocus);
-    }
-
-    // A line along the foot of the plot, shown only when the outline has a point that is not a
-    // number or too few distinct points.
-    LabelPoints = named(new QLabel(Frame1), QStringLiteral("LabelPoints"));
-    LabelPoints->setStyleSheet(QStringLiteral("QLabel { color: white; background: #a00000; padding: 2px; }"));
-    LabelPoints->hide();
-    // The names of the overlaid profiles, in their colours, at the plot's lower left corner where
-    // sections leave the plot empty.
-    LabelLegende = named(new QLabel(Frame1), QStringLiteral("LabelLegende"));
-    LabelLegende->setTextFormat(Qt::RichText);
-    LabelLegende->setStyleSheet(QStringLiteral("QLabel { background: rgba(0, 0, 0, 170); padding: 2px; font-size: 8pt; }"));
-    LabelLegende->setToolTip(QStringLiteral("Profils en surimpression, chacun dans sa couleur ; en gras, le profil choisi"));
-    // The pointer readout goes on under it.
-    LabelLegende->setAttribute(Qt::WA_TransparentForMouseEvents);
-    LabelLegende->hide();
-    Frame1->installEventFilter(this);
-
-    Text8 = named(new QPlainTextEdit(client), QStringLiteral("Text8"));
-    Text8->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffc0; }"));
-    place(Text8, 1560, 3960, 6855, 1095);
-
-    // Display controls, placed inside their area (1575, 5100).
-    auto* display = named(new QFrame(client), QStringLiteral("FrameDisplay"));
-    place(display, 1575, 5100, 6855, 1605);
-    Label1 = caption(display, QStringLiteral("Label1"), QStringLiteral("Epaisseur"));
-    place(Label1, 0, 0, 1680, 255);
-    Command3 = named(new QPushButton(QStringLiteral("-"), display), QStringLiteral("Command3"));
-    place(Command3, 0, 330, 435, 375);
-    Text3 = named(new QLineEdit(QStringLiteral("20"), display), QStringLiteral("Text3"));
-    Text3->setAlignment(Qt::AlignCenter);
-    place(Text3, 465, 330, 750, 375);
-    Command1 = named(new QPushButton(QStringLiteral("+"), display), QStringLiteral("Command1"));
-    place(Command1, 1245, 330, 435, 375);
-    Label2 = caption(display, QStringLiteral("Label2"), QStringLiteral("Epaisseur du Tracé"));
-    place(Label2, 1860, 0, 1800, 255);
-    Command5 = named(new QPushButton(QStringLiteral("+"), display), QStringLiteral("Command5"));
-    place(Command5, 2100, 330, 555, 375);
-    Command4 = named(new QPushButton(QStringLiteral("-"), display), QStringLiteral("Command4"));
-    place(Command4, 2865, 330, 555, 375);
-    Label3 = caption(display, QStringLiteral("Label3"), QStringLiteral("Grille"));
-    place(Label3, 3840, 0, 1320, 255);
-    Option9_0 = named(new QRadioButton(QStringLiteral("Oui"), display), QStringLiteral("Option9(0)"));
-    place(Option9_0, 3840, 360, 660, 300);
-    Option9_1 = named(new QRadioButton(QStringLiteral("Non"), display), QStringLiteral("Option9(1)"));
-    place(Option9_1, 4500, 360, 660, 300);
-    Label4 = caption(display, QStringLiteral("Label4"), QStringLiteral("Surimpression"));
-    place(Label4, 5340, 0, 1500, 255);
-    Option4 = named(new QRadioButton(QStringLiteral("Oui"), display), QStringLiteral("Option4"));
-    place(Option4, 5340, 360, 750, 300);
-    Option3 = named(new QRadioButton(QStringLiteral("Non"), display), QStringLiteral("Option3"));
-    place(Option3, 6090, 360, 750, 300);
-    Label5 = caption(display, QStringLiteral("Label5"), QStringLiteral("Vrillage"));
-    place(Label5, 0, 1050, 1680, 255);
-    m_gridGroup = new QButtonGroup(this);
-    m_gridGroup->addButton(Option9_0, 0);
-    m_gridGroup->addButton(Option9_1, 1);
-    auto* overprint = new QButtonGroup(this);
-    overprint->addButton(Option4);
-    overprint->addButton(Option3);
-    Option9_1->setChecked(true);
-    Option3->setChecked(true);
-
-    // Print settings, in the left column (0, 150).
-    auto* print = named(new QFrame(client), QStringLiteral("FramePrint"));
-    place(print, 0, 150, 1455, 6555);
-    Label6 = caption(print, QStringLiteral("Label6"), QStringLiteral("Emplanture"));
-    place(Label6, 60, 0, 1335, 255);
-    Text2 = named(new QLineEdit(QStringLiteral("20"), print), QStringLiteral("Text2"));
-    Text2->setAlignment(Qt::AlignCenter);
-    place(Text2, 240, 300, 975, 315);
-    struct Choice
-    {
-        QLabel*& label;
-        QString labelName, labelText;
-        QRadioButton*& first;
-        QString firstName, firstText;
-        QRadioButton*& second;
-        QString secondName, secondText;
-    };
-    const Choice choices[] = {
-        {Label8, "Label8", "Gabarit", Option1, "Option1", "Oui", Option2, "Option2", "Non"},
-        {Label9, "Label9", "Axes", Option8, "Option8", "Oui", Option7, "Option7", "Non"},
-        {Label10, "Label10", "Impression", Option6, "Option6", "Portrait", Option5, "Option5", "Paysage"},
-    };
-    int top = 900;
-    for (const Choice& c : choices) {
-        c.label = caption(print, c.labelName, c.labelText);
-        place(c.label, 60, top, 1335, 255);
-        c.first = named(new QRadioButton(c.firstText, print), c.firstName);
-        place(c.first, 120, top + 300, 1275, 285);
-        c.second = named(new QRadioButton(c.secondText, print), c.secondName);
-        place(c.second, 120, top + 600, 1275, 285);
-        auto* group = new QButtonGroup(this);
-        group->addButton(c.first);
-        group->addButton(c.second);
-        c.second->setChecked(true);
-        top += 1080;
-    }
-    Command2 = pictureButton(print, QStringLiteral("Command2"), Pictures::print(), QStringLiteral("Imprimer"));
-    place(Command2, 390, 4320, 675, 675);
-    Command13 = pictureButton(print, QStringLiteral("Command13"), Pictures::quit(), QStringLiteral("Quitter"));
-    place(Command13, 390, 5520, 675, 675);
-
-    // Characteristics, in the right column.
-    Frame9 = named(new QFrame(client), QStringLiteral("Frame9"));
-    Frame9->setFrameShape(QFrame::Box);
-    place(Frame9, 8490, 30, 2685, 6660);
-    QStringList labels;
-    for (const QString& field : FieldCaptions::fields())
-        labels.append(FieldCaptions::caption(field));
-    QLineEdit** boxes[] = {&Text9, &Text10, &Text11, &Text12, &Text13, &Text14, &Text15, &Text16, &Text17, &Text18};
-    for (int i = 0; i < labels.size(); ++i) {
-        QLabel* label = caption(Frame9, QStringLiteral("LabelCaract%1").arg(i), labels[i]);
-        place(label, 60, 150 + i * 540, 1500, 285);
-        *boxes[i] = named(new QLineEdit(Frame9), QStringLiteral("Text%1").arg(9 + i));
-        place(*boxes[i], 1620, 135 + i * 540, 960, 315);
-    }
-    Command9 = pictureButton(Frame9, QStringLiteral("Command9"), Pictures::search(),
-                             QStringLiteral("Recherche sur Critères"));
-    place(Command9, 60, 5715, 675, 675);
-
-    DBGrid1 = named(new QTableView(client), QStringLiteral("DBGrid1"));
-    DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #ffffc0; }"));
-    // X and Y share the width, one line a point.
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    DBGrid1->setWordWrap(false);
-    place(DBGrid1, 8490, 30, 2850, 6615);
-    DBGrid1->hide();
-
-    // Point stepping, along the top.
-    Command7 = named(new QPushButton(QStringLiteral("<<"), client), QStringLiteral("Command7"));
-    place(Command7, 4335, 120, 465, 375);
-    Command6 = named(new QPushButton(QStringLiteral(">>"), client), QStringLiteral("Command6"));
-    place(Command6, 4815, 120, 465, 375);
-    auto* labelX = caption(client, QStringLiteral("LabelX"), QStringLiteral("X"));
-    place(labelX, 5460, 30, 375, 255);
-    Text4 = named(new QLineEdit(client), QStringLiteral("Text4"));
-    place(Text4, 5895, 0, 1335, 315);
-    auto* labelY = caption(client, QStringLiteral("LabelY"), QStringLiteral("Y"));
-    place(labelY, 5460, 390, 375, 255);
-    Text1 = named(new QLineEdit(client), QStringLiteral("Text1"));
-    place(Text1, 5895, 360, 1335, 315);
-    Text4->setEnabled(false);
-    Text1->setEnabled(false);
-    Command8 = pictureButton(client, QStringLiteral("Command8"), Pictures::edit(), QStringLiteral("Edition"));
-    place(Command8, 7530, 150, 555, 495);
-
-    // What moves or grows when the window is larger than its layout: the plot takes the extra
-    // width and height, the comment and the display controls keep under it, and the right-hand
-    // column keeps to the right edge.
-    m_stretch = {{Frame1, Frame1->geometry(), Stretch::Grow},
-                 {Text8, Text8->geometry(), Stretch::WidenBelow},
-                 {display, display->geometry(), Stretch::Below},
-                 {Frame9, Frame9->geometry(), Stretch::RightColumn},
-                 {DBGrid1, DBGrid1->geometry(), Stretch::RightColumn}};
-}
-
-// What each field and caption holds, its unit and where its value comes from; the boxes of the
-// polar's characteristics say their source again for each profile (ReynoldsPanel). The picture
-// buttons keep their one-word tooltips.
-void Profils::setToolTips()
-{
-    const QString thickness =
-        QStringLiteral("Exagération verticale du dessin, sans unité : les hauteurs du profil sont multipliées par "
-                       "(17 + valeur / 2) / 17,5 ; 1 donne ses vraies proportions. Prise de l'épaisseur du profil à "
-                       "chaque choix ; elle ne change que le dessin.");
-    const QString lineWidth = QStringLiteral("Epaisseur des traits du dessin, en pixels (1 au départ) ; sur le "
-                                             "gabarit imprimé, 0,3 mm de plus par pas.");
-    const QString grid = QStringLiteral("Grille rouge du dessin : une colonne par dixième de la corde. La ligne rouge "
-                                        "du milieu, toujours là, est la corde.");
-    const QString overprint =
-        QStringLiteral("« Oui » : le profil dessiné reste sous ceux que vous choisissez ensuite, chacun dans sa "
-                       "couleur, leurs noms en légende (%1 au plus). « Non » : seul le profil choisi est dessiné. "
-                       "Pris en compte au dessin suivant.")
-            .arg(Colours::OverlayCount);
-    const QString chord =
-        QStringLiteral("Corde du gabarit imprimé, en centimètres : 20 donne une nervure de 200 mm (la fenêtre "
-                       "« Nervures de l'aile » compte, elle, en millimètres). Proposée aussi au calcul du nombre "
-                       "de Reynolds.");
-    const QString base = QStringLiteral("« Oui » : le gabarit est imprimé avec son socle sous le profil.");
-    const QString frame = QStringLiteral("« Oui » : la page est imprimée avec son cadre.");
-    const QString page = QStringLiteral("Sens de la feuille A4 du gabarit : en hauteur (Portrait) ou en largeur (Paysage).");
-    const QString measured =
-        QStringLiteral("Mesurée sur les points du profil à l'import et après chaque modification de ses points, "
-                       "par rapport à la ligne de corde comme XFoil ; une valeur tapée ici est gardée.");
-    const QString pointX = QStringLiteral("Position du point courant le long de la corde, en fraction de la corde "
-                                          "(0 : bord d'attaque, 1 : bord de fuite).");
-    const QString pointY = QStringLiteral("Hauteur du point courant au-dessus de la corde, en fraction de la corde.");
-    const std::pair<QWidget*, QString> tips[] = {
-        {Label7, QStringLiteral("Les profils de la collection (Profils.mdb)")},
-        {DBCombo1, QStringLiteral("Le profil courant : tapez le début d'un nom puis Entrée, ou choisissez-le dans la liste.")},
-        {Frame1, QStringLiteral("Le profil à l'échelle, bord d'attaque à droite, extrados en haut ; le cercle rouge marque "
-                                "son premier point.")},
-        {Text5, QStringLiteral("Sous le pointeur : position le long de la corde, en fraction de la corde (0 au bord "
-                               "d'attaque, à droite).")},
-        {Text7, QStringLiteral("Sous le pointeur : hauteur au-dessus de la corde, en fraction de la corde, à la valeur "
-                               "d'épaisseur du dessin.")},
-        {Text8, QStringLiteral("Commentaire du profil (son origine, ses auteurs…), enregistré dans la collection.")},
-        {Label1, thickness}, {Text3, thickness},
-        {Command1, QStringLiteral("Valeur d'épaisseur du dessin + 1")},
-        {Command3, QStringLiteral("Valeur d'épaisseur du dessin - 1")},
-        {Label2, lineWidth}, {Command5, lineWidth}, {Command4, lineWidth},
-        {Label3, grid}, {Option9_0, grid}, {Option9_1, grid},
-        {Label4, overprint}, {Option4, overprint}, {Option3, overprint},
-        {Label5, QStringLiteral("Aucun réglage ici : le vrillage d'une aile, en degrés, se règle dans Fichiers > "
-                                "Nervures de l'aile.")},
-        {Label6, chord}, {Text2, chord},
-        {Label8, base}, {Option1, base}, {Option2, base},
-        {Label9, frame}, {Option8, frame}, {Option7, frame},
-        {Label10, page}, {Option6, page}, {Option5, page},
-        {Text9, FieldCaptions::meaning(QStringLiteral("Epaisseur")) + QStringLiteral(".\n") + measured},
-        {Text10, FieldCaptions::meaning(QStringLiteral("Courbure")) + QStringLiteral(".\n") + measured},
-        {Command7, QStringLiteral("Point précédent")},
-        {Command6, QStringLiteral("Point suivant")},
-        {Text4, pointX}, {m_client->findChild<QWidget*>(QStringLiteral("LabelX")), pointX},
-        {Text1, pointY}, {m_client->findChild<QWidget*>(QStringLiteral("LabelY")), pointY},
-    };
-    for (const auto& [widget, text] : tips)
-        widget->setToolTip(text);
-    // The captions of the characteristics say what each is and its unit.
-    const QStringList fields = FieldCaptions::fields();
-    for (int i = 0; i < fields.size(); ++i)
-        Frame9->findChild<QLabel*>(QStringLiteral("LabelCaract%1").arg(i))->setToolTip(FieldCaptions::meaning(fields[i]));
-}
-
-bool Profils::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_client && event->type() == QEvent::Resize)
-        relayout();
-    if (watched == Frame1 && event->type() == QEvent::Resize)
-        placePlotLabels();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void Profils::placePlotLabels()
-{
-    const int height = LabelPoints->sizeHint().height();
-    LabelPoints->setGeometry(0, Frame1->height() - height, Frame1->width(), height);
-    const int above = LabelPoints->isHidden() ? 0 : height;
-    LabelLegende->move(4, Frame1->height() - above - LabelLegende->height() - 4);
-}
-
-void Profils::relayout()
-{
-    const QSize extra = m_client->size() - m_client->minimumSize();
-    const int dx = std::max(0, extra.width());
-    const int dy = std::max(0, extra.height());
-    for (const StretchRule& rule : std::as_const(m_stretch)) {
-        QRect r = rule.design;
-        switch (rule.stretch) {
-        case Stretch::Grow:
-            r.setSize(r.size() + QSize(dx, dy));
-            break;
-        case Stretch::WidenBelow:
-            r.translate(0, dy);
-            r.setWidth(r.width() + dx);
-            break;
-        case Stretch::Below:
-            r.translate(0, dy);
-            break;
-        case Stretch::RightColumn:
-            r.translate(dx, 0);
-            r.setHeight(r.height() + dy);
-            break;
-        }
-        rule.widget->setGeometry(r);
-    }
-    // The plot keeps its user units over the new size: the profile is drawn again to fill it.
-    if (m_activatedOnce && !m_redrawQueued) {
-        m_redrawQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_redrawQueued = false;
-            DrawProfile();
-        });
-    }
-}
-
-void Profils::buildMenus()
-{
-    IM_Fich = menuBar()->addMenu(QStringLiteral("&Fichiers"));
-    IM_Fich->setObjectName(QStringLiteral("IM_Fich"));
-    IM_IMPORT = named(IM_Fich->addAction(QStringLiteral("&Importer")), QStringLiteral("IM_IMPORT"));
-    IM_Export = named(IM_Fich->addAction(QStringLiteral("&Exporter")), QStringLiteral("IM_Export"));
-    IM_GABARIT =
-        named(IM_Fich->addAction(QStringLiteral("Exporter le &gabarit…")), QStringLiteral("IM_GABARIT"));
-    IM_NERVURES =
-        named(IM_Fich->addAction(QStringLiteral("&Nervures de l'aile…")), QStringLiteral("IM_NERVURES"));
-    IM_PREVIEW =
-        named(IM_Fich->addAction(QStringLiteral("Aperçu avant &impression…")), QStringLiteral("IM_PREVIEW"));
-    IM_Fich->addSeparator();
-    IM_QUIT = named(IM_Fich->addAction(QStringLiteral("&Quitter")), QStringLiteral("IM_QUIT"));
-
-    IM_EDITION = menuBar()->addMenu(QStringLiteral("&Edition"));
-    IM_EDITION->setObjectName(QStringLiteral("IM_EDITION"));
-    IM_Add = named(IM_EDITION->addAction(QStringLiteral("&Ajouter")), QStringLiteral("IM_Add"));
-    IM_RECORD = named(IM_EDITION->addAction(QStringLiteral("&Enregistrer sous")), QStringLiteral("IM_RECORD"));
-    IM_DELETE = named(IM_EDITION->addAction(QStringLiteral("&Supprimer")), QStringLiteral("IM_DELETE"));
-    IM_RENAME = named(IM_EDITION->addAction(QStringLiteral("&Renommer")), QStringLiteral("IM_RENAME"));
-    buildPointMenu();
-    IM_MODIFY = named(IM_EDITION->addAction(QStringLiteral("&Modifier le profil…")), QStringLiteral("IM_MODIFY"));
-
-    buildAnalysisMenu();
-    IM_PRINT = named(menuBar()->addAction(QStringLiteral("&Imprimer")), QStringLiteral("IM_PRINT"));
-    buildHelpMenu();
-}
-
 void Profils::bindControls()
 {
-    m_nameList = new BoundComboBox(DBCombo1, *Data_Temp, QStringLiteral("Nom"));
-    // Typing completes the text with the first name of the list that begins with it, capitals aside.
-    new NameBoxCompletion(DBCombo1, [this](const QString& typed) {
+    DataSource& names = m_profile->names();
+    DataSource& characteristics = m_profile->characteristics();
+    DataSource& edited = m_profile->editedPoints();
+    m_nameList = new BoundComboBox(DBCombo1, names, QStringLiteral("Nom"));
+    // Typing completes the text with the first name of the list that begins with it, capitals
+    // aside; a list that cannot be read completes nothing (the drawing says why).
+    new NameBoxCompletion(DBCombo1, [&names](const QString& typed) {
         try {
-            return Data_Temp->firstNameBeginningWith(typed);
+            return names.firstNameBeginningWith(typed);
         } catch (const DbError&) {
             return QString();
         }
@@ -443,62 +85,108 @@ void Profils::bindControls()
     const QStringList fields = FieldCaptions::fields();
     QLineEdit* boxes[] = {Text9, Text10, Text11, Text12, Text13, Text14, Text15, Text16, Text17, Text18};
     for (int i = 0; i < fields.size(); ++i)
-        new BoundTextBox(boxes[i], *Data_TypeProfil, fields[i], m_dialogs);
-    new BoundTextBox(Text8, *Data_TypeProfil, QStringLiteral("Commentaire"), m_dialogs);
+        new BoundTextBox(boxes[i], characteristics, fields[i], m_dialogs);
+    new BoundTextBox(Text8, characteristics, QStringLiteral("Commentaire"), m_dialogs);
     // Connected after the bindings: at another Reynolds number its values go over theirs.
     m_reynoldsPanel = new ReynoldsPanel(Frame9, {Text11, Text12, Text13, Text14, Text15, Text16, Text17, Text18},
-                                        *Data_TypeProfil, m_dialogs, [this]() -> double {
+                                        characteristics, m_dialogs, [this]() -> double {
                                             const auto chord = StrictNumber(Text2->text());
                                             return chord && *chord > 0 ? *chord * 10 : 0;
                                         });
-    for (DataSource* source : {Data_TypeProfil, Data_Edit}) {
-        connect(source, &DataSource::editsDiscarded, this, [this](const QString& reason) {
-            m_dialogs.message(reason, QStringLiteral("Profils"), UserDialogs::Icon::Warning);
-        });
-    }
 
-    m_gridModel = new BoundGridModel(*Data_Edit, this);
+    m_gridModel = new BoundGridModel(edited, this);
     m_gridModel->setEditable(m_dialogs);
     DBGrid1->setModel(m_gridModel);
     bindCurrentRow(DBGrid1, m_gridModel);
-    new BoundTextBox(Text4, *Data_Edit, QStringLiteral("X"), m_dialogs);
-    new BoundTextBox(Text1, *Data_Edit, QStringLiteral("Y"), m_dialogs);
+    new BoundTextBox(Text4, edited, QStringLiteral("X"), m_dialogs);
+    new BoundTextBox(Text1, edited, QStringLiteral("Y"), m_dialogs);
 }
 
 void Profils::connectHandlers()
 {
-    connect(DBCombo1, &QComboBox::activated, this, [this] { DBCombo1_Click(); });
-    new NameBoxEnter(DBCombo1, [this] { DBCombo1_Click(); });
-    connect(Text3, &QLineEdit::textChanged, this, [this] { Text3_Change(); });
-    connect(Command13, &QToolButton::clicked, this, [this] { Command13_Click(); });
-    connect(IM_QUIT, &QAction::triggered, this, [this] { Command13_Click(); });
-    connect(IM_DELETE, &QAction::triggered, this, [this] { IM_DELETE_Click(); });
-    connect(IM_RENAME, &QAction::triggered, this, [this] { IM_RENAME_Click(); });
-    connect(IM_MODIFY, &QAction::triggered, this, [this] { IM_MODIFY_Click(); });
-    connect(IM_Add, &QAction::triggered, this, [this] { IM_Add_Click(); });
-    connect(IM_RECORD, &QAction::triggered, this, [this] { IM_RECORD_Click(); });
-    connect(IM_IMPORT, &QAction::triggered, this, [this] { IM_IMPORT_Click(); });
-    connect(IM_Export, &QAction::triggered, this, [this] { IM_Export_Click(); });
-    connect(IM_GABARIT, &QAction::triggered, this, [this] { IM_GABARIT_Click(); });
-    connect(IM_NERVURES, &QAction::triggered, this, [this] { IM_NERVURES_Click(); });
-    connect(Command2, &QToolButton::clicked, this, [this] { Command2_Click(); });
-    connect(IM_PRINT, &QAction::triggered, this, [this] { IM_PRINT_Click(); });
-    connect(IM_PREVIEW, &QAction::triggered, this, [this] { IM_PREVIEW_Click(); });
-    connect(Command9, &QToolButton::clicked, this, [this] { Command9_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(m_gridGroup, &QButtonGroup::idClicked, this, [this](int index) { Option9_Click(index); });
-    connect(Option4, &QRadioButton::toggled, this, [this](bool on) { OverprintChosen(on); });
-    connect(Frame1, &PlotWidget::pointerMoved, this, [this](double x, double y) { Frame1_MouseMove(x, y); });
-    connect(Command8, &QToolButton::clicked, this, [this] { Command8_Click(); });
-    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
-    connect(m_gridModel, &BoundGridModel::cellStored, this, [this] { DBGrid1_AfterColUpdate(); });
-    connect(m_gridModel, &BoundGridModel::addingRow, this, [this] { DBGrid1_OnAddNew(); });
-    connect(m_gridModel, &BoundGridModel::cellStored, this, [this] { ListNewProfile(); });
-    connect(m_gridModel, &BoundGridModel::cellStored, this, [this] { RecordPointChange(); });
+    CurrentProfile* profile = m_profile;
+    const auto action = [this](QAction* a, auto handler) { connect(a, &QAction::triggered, this, handler); };
+    const auto button = [this](QAbstractButton* b, auto handler) { connect(b, &QAbstractButton::clicked, this, handler); };
+
+    // The name list and the plot
+    connect(DBCombo1, &QComboBox::activated, profile, &CurrentProfile::showChosen);
+    new NameBoxEnter(DBCombo1, [profile] { profile->showChosen(); });
+    connect(Frame1, &PlotWidget::pointerMoved, this, &Profils::showPointer);
+    connect(profile, &CurrentProfile::drawn, this, &Profils::profileDrawn);
+    connect(profile, &CurrentProfile::failed, this, &Profils::fatal);
+    connect(profile, &CurrentProfile::damaged, this, &Profils::disableChanges);
+
+    // Display controls
+    connect(Text3, &QLineEdit::textChanged, this, &Profils::redrawAtThickness);
+    button(Command1, [this] { changeThickness(1); });
+    button(Command3, [this] { changeThickness(-1); });
+    button(Command5, [this] { widenLine(); });
+    button(Command4, [this] { narrowLine(); });
+    connect(m_gridGroup, &QButtonGroup::idClicked, profile, &CurrentProfile::draw);
+    connect(Option4, &QRadioButton::toggled, profile, &CurrentProfile::overprintChosen);
+
+    // Print, quit, search
+    button(Command2, [this] { printTemplate(); });
+    action(IM_PRINT, [this] { printTemplate(); });
+    action(IM_PREVIEW, [this] { previewTemplate(); });
+    action(IM_GABARIT, [this] { exportTemplate(); });
+    button(Command13, [this] { quit(); });
+    action(IM_QUIT, [this] { quit(); });
+    button(Command9, [this] { openSearch(); });
+
+    // The collection
+    action(IM_DELETE, [this] { m_changes->deleteProfile(); });
+    action(IM_RENAME, [this] { m_changes->renameProfile(); });
+    action(IM_MODIFY, [this] { m_changes->modifyProfile(); });
+    action(IM_Add, [this] { m_changes->addProfile(); });
+    action(IM_RECORD, [this] { m_changes->copyProfile(); });
+    action(IM_IMPORT, [this] { m_changes->importFiles(); });
+    action(IM_Export, [this] { m_changes->exportProfile(); });
+    action(IM_NERVURES, [this] { openWingRibs(); });
+    connect(m_changes, &CollectionChanges::failed, this, &Profils::fatal);
+
+    // Point editing
+    button(Command8, [profile] { profile->toggleEditing(); });
+    button(Command6, [profile] { profile->stepPoint(1); });
+    button(Command7, [profile] { profile->stepPoint(0); });
+    action(IM_INSERT_POINT, [profile] { profile->insertPoint(); });
+    action(IM_DELETE_POINT, [profile] { profile->deletePoint(); });
+    action(IM_UNDO, [profile] { profile->undoPointChange(); });
+    action(IM_REDO, [profile] { profile->redoPointChange(); });
+    connect(m_gridModel, &BoundGridModel::cellStored, profile, &CurrentProfile::pointStored);
+    connect(m_gridModel, &BoundGridModel::addingRow, profile, &CurrentProfile::pointAdded);
+
+    // Analysis and help
+    action(IM_CALCUL, [this] { m_analysis->analyseProfile(); });
+    action(IM_CALCUL_TOUT, [this] { m_analysis->analyseCollection(); });
+    action(IM_POLAIRE, [this] { m_analysis->showPolar(); });
+    action(IM_POLAIRES_LIVREES, [this] { m_analysis->addShippedPolars(); });
+    action(IM_GUIDE, [this] { showGuide(); });
+    action(IM_APROPOS, [this] { showAbout(); });
+}
+
+QWidget* Profils::analysisDialog() const
+{
+    return m_analysis->dialog();
+}
+
+QObject* Profils::analysisRun() const
+{
+    return m_analysis->run();
+}
+
+QWidget* Profils::polarWindow() const
+{
+    return m_analysis->polarWindow();
+}
+
+bool Profils::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize)
+        relayout();
+    if (watched == Frame1 && event->type() == QEvent::Resize)
+        m_profile->placePlotLabels();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Profils::showEvent(QShowEvent* event)
@@ -514,7 +202,7 @@ void Profils::showEvent(QShowEvent* event)
 
 void Profils::closeEvent(QCloseEvent* event)
 {
-    if (!m_closing && !storeTypedValues()) {
+    if (!m_closing && !m_profile->storeTypedValues()) {
         event->ignore();
         return;
     }
@@ -528,27 +216,9 @@ void Profils::fatal(const QString& message)
     m_dialogs.endProgram(1);
 }
 
-// What the user typed into the characteristic boxes and the point grid is stored before a
-// command reads the profile, and before the window goes. False when a typed value was refused
-// (the user has been told).
-bool Profils::storeTypedValues()
+void Profils::quit()
 {
-    try {
-        for (DataSource* source : {Data_TypeProfil, Data_Edit}) {
-            if (source->isOpen())
-                source->update();
-        }
-        return true;
-    } catch (const DbError& e) {
-        if (!e.alreadyReported())
-            m_dialogs.message(e.message(), QStringLiteral("Profils"), UserDialogs::Icon::Warning);
-        return false;
-    }
-}
-
-void Profils::Command13_Click()
-{
-    if (!storeTypedValues())
+    if (!m_profile->storeTypedValues())
         return;
     m_closing = true;
     m_ended = true;
@@ -558,13 +228,12 @@ void Profils::Command13_Click()
 
 // The window is not modal: the builder goes back to the collection while it stays open. The
 // points typed into the grid are stored first, so that the ribs are made of them.
-void Profils::IM_NERVURES_Click()
+void Profils::openWingRibs()
 {
-    if (!storeTypedValues())
+    if (!m_profile->storeTypedValues())
         return;
     if (!m_wingWindow) {
-        auto* window =
-            new WingRibsWindow(m_dialogs, Data_Profils->database(), DBCombo1->currentText(), m_printers, this);
+        auto* window = new WingRibsWindow(m_dialogs, m_profile->database(), m_profile->listText(), m_printers, this);
         window->setAttribute(Qt::WA_DeleteOnClose);
         m_wingWindow = window;
     }

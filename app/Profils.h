@@ -4,21 +4,19 @@
 
 #include <QMainWindow>
 #include <QList>
-#include <QPointF>
 #include <QPointer>
-#include <QVector>
 #include <QRect>
 #include <memory>
 #include <optional>
 
+class AnalysisCommands;
 class BoundComboBox;
 class BoundGridModel;
-class BoundTextBox;
-class DataSource;
+class CollectionChanges;
+class CurrentProfile;
 class PlotWidget;
 class Printers;
 class QAction;
-class QUndoStack;
 class QButtonGroup;
 class QComboBox;
 class QFrame;
@@ -33,17 +31,14 @@ class QToolButton;
 class PolarWindow;
 class ReynoldsPanel;
 class TemplateCommands;
-struct DrawSettings;
 struct TemplateOptions;
 class SEEK_FOIL;
 class UserDialogs;
 
-// The file name proposed when a profile is exported: the profile's name made safe for every
-// system, with one ".dat".
-QString ExportFileName(const QString& name);
-
 // The main window: the name list, the plot of the current profile, its characteristics, the
-// display and print settings, and the commands. The current profile is the name list's text.
+// display and print settings, and the commands. The window is a shell: it lays the controls
+// out, and connectHandlers (Profils.cpp) says which handler each control and menu runs; the
+// handlers hand the work to the collaborators below. The current profile is the name list's text.
 class Profils : public QMainWindow
 {
     Q_OBJECT
@@ -149,133 +144,32 @@ private:
     QAction* IM_GUIDE = nullptr;   // "Guide" (F1): data/guide/guide.html
     QAction* IM_APROPOS = nullptr; // "À propos": version, the data's sources, the licences
 
-    // Data sources
-    DataSource* Data_Profils = nullptr;    // every point, in stored order, for the drawing
-    DataSource* Data_Temp = nullptr;       // profile names of the name list
-    DataSource* Data_TypeProfil = nullptr; // characteristics, bound to Text8 to Text18
-    DataSource* Data_Edit = nullptr;       // points of the current profile, bound to the grid
+    // Data sources: Data_Profils, Data_Temp, Data_TypeProfil and Data_Edit are the current
+    // profile's (CurrentProfile.h).
 
 public:
-    ReynoldsPanel* reynoldsPanel() const { return m_reynoldsPanel; }
-
-    // Window events
+    // The window's start, in this order: made with the user's dialogs, Form_Load() opens the
+    // collection in the working folder, then shown; its first showing is its first activation.
     void Form_Load();
+    // Shows the profile of the name list (the first of the collection when it is empty), or
+    // says why the collection cannot be used and ends the program.
     void Form_Activate();
-    void DBCombo1_Click();
-    void Text3_Change();
-    void Command13_Click();
-    void Command2_Click();
-    void IM_PRINT_Click();
-    // Prints the template of the current profile at the chord typed in Emplanture, once that
-    // chord is checked.
-    void PrintTemplate();
-    // "Fichiers > Aperçu avant impression…": the pages and the printer, then print or not.
-    void IM_PREVIEW_Click();
-    // Opens the search window modally; its closing activates this window again.
-    void Command9_Click();
-    void Command1_Click();
-    void Command3_Click();
-    void Command5_Click();
-    void Command4_Click();
-    void Option9_Click(int index);
-    // Pointer readout; x and y in the plot's current user units.
-    void Frame1_MouseMove(double x, double y);
-    void Command8_Click();
-    void Command6_Click();
-    void Command7_Click();
-    void DBGrid1_AfterColUpdate();
-    void DBGrid1_OnAddNew();
 
-    // Shared procedures of the main window
-    void OpenProfileDatabase();
-    void ActivateProfilesWindow();
-    // Opens the collection before the data sources do (ProfilsCollection.cpp). False when it
-    // cannot be opened: the first activation says why and ends the program. A collection that
-    // cannot be written opens for reading, with the commands that change it disabled.
-    bool OpenCollection(const QString& path);
-    // Damage found while the window works on the collection (ProfilsCollection.cpp): said once,
-    // where a step passes over its failure (the drawing); every change after it is refused.
-    void tellDamage();
-    // At opening, a damaged collection: offers to recover its readable profiles into a new
-    // collection beside it, then says what was kept and lost.
-    void offerRecovery(const QString& path);
-    // True, the user told, when the collection holds no profile to print, search or edit.
-    bool refusedWithoutProfile(const QString& title);
-    void LoadProfilePoints();
-    // Draws the current profile on the screen, and moves Data_Profils and Data_TypeProfil to it.
-    void DrawProfile();
-    // Shows the point grid in the place of the characteristics panel, or the panel again.
-    void ToggleEditMode();
-    // Moves the current point and its marker forward (direction 1) or back, wrapping around.
-    void StepEditPoint(int direction);
-    void RedrawAfterEdit();
-    // The window "Polaire" on the current profile, made when it is not open.
-    PolarWindow* openPolarWindow();
-    // Adds the profile's polar at the working Reynolds number (else its latest) to the window
-    // "Polaire", to compare.
-    void compareInPolarWindow(const QString& name);
-    // "Analyse > Ajouter les polaires livrées…" (ShippedFigures::addShipped), once confirmed.
-    void AddShippedPolars();
-
-    // Point editing commands of the editing mode, each stored in one transaction with the
-    // profile's Epaisseur and Courbure measured again; every change of the session can be
-    // undone and redone.
-    void InsertPoint();
-    void DeletePoint();
-    void UndoPointChange();
-    void RedoPointChange();
-    // After a point was typed into the grid: the change joins the history.
-    void RecordPointChange();
-
-    // Commands that change the collection (menus "&Edition" and "&Fichiers")
-    void IM_DELETE_Click();
-    void IM_RENAME_Click();
-    // Asks a name, creates the profile's characteristics row and opens the point grid for it.
-    void IM_Add_Click();
-    // Copies the current profile, points and characteristics, under a name asked.
-    void IM_RECORD_Click();
-    // Reads airfoil files (Selig or Lednicer), one profile each.
-    void IM_IMPORT_Click();
-    // Writes the current profile to a Selig file.
-    void IM_Export_Click();
-    // Writes the template of the current profile, at the chord typed in Emplanture, to a file.
-    void IM_GABARIT_Click();
-    // Opens the window "Nervures de l'aile" (one at a time), the current profile proposed for a
-    // new panel.
-    void IM_NERVURES_Click();
-    // Opens the window that stores a modified copy of the current profile (ProfilsModify.cpp).
-    void IM_MODIFY_Click();
-    // After confirmation, deletes the current profile's points and characteristics together.
-    void DeleteProfile();
-    // Renames the current profile's points and characteristics to a name asked, in capitals.
-    void RenameProfile();
-    // After a point is stored: a profile that has just got its first point joins the name list.
-    void ListNewProfile();
-    // Reads the name list again after a change; when it cannot, the user is told and the list
-    // keeps the names it had.
-    void refreshNameList();
-
-    // Menu "Analyse" (ProfilsAnalyse.cpp)
-    void IM_CALCUL_Click();
-    void IM_CALCUL_TOUT_Click();
-    void IM_POLAIRE_Click();
-    // Asks the conditions of an XFoil run, then computes the profiles, stores their polars and
-    // characteristics and shows them as they come; the window stays responsive meanwhile.
-    void AnalyseProfiles(bool wholeCollection);
-    // The conditions dialog, the run under way and the polar window, while they exist.
-    QWidget* analysisDialog() const { return m_analysisDialog; }
-    QObject* analysisRun() const { return m_analysisRun; }
-    QWidget* polarWindow() const { return m_polarWindow; }
+    // The collaborators behind the controls.
+    CurrentProfile& currentProfile() const { return *m_profile; }
+    AnalysisCommands& analysis() const { return *m_analysis; }
+    ReynoldsPanel* reynoldsPanel() const { return m_reynoldsPanel; }
+    // The conditions dialog of an analysis, the run under way and the polar window, while they exist.
+    QWidget* analysisDialog() const;
+    QObject* analysisRun() const;
+    QWidget* polarWindow() const;
     // The window "Nervures de l'aile" while it is open.
     QWidget* wingWindow() const { return m_wingWindow; }
     // "Aide > Guide" and "Aide > À propos": their windows, made once and shown again.
-    void IM_GUIDE_Click();
-    void IM_APROPOS_Click();
     QWidget* guideWindow() const { return m_guideWindow; }
     QWidget* aboutWindow() const { return m_aboutWindow; }
-    // "Surimpression": "Oui" keeps the profile shown, in its colour, under those chosen next;
-    // "Non" forgets them. Neither redraws: the next drawing reads the choice.
-    void OverprintChosen(bool on);
+    // The search window while it is open.
+    SEEK_FOIL* searchWindow() const;
 
     // The printers the template is printed on (the system's in the program, scripted ones in
     // tests); without them a print request draws on the screen only.
@@ -283,11 +177,9 @@ public:
     UserDialogs& dialogs() const { return m_dialogs; }
     // True after the program was asked to end (a fatal failure or Quitter).
     bool hasEnded() const { return m_ended; }
-    // The search window while it is open.
-    SEEK_FOIL* searchWindow() const;
 
 signals:
-    // The current profile has been drawn (DrawProfile has run).
+    // The current profile has been drawn.
     void profileDrawn();
 
 protected:
@@ -296,29 +188,50 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The layout, the tooltips and the menus (ProfilsLayout.cpp).
     void buildLayout();
     void relayout();
-    // LabelPoints along the foot of the plot, the legend above it at the left.
-    void placePlotLabels();
-    void buildPointMenu();
-    void updatePointActions();
-    // Stores the current profile's outline and shows it with the point at row current.
-    void applyOutline(const QVector<QPointF>& points, int current);
-    // Empty when the outline has a value that is not a number.
-    QVector<QPointF> storedOutline() const;
-    void buildMenus();
-    void buildAnalysisMenu();
-    // Shows what a run stored for the current profile, in the boxes and the polar window.
-    void ShowAnalysedProfile();
-    void bindControls();
     void setToolTips();
+    void buildMenus();
+    void bindControls();
+    // The one table of which control or menu runs which handler (Profils.cpp).
     void connectHandlers();
-    void fatal(const QString& message);
+
+    // Opening (ProfilsOpening.cpp). Opens the collection before the data sources do. False when
+    // it cannot be opened: the first activation says why and ends the program. A collection that
+    // cannot be written opens for reading, with the commands that change it disabled.
+    bool openCollection(const QString& path);
+    // At opening, a damaged collection: offers to recover its readable profiles into a new
+    // collection beside it, then says what was kept and lost.
+    void offerRecovery(const QString& path);
     // Disables the commands that change the collection, saying why.
     void disableChanges(const QString& reason);
-    bool storeTypedValues();
-    void setThicknessFromCharacteristics(const QString& fallback);
+    void fatal(const QString& message);
+
+    // The handlers, named by what they do.
+    void quit();
+    // The drawing's thickness value up or down by step, redrawn (ProfilsDisplay.cpp).
     void changeThickness(int step);
+    void redrawAtThickness();
+    void widenLine();
+    void narrowLine();
+    // Pointer readout; x and y in the plot's current user units.
+    void showPointer(double x, double y);
+    // Prints the template of the current profile at the chord typed in Emplanture, once that
+    // chord is checked (ProfilsPrinting.cpp).
+    void printTemplate();
+    // The pages and the printer, then print or not.
+    void previewTemplate();
+    // Writes the template, at the chord typed in Emplanture, to a file.
+    void exportTemplate();
+    // Opens the search window modally; its closing activates this window again.
+    void openSearch();
+    // Opens the window "Nervures de l'aile" (one at a time), the current profile proposed for a
+    // new panel.
+    void openWingRibs();
+    void showGuide();
+    void showAbout();
+
     // The chord typed in Emplanture, in centimetres; nullopt, the user told, when it is not one
     // the template can have (TemplateLayout::acceptsChord).
     std::optional<double> templateChord();
@@ -326,6 +239,12 @@ private:
     TemplateOptions templateOptions() const;
 
     UserDialogs& m_dialogs;
+    // The profile shown, its data sources and its point editing (CurrentProfile.h).
+    CurrentProfile* m_profile = nullptr;
+    // Delete, rename, add, copy, import, export, modify (CollectionChanges.h).
+    CollectionChanges* m_changes = nullptr;
+    // The menu "Analyse" (AnalysisCommands.h).
+    AnalysisCommands* m_analysis = nullptr;
     // The print, the preview and the template files (TemplateCommands.h).
     std::unique_ptr<TemplateCommands> m_templates;
     // The working Reynolds number beside the characteristics (ReynoldsPanel.h).
@@ -343,34 +262,15 @@ private:
     };
     QList<StretchRule> m_stretch;
     QWidget* m_client = nullptr;
-    QUndoStack* m_pointHistory = nullptr;
-    QString m_historyName; // the folded name of the profile the history is about
-    QVector<QPointF> m_outline; // the outline as last stored, for the history
     bool m_redrawQueued = false;
     bool m_ended = false;
     bool m_closing = false;
     QPointer<QWidget> m_searchWindow;
     SearchMemory m_searchMemory; // the search's criteria, kept from one opening to the next
-    QPointer<QWidget> m_analysisDialog;
-    QPointer<QObject> m_analysisRun;
-    QPointer<QWidget> m_polarWindow;
     QPointer<QWidget> m_wingWindow;
     QPointer<QWidget> m_guideWindow;
     QPointer<QWidget> m_aboutWindow;
-    // The profiles drawn over each other while "Surimpression" is "Oui", in the order they came,
-    // each with its colour (Colours::Overlay); the current profile is among them.
-    struct Overlaid
-    {
-        QString name;
-        int colour = 0;
-    };
-    QList<Overlaid> m_overlaid;
-    // Adds the current profile to the overlaid ones (the oldest leaves when every colour is taken)
-    // and shows their legend; the drawing's settings get their points and colours.
-    void overlayCurrentProfile(DrawSettings& settings);
-    void buildHelpMenu();
     Printers* m_printers = nullptr; // the printers given to setPrinters, for the ribs' sheets
     QString m_collectionProblem; // why the collection could not be opened
     QString m_damagedCollection; // the collection opening found damaged
-    bool m_damageTold = false;
 };

@@ -3,23 +3,6 @@
 #include "Profils.h"
 
 #include "HelpWindow.h"
-#include "Twips.h"
-
-#include <QMenu>
-#include <QMenuBar>
-
-using Twips::named;
-
-void Profils::buildHelpMenu()
-{
-    IM_AIDE = menuBar()->addMenu(QStringLiteral("Ai&de"));
-    IM_AIDE->setObjectName(QStringLiteral("IM_AIDE"));
-    IM_GUIDE = named(IM_AIDE->addAction(QStringLiteral("&Guide")), QStringLiteral("IM_GUIDE"));
-    IM_GUIDE->setShortcut(QKeySequence(Qt::Key_F1));
-    IM_APROPOS = named(IM_AIDE->addAction(QStringLiteral("À &propos")), QStringLiteral("IM_APROPOS"));
-    connect(IM_GUIDE, &QAction::triggered, this, [this] { IM_GUIDE_Click(); });
-    connect(IM_APROPOS, &QAction::triggered, this, [this] { IM_APROPOS_Click(); });
-}
 
 namespace {
 
@@ -38,12 +21,12 @@ void showPage(QPointer<QWidget>& window, HelpWindow::Page page, QWidget* parent)
 
 } // namespace
 
-void Profils::IM_GUIDE_Click()
+void Profils::showGuide()
 {
     showPage(m_guideWindow, HelpWindow::Page::Guide, this);
 }
 
-void Profils::IM_APROPOS_Click()
+void Profils::showAbout()
 {
     showPage(m_aboutWindow, HelpWindow::Page::About, this);
 }

@@ -3,10 +3,10 @@
 
 #include "Profils.h"
 
+#include "CurrentProfile.h"
 #include "PlotWidget.h"
 #include "TemplateCommands.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -15,16 +15,6 @@ void Profils::setPrinters(Printers* printers)
 {
     m_printers = printers;
     m_templates->setPrinters(printers);
-}
-
-void Profils::Command2_Click()
-{
-    PrintTemplate();
-}
-
-void Profils::IM_PRINT_Click()
-{
-    PrintTemplate();
 }
 
 TemplateOptions Profils::templateOptions() const
@@ -49,34 +39,34 @@ std::optional<double> Profils::templateChord()
 
 // The screen is drawn again first, as it always was when the print was asked for; once the page
 // is sent, a line of the window says where it went.
-void Profils::PrintTemplate()
+void Profils::printTemplate()
 {
-    if (refusedWithoutProfile(QStringLiteral("Imprimer")))
+    if (m_profile->refusedWithoutProfile(QStringLiteral("Imprimer")))
         return;
     const std::optional<double> chord = templateChord();
     if (!chord)
         return;
-    DrawProfile();
-    const QString sent = m_templates->print(DBCombo1->currentText(), *chord);
+    m_profile->draw();
+    const QString sent = m_templates->print(m_profile->listText(), *chord);
     if (!sent.isEmpty())
         statusBar()->showMessage(sent);
 }
 
 // The pages as they will print, and the printer to print on; nothing is sent unless the user
 // says "Imprimer" there.
-void Profils::IM_PREVIEW_Click()
+void Profils::previewTemplate()
 {
-    if (refusedWithoutProfile(QStringLiteral("Aperçu avant impression")) || !storeTypedValues())
+    if (m_profile->refusedWithoutProfile(QStringLiteral("Aperçu avant impression")) || !m_profile->storeTypedValues())
         return;
     const std::optional<double> chord = templateChord();
     if (!chord)
         return;
-    m_templates->preview(DBCombo1->currentText(), *chord, this, [this] { PrintTemplate(); });
+    m_templates->preview(m_profile->listText(), *chord, this, [this] { printTemplate(); });
 }
 
-void Profils::IM_GABARIT_Click()
+void Profils::exportTemplate()
 {
-    if (!storeTypedValues())
+    if (!m_profile->storeTypedValues())
         return;
-    m_templates->writeFile(DBCombo1->currentText(), Text2->text());
+    m_templates->writeFile(m_profile->listText(), Text2->text());
 }

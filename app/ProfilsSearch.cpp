@@ -2,13 +2,14 @@
 
 #include "Profils.h"
 
+#include "AnalysisCommands.h"
+#include "CurrentProfile.h"
 #include "SEEK_FOIL.h"
 
-#include <QComboBox>
 
-void Profils::Command9_Click()
+void Profils::openSearch()
 {
-    if (refusedWithoutProfile(QStringLiteral("Recherche sur Critères")))
+    if (m_profile->refusedWithoutProfile(QStringLiteral("Recherche sur Critères")))
         return;
     if (m_searchWindow) {
         m_searchWindow->raise();
@@ -21,8 +22,8 @@ void Profils::Command9_Click()
     search->setMemory(&m_searchMemory);
     // Coming back from the search window is an activation of this one.
     // A profile chosen there becomes the current one; the activation on return draws it.
-    connect(search, &SEEK_FOIL::profileChosen, this, [this](const QString& name) { DBCombo1->setEditText(name); });
-    connect(search, &SEEK_FOIL::compareRequested, this, [this](const QString& name) { compareInPolarWindow(name); });
+    connect(search, &SEEK_FOIL::profileChosen, this, [this](const QString& name) { m_profile->setListText(name); });
+    connect(search, &SEEK_FOIL::compareRequested, this, [this](const QString& name) { m_analysis->compareInPolarWindow(name); });
     connect(search, &SEEK_FOIL::unloaded, this, [this] {
         m_searchWindow = nullptr;
         Form_Activate();

@@ -1,9 +1,11 @@
 // What happens when the user prints, previews or exports the template of the current profile.
 //
-// Print (button Command2 or menu IM_PRINT, Profils::PrintTemplate): the chord is checked
-// (printedChord), the window draws its screen again, then print: TemplatePrint finds the
-// printer, reads the profile's points (pointsOf), lays the pages out with printedTemplate and
-// sends them; the line returned goes to the window's status bar.
+// Print (button Command2 or menu IM_PRINT; Profils::printTemplate in ProfilsPrinting.cpp): a
+// collection without profiles is refused, the chord is checked (printedChord), the window draws
+// its screen again, then print: TemplatePrint (print/) finds the printer, reads the profile's
+// points (pointsOf), lays the pages out with printedTemplate (plot/PrintedTemplate.h, then
+// TemplateLayout) and sends them; the line returned goes to the window's status bar. The
+// preview and the files make the same pages by the same printedTemplate.
 
 #include "TemplateCommands.h"
 

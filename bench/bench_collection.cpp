@@ -13,6 +13,7 @@
 //                                       profile drawn, and quits: run under /usr/bin/time -v
 //                                       for the memory after start-up.
 
+#include "CurrentProfile.h"
 #include "DataSource.h"
 #include "Database.h"
 #include "ProfileStore.h"
@@ -327,10 +328,10 @@ void BM_Redraw(benchmark::State& state)
     Profils window(dialogs);
     startWindow(window);
     window.findChild<QComboBox*>(QStringLiteral("DBCombo1"))->setEditText(profileName(profiles - 10));
-    window.LoadProfilePoints();
-    window.DrawProfile();
+    window.currentProfile().load();
+    window.currentProfile().draw();
     for (auto _ : state)
-        window.DrawProfile();
+        window.currentProfile().draw();
     // The plot's size in pixels, to set against the baseline's image.
     const QSize plot = window.findChild<QWidget*>(QStringLiteral("Frame1"))->size();
     state.counters["plot_w"] = plot.width();

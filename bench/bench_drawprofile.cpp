@@ -1,6 +1,7 @@
 // How long a redraw of one profile takes as the collection grows: the find goes through the
 // name index and the walk reads a few rows ahead, so it should not depend on the collection's size.
 
+#include "CurrentProfile.h"
 #include "Database.h"
 #include "Profils.h"
 #include "Schema.h"
@@ -77,9 +78,9 @@ void BM_DrawProfile(benchmark::State& state)
         Profils window(dialogs);
         window.Form_Load();
         window.findChild<QComboBox*>(QStringLiteral("DBCombo1"))->setEditText(profileName(profiles - 10));
-        window.LoadProfilePoints();
+        window.currentProfile().load();
         for (auto _ : state)
-            window.DrawProfile();
+            window.currentProfile().draw();
     }
     Database::close(QDir(c.dir.path()).filePath(QLatin1String(Schema::FileName)));
     QDir::setCurrent(previous);

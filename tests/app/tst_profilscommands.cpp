@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "AirfoilFile.h"
 #include "AirfoilGeometry.h"
+#include "CollectionChanges.h"
 #include "DataSource.h"
 #include "PlotWidget.h"
 #include "PointEdits.h"

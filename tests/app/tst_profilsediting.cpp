@@ -2,6 +2,7 @@
 #include "Conversions.h"
 #include "Bindings.h"
 #include "Colours.h"
+#include "CurrentProfile.h"
 #include "DataSource.h"
 #include "PlotWidget.h"
 
@@ -338,7 +339,7 @@ void TestProfilsEditing::newRowStoredUnderCurrentNameAndDrawnLast()
     QVERIFY(f.dialogs.shown.isEmpty());
 
     // Reloaded, the grid lists the new point last.
-    f.w().LoadProfilePoints();
+    f.w().currentProfile().load();
     QCOMPARE(f.grid()->index(newRow, 1).data().toString(), QString("0.75"));
 }
 

@@ -1,3 +1,4 @@
+#include "AnalysisCommands.h"
 #include "Conversions.h"
 #include "MainWindowFixture.h"
 #include "PolarStore.h"
@@ -211,8 +212,8 @@ void TestProfilsReynolds::polarsCompared()
     reynolds->setCurrentIndex(1);
     QTest::mouseClick(control<QPushButton>(*window, "CommandAjouter"), Qt::LeftButton);
     // From elsewhere (the search window's "Comparer"): at the working Reynolds number.
-    w.compareInPolarWindow(QStringLiteral("Alpha"));
-    w.compareInPolarWindow(QStringLiteral("Alpha")); // once only
+    w.analysis().compareInPolarWindow(QStringLiteral("Alpha"));
+    w.analysis().compareInPolarWindow(QStringLiteral("Alpha")); // once only
     QCOMPARE(window->polars().size(), 3);
 
     QChart* chart = control<QChartView>(*window, "CzCx")->chart();

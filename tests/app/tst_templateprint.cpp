@@ -2,6 +2,7 @@
 #include "TemplatePreview.h"
 #include "AirfoilGeometry.h"
 #include "Colours.h"
+#include "CurrentProfile.h"
 #include "ImageSurface.h"
 #include "PageReader.h"
 #include "PixelCount.h"
@@ -282,7 +283,7 @@ void TestTemplatePrint::noPrinterAtAll()
 {
     Fixture f(QString{});
     Profils& w = *f.window;
-    w.DrawProfile();
+    w.currentProfile().draw();
     const QImage screenOnly = control<PlotWidget>(w, "Frame1")->picture();
     QVERIFY(countRed(screenOnly) > 5); // the start marker, on the trailing edge
 

@@ -1,19 +1,22 @@
-// The commands that change the collection: delete, rename, add, copy, import and export.
+// The commands that change the collection: delete, rename, add, copy, import, export and the
+// modified copy.
 
-#include "Profils.h"
+#include "CollectionChanges.h"
+
+#include "CurrentProfile.h"
 
 #include "AirfoilExchange.h"
 #include "DataSource.h"
 #include "Database.h"
 #include "DbError.h"
+#include "ModifyProfileWindow.h"
 #include "ProfileNames.h"
 #include "ProfileStore.h"
 #include "Statements.h"
 #include "UserDialogs.h"
 
-#include <QComboBox>
 #include <QRegularExpression>
-#include <QTableView>
+#include <QWidget>
 
 namespace {
 
@@ -88,41 +91,30 @@ QString ExportFileName(const QString& name)
     return (file.isEmpty() ? QStringLiteral("profil") : file) + QStringLiteral(".dat");
 }
 
-namespace {
-
-} // namespace
-
-void Profils::IM_DELETE_Click()
+CollectionChanges::CollectionChanges(UserDialogs& dialogs, CurrentProfile& profile, QWidget* window)
+    : QObject(window), m_dialogs(dialogs), m_profile(profile), m_window(window)
 {
-    if (refusedWithoutProfile(QStringLiteral("Supprimer")))
-        return;
-    if (mayChange(DBCombo1->currentText()))
-        DeleteProfile();
-}
-
-void Profils::IM_RENAME_Click()
-{
-    if (refusedWithoutProfile(QStringLiteral("Renommer")))
-        return;
-    if (mayChange(DBCombo1->currentText()))
-        RenameProfile();
 }
 
 // The points and the characteristics go together or not at all. The window then shows a profile
 // that exists, the first of the collection, in the list, the plot, the comment and the boxes.
-void Profils::DeleteProfile()
+void CollectionChanges::deleteProfile()
 {
-    const QString listText = DBCombo1->currentText();
+    if (m_profile.refusedWithoutProfile(QStringLiteral("Supprimer")))
+        return;
+    const QString listText = m_profile.listText();
+    if (!mayChange(listText))
+        return;
     if (!m_dialogs.askYesNo(QStringLiteral("Confirmez la Suppression de ") + listText, QStringLiteral("ATTENTION"),
                             UserDialogs::Icon::Critical, false))
         return;
     const QString name = listText.trimmed();
     // A point being typed into the grid would otherwise be stored after the deletion, under
     // the deleted name.
-    if (!storeTypedValues())
+    if (!m_profile.storeTypedValues())
         return;
     try {
-        ProfileStore::remove(Data_Profils->database(), name);
+        ProfileStore::remove(m_profile.database(), name);
     } catch (const DbError& e) {
         m_dialogs.message(QStringLiteral("Le profil %1 n'a pas été supprimé :\n%2").arg(name, e.message()),
                           QStringLiteral("ATTENTION"), UserDialogs::Icon::Critical);
@@ -131,41 +123,44 @@ void Profils::DeleteProfile()
     // Every source reads the collection again, so that none keeps a row of the deleted profile
     // for what is typed next.
     try {
-        for (DataSource* source : {Data_Profils, Data_Temp, Data_TypeProfil})
+        DataSource& points = m_profile.points();
+        for (DataSource* source : {&points, &m_profile.names(), &m_profile.characteristics()})
             source->refresh();
         QString next;
-        if (Data_Profils->hasCurrentRow()) {
-            Data_Profils->moveFirst();
-            next = Data_Profils->field(0).toString();
+        if (points.hasCurrentRow()) {
+            points.moveFirst();
+            next = points.field(0).toString();
         }
-        DBCombo1->setEditText(next);
+        m_profile.setListText(next);
         if (!next.isEmpty())
-            Data_TypeProfil->findFirst(Statements::activationCriterion(next));
-        LoadProfilePoints();
-        DrawProfile();
-        setThicknessFromCharacteristics(QStringLiteral("10"));
+            m_profile.characteristics().findFirst(Statements::activationCriterion(next));
+        m_profile.show(QStringLiteral("10"));
     } catch (const DbError& e) {
         if (!e.alreadyReported())
-            fatal(e.message());
+            emit failed(e.message());
     }
 }
 
 // The characteristics row follows the points under the new name. A name another profile
 // bears, or a list text that names no profile, is refused: nothing changes.
-void Profils::RenameProfile()
+void CollectionChanges::renameProfile()
 {
-    const QString listText = DBCombo1->currentText();
+    if (m_profile.refusedWithoutProfile(QStringLiteral("Renommer")))
+        return;
+    const QString listText = m_profile.listText();
+    if (!mayChange(listText))
+        return;
     const QString oldName = listText.toUpper();
     const auto answer = m_dialogs.input(QStringLiteral("Nom du Profil"), listText, oldName);
     if (!answer || answer->trimmed().isEmpty())
         return;
     const QString newName = answer->toUpper();
-    if (!storeTypedValues())
+    if (!m_profile.storeTypedValues())
         return;
     try {
-        ProfileStore::rename(Data_Profils->database(), oldName, newName);
-        Data_Temp->refresh();
-        DBCombo1->setEditText(newName);
+        ProfileStore::rename(m_profile.database(), oldName, newName);
+        m_profile.names().refresh();
+        m_profile.setListText(newName);
     } catch (const ProfileStore::Refusal& e) {
         m_dialogs.message(e.message() + QStringLiteral("\nLe profil n'a pas été renommé."), QStringLiteral("Renommer"),
                           UserDialogs::Icon::Warning);
@@ -173,27 +168,27 @@ void Profils::RenameProfile()
         // Another program writing is no reason to end this one: nothing was changed.
         m_dialogs.message(e.message(), QStringLiteral("Renommer"), UserDialogs::Icon::Warning);
     } catch (const DbError& e) {
-        fatal(e.message());
+        emit failed(e.message());
     }
 }
 
 // A new profile starts with its characteristics row; its points are typed into the grid,
 // and the name list offers it once it has some.
-void Profils::IM_Add_Click()
+void CollectionChanges::addProfile()
 {
     const auto answer = m_dialogs.input(QStringLiteral("Nom du Profil à ajouter"), QStringLiteral("Ajouter"), {});
     if (!answer || answer->trimmed().isEmpty())
         return;
     const QString name = answer->trimmed().toUpper();
     try {
-        ProfileStore::add(Data_Profils->database(), name);
-        DBCombo1->setEditText(name);
-        Data_TypeProfil->findFirst(Statements::activationCriterion(name));
-        DrawProfile();
-        if (DBGrid1->isHidden())
-            ToggleEditMode();
+        ProfileStore::add(m_profile.database(), name);
+        m_profile.setListText(name);
+        m_profile.characteristics().findFirst(Statements::activationCriterion(name));
+        m_profile.draw();
+        if (m_profile.editing())
+            m_profile.load();
         else
-            LoadProfilePoints();
+            m_profile.startEditing();
     } catch (const ProfileStore::Refusal& e) {
         m_dialogs.message(e.message() + QStringLiteral("\nLe profil n'a pas été ajouté."), QStringLiteral("Ajouter"),
                           UserDialogs::Icon::Warning);
@@ -203,44 +198,23 @@ void Profils::IM_Add_Click()
     }
 }
 
-void Profils::ListNewProfile()
-{
-    const QString name = DBCombo1->currentText().trimmed();
-    for (int i = 0; i < DBCombo1->count(); ++i) {
-        if (Database::compareNames(DBCombo1->itemText(i), name) == 0)
-            return;
-    }
-    refreshNameList();
-}
-
-void Profils::refreshNameList()
-{
-    try {
-        Data_Temp->refresh();
-    } catch (const DbError& e) {
-        // The profile is stored; the list keeps the names it had until it is read again.
-        if (!e.alreadyReported())
-            m_dialogs.message(e.message(), QString(), UserDialogs::Icon::Warning);
-    }
-}
-
 // The copy becomes the current profile, with what was typed into the boxes and the grid.
-void Profils::IM_RECORD_Click()
+void CollectionChanges::copyProfile()
 {
-    if (refusedWithoutProfile(QStringLiteral("Copier sous")))
+    if (m_profile.refusedWithoutProfile(QStringLiteral("Copier sous")))
         return;
-    const QString from = DBCombo1->currentText().trimmed();
-    if (!storeTypedValues())
+    const QString from = m_profile.name();
+    if (!m_profile.storeTypedValues())
         return;
     try {
-        const QSqlDatabase db = Data_Profils->database();
+        const QSqlDatabase db = m_profile.database();
         const auto answer = m_dialogs.input(QStringLiteral("Copier sous"), from, ProfileStore::freeName(db, from.toUpper()));
         if (!answer || answer->trimmed().isEmpty())
             return;
         const QString to = answer->trimmed().toUpper();
         ProfileStore::copy(db, from, to);
-        Data_Temp->refresh();
-        DBCombo1->setEditText(to);
+        m_profile.names().refresh();
+        m_profile.setListText(to);
     } catch (const ProfileStore::Refusal& e) {
         m_dialogs.message(e.message() + QStringLiteral("\nLe profil n'a pas été copié."), QStringLiteral("Copier sous"),
                           UserDialogs::Icon::Warning);
@@ -250,25 +224,25 @@ void Profils::IM_RECORD_Click()
             m_dialogs.message(e.message(), QStringLiteral("Copier sous"), UserDialogs::Icon::Warning);
         return;
     }
-    DBCombo1_Click();
+    m_profile.showChosen();
 }
 
 // Each file is one profile, stored whole or not at all; one summary tells what became of
 // every file. The first profile imported becomes the current one.
-void Profils::IM_IMPORT_Click()
+void CollectionChanges::importFiles()
 {
     const QStringList files = m_dialogs.openFiles(QStringLiteral("Importer"),
                                                   QStringLiteral("Profils (*.dat *.txt);;Tous les fichiers (*)"));
     // An import may replace the profile on show: what was typed for it is stored first.
-    if (files.isEmpty() || !storeTypedValues())
+    if (files.isEmpty() || !m_profile.storeTypedValues())
         return;
     QList<AirfoilExchange::Result> results;
     try {
-        const QSqlDatabase db = Data_Profils->database();
+        const QSqlDatabase db = m_profile.database();
         DialogsImportListener listener(m_dialogs, db, int(files.size()));
         results = AirfoilExchange::importFiles(db, files, listener);
         listener.done();
-        Data_Temp->refresh();
+        m_profile.names().refresh();
     } catch (const DbError& e) {
         m_dialogs.message(e.message(), QStringLiteral("Importer"), UserDialogs::Icon::Warning);
         if (results.isEmpty())
@@ -280,33 +254,49 @@ void Profils::IM_IMPORT_Click()
                                                             : UserDialogs::Icon::Warning);
     for (const AirfoilExchange::Result& r : std::as_const(results)) {
         if (r.outcome == AirfoilExchange::Outcome::Imported) {
-            DBCombo1->setEditText(r.name);
-            DBCombo1_Click();
+            m_profile.showNamed(r.name);
             break;
         }
     }
 }
 
 // The current profile as a Selig file, which XFoil, XFLR5 and the UIUC tools read.
-void Profils::IM_Export_Click()
+void CollectionChanges::exportProfile()
 {
-    if (refusedWithoutProfile(QStringLiteral("Exporter")))
+    if (m_profile.refusedWithoutProfile(QStringLiteral("Exporter")))
         return;
-    const QString listText = DBCombo1->currentText();
+    const QString listText = m_profile.listText();
     const QString name = listText.trimmed();
     if (!m_dialogs.askYesNo(QStringLiteral("Confirmez l'Export du Profil  ") + listText, QStringLiteral("Exporter"),
                             UserDialogs::Icon::Question, true))
         return;
     const QString path = m_dialogs.saveFile(QStringLiteral("Exporter"), ExportFileName(name),
                                             QStringLiteral("Profils Selig (*.dat);;Tous les fichiers (*)"));
-    if (path.isEmpty() || !storeTypedValues())
+    if (path.isEmpty() || !m_profile.storeTypedValues())
         return;
     try {
-        m_dialogs.message(AirfoilExchange::exportProfile(Data_Profils->database(), name, path),
+        m_dialogs.message(AirfoilExchange::exportProfile(m_profile.database(), name, path),
                           QStringLiteral("Exporter"), UserDialogs::Icon::Information);
     } catch (const DbError& e) {
         m_dialogs.message(e.message(), QStringLiteral("Exporter"), UserDialogs::Icon::Warning);
     } catch (const AirfoilFile::Error& e) {
         m_dialogs.message(e.message(), QStringLiteral("Exporter"), UserDialogs::Icon::Warning);
     }
+}
+
+// The window works on the points as they stand: what was typed into the grid is stored first.
+// It is modal, so that the profile it started from stays the current one while it is open; a
+// profile it stores joins the name list and becomes the current one.
+void CollectionChanges::modifyProfile()
+{
+    if (m_profile.refusedWithoutProfile(QStringLiteral("Modifier le profil")) || !m_profile.storeTypedValues())
+        return;
+    auto* window = new ModifyProfileWindow(m_dialogs, m_profile.database(), m_profile.listText(), m_window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    connect(window, &ModifyProfileWindow::profileStored, this, [this](const QString& name) {
+        m_profile.refreshNameList();
+        m_profile.showNamed(name);
+    });
+    window->show();
 }

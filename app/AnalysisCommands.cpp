@@ -1,6 +1,8 @@
 // The menu "Analyse": the characteristics computed with XFoil, and the window "Polaire".
 
-#include "Profils.h"
+#include "AnalysisCommands.h"
+
+#include "CurrentProfile.h"
 #include "ReynoldsPanel.h"
 #include "ShippedFigures.h"
 #include "ShippedSections.h"
@@ -17,9 +19,6 @@
 #include "UserDialogs.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QMenu>
-#include <QMenuBar>
 
 namespace {
 
@@ -42,30 +41,13 @@ QString typedQuestion(const QSqlDatabase& db, const QStringList& names, const QS
 
 } // namespace
 
-void Profils::buildAnalysisMenu()
+AnalysisCommands::AnalysisCommands(UserDialogs& dialogs, CurrentProfile& profile, ReynoldsPanel& reynolds,
+                                   QWidget* window)
+    : QObject(window), m_dialogs(dialogs), m_profile(profile), m_reynolds(reynolds), m_window(window)
 {
-    IM_ANALYSE = menuBar()->addMenu(QStringLiteral("&Analyse"));
-    IM_ANALYSE->setObjectName(QStringLiteral("IM_ANALYSE"));
-    IM_CALCUL = IM_ANALYSE->addAction(QStringLiteral("&Calculer les caractéristiques…"));
-    IM_CALCUL->setObjectName(QStringLiteral("IM_CALCUL"));
-    IM_CALCUL_TOUT = IM_ANALYSE->addAction(QStringLiteral("Calculer pour &toute la collection…"));
-    IM_CALCUL_TOUT->setObjectName(QStringLiteral("IM_CALCUL_TOUT"));
-    IM_ANALYSE->addSeparator();
-    IM_POLAIRE = IM_ANALYSE->addAction(QStringLiteral("&Polaire"));
-    IM_POLAIRE->setObjectName(QStringLiteral("IM_POLAIRE"));
-    connect(IM_CALCUL, &QAction::triggered, this, [this] { IM_CALCUL_Click(); });
-    connect(IM_CALCUL_TOUT, &QAction::triggered, this, [this] { IM_CALCUL_TOUT_Click(); });
-    connect(IM_POLAIRE, &QAction::triggered, this, [this] { IM_POLAIRE_Click(); });
-    IM_ANALYSE->addSeparator();
-    IM_POLAIRES_LIVREES = IM_ANALYSE->addAction(QStringLiteral("Ajouter les polaires &livrées…"));
-    IM_POLAIRES_LIVREES->setObjectName(QStringLiteral("IM_POLAIRES_LIVREES"));
-    IM_POLAIRES_LIVREES->setToolTip(
-        QStringLiteral("Ajoute à une collection faite avant elles les polaires livrées de Re 50 000 à 1 000 000, "
-                       "pour les sections livrées ; rien de ce qu'elle contient n'est remplacé"));
-    connect(IM_POLAIRES_LIVREES, &QAction::triggered, this, [this] { AddShippedPolars(); });
 }
 
-void Profils::AddShippedPolars()
+void AnalysisCommands::addShippedPolars()
 {
     const QString title = QStringLiteral("Polaires livrées");
     if (!m_dialogs.askYesNo(QStringLiteral("Ajouter à la collection les polaires livrées avec Profils "
@@ -78,7 +60,7 @@ void Profils::AddShippedPolars()
     UserDialogs::Icon icon = UserDialogs::Icon::Information;
     try {
         const ShippedFigures::Added added =
-            ShippedFigures::addShipped(Data_TypeProfil->database(), ShippedSections::dataFolder());
+            ShippedFigures::addShipped(m_profile.characteristics().database(), ShippedSections::dataFolder());
         said = QStringLiteral("%1 polaire(s) livrée(s) ajoutée(s) à %2 profil(s).").arg(added.polars).arg(added.profiles);
         if (added.otherPoints > 0)
             said += QStringLiteral("\n%1 profil(s) portant le nom d'une section livrée ont d'autres points : "
@@ -89,62 +71,61 @@ void Profils::AddShippedPolars()
         icon = UserDialogs::Icon::Warning;
     }
     QApplication::restoreOverrideCursor();
-    m_reynoldsPanel->show();
+    m_reynolds.show();
     m_dialogs.message(said, title, icon);
 }
 
-void Profils::IM_CALCUL_Click()
+void AnalysisCommands::analyseProfile()
 {
-    if (!refusedWithoutProfile(QStringLiteral("Analyse")))
-        AnalyseProfiles(false);
+    if (!m_profile.refusedWithoutProfile(QStringLiteral("Analyse")))
+        analyse(false);
 }
 
-void Profils::IM_CALCUL_TOUT_Click()
+void AnalysisCommands::analyseCollection()
 {
-    if (!refusedWithoutProfile(QStringLiteral("Analyse")))
-        AnalyseProfiles(true);
+    if (!m_profile.refusedWithoutProfile(QStringLiteral("Analyse")))
+        analyse(true);
 }
 
-void Profils::IM_POLAIRE_Click()
+void AnalysisCommands::showPolar()
 {
-    if (refusedWithoutProfile(QStringLiteral("Polaire")))
+    if (m_profile.refusedWithoutProfile(QStringLiteral("Polaire")))
         return;
     PolarWindow* window = openPolarWindow();
     window->show();
     window->raise();
 }
 
-PolarWindow* Profils::openPolarWindow()
+PolarWindow* AnalysisCommands::openPolarWindow()
 {
     if (!m_polarWindow) {
-        auto* window = new PolarWindow(m_dialogs, this);
+        auto* window = new PolarWindow(m_dialogs, m_window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         m_polarWindow = window;
         // The window follows the current profile, at the working Reynolds number.
         const auto follow = [this, window] {
-            window->showProfile(Data_Profils->database(), DBCombo1->currentText().trimmed(),
-                                m_reynoldsPanel->reynolds());
+            window->showProfile(m_profile.database(), m_profile.name(), m_reynolds.reynolds());
         };
-        connect(this, &Profils::profileDrawn, window, follow);
-        connect(m_reynoldsPanel, &ReynoldsPanel::reynoldsChanged, window, follow);
+        connect(&m_profile, &CurrentProfile::drawn, window, follow);
+        connect(&m_reynolds, &ReynoldsPanel::reynoldsChanged, window, follow);
         follow();
     }
     return static_cast<PolarWindow*>(m_polarWindow.data());
 }
 
-void Profils::compareInPolarWindow(const QString& name)
+void AnalysisCommands::compareInPolarWindow(const QString& name)
 {
     PolarWindow* window = openPolarWindow();
-    window->addPolar(name, m_reynoldsPanel->reynolds()) || window->addPolar(name);
+    window->addPolar(name, m_reynolds.reynolds()) || window->addPolar(name);
     window->show();
     window->raise();
 }
 
 // The dialog and the run do not block the window: the dialog is opened, not executed, and the
 // run goes on from the event loop while the progress box tells how far it is.
-void Profils::AnalyseProfiles(bool wholeCollection)
+void AnalysisCommands::analyse(bool wholeCollection)
 {
-    if (m_analysisRun || m_analysisDialog) {
+    if (m_run || m_dialog) {
         m_dialogs.message(QStringLiteral("Un calcul est déjà en cours."), QStringLiteral("Analyse"),
                           UserDialogs::Icon::Information);
         return;
@@ -154,16 +135,16 @@ void Profils::AnalyseProfiles(bool wholeCollection)
         m_dialogs.message(missing, QStringLiteral("Analyse"), UserDialogs::Icon::Warning);
         return;
     }
-    if (!storeTypedValues())
+    if (!m_profile.storeTypedValues())
         return;
-    const QString current = DBCombo1->currentText().trimmed();
+    const QString current = m_profile.name();
     auto* dialog = new AnalysisDialog(
-        wholeCollection, wholeCollection ? QStringLiteral("toute la collection") : current, this);
+        wholeCollection, wholeCollection ? QStringLiteral("toute la collection") : current, m_window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    m_analysisDialog = dialog;
+    m_dialog = dialog;
     connect(dialog, &QDialog::accepted, this, [this, dialog, wholeCollection, current] {
-        const QSqlDatabase db = Data_Profils->database();
+        const QSqlDatabase db = m_profile.database();
         QList<XfoilJob> jobs;
         bool replace = false;
         try {
@@ -201,33 +182,30 @@ void Profils::AnalyseProfiles(bool wholeCollection)
         XfoilSettings settings;
         settings.jobs = dialog->jobs();
         auto* run = new AnalysisRun(m_dialogs, db, jobs, dialog->conditions(), settings, replace, this);
-        m_analysisRun = run;
+        m_run = run;
         connect(run, &AnalysisRun::profileStored, this, [this](const QString& name) {
-            if (Database::compareNames(name, DBCombo1->currentText().trimmed()) == 0)
-                ShowAnalysedProfile();
+            if (Database::compareNames(name, m_profile.name()) == 0)
+                showAnalysedProfile();
         });
         connect(run, &AnalysisRun::finished, this, [this, run] {
             run->deleteLater();
-            m_analysisRun = nullptr;
-            ShowAnalysedProfile();
+            m_run = nullptr;
+            showAnalysedProfile();
         });
         run->start();
     });
     dialog->open();
 }
 
-void Profils::ShowAnalysedProfile()
+void AnalysisCommands::showAnalysedProfile()
 {
     try {
-        Data_TypeProfil->refresh();
-        const QString current = DBCombo1->currentText();
-        if (!current.isEmpty())
-            Data_TypeProfil->findFirst(Statements::activationCriterion(current));
+        m_profile.reloadCharacteristics();
     } catch (const DbError& e) {
         if (!e.alreadyReported())
             m_dialogs.message(e.message(), QStringLiteral("Analyse"), UserDialogs::Icon::Warning);
         return;
     }
     // Drawing again moves the boxes to the profile's row and the polar window to its polar.
-    DBCombo1_Click();
+    m_profile.showChosen();
 }

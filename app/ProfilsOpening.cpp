@@ -1,20 +1,26 @@
-// What the window does with what opening the collection found: a collection that cannot be
-// opened, one that can only be read, one whose triggers and views are ignored, one with no
-// profile.
+// Opening the collection, and what the window does with what opening found: a collection
+// that cannot be opened, one that can only be read, one whose triggers and views are ignored,
+// one damaged; then the first activation, which shows the first profile.
 
 #include "Profils.h"
 
 #include "CollectionCheck.h"
+#include "Conversions.h"
+#include "CurrentProfile.h"
 #include "Damage.h"
 #include "DataSource.h"
 #include "Database.h"
 #include "DbError.h"
-#include "ProfileStore.h"
+#include "PlotWidget.h"
 #include "Recovery.h"
+#include "ReynoldsPanel.h"
+#include "Schema.h"
+#include "Statements.h"
 #include "UserDialogs.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +32,60 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-bool Profils::OpenCollection(const QString& path)
+void Profils::Form_Load()
+{
+    const QString path = QDir::currentPath() + QLatin1Char('/') + QLatin1String(Schema::FileName);
+    // A collection that cannot be opened shows at the first activation, and its data sources are
+    // not opened (each would wait for a lock again). Each source goes on past its own failure:
+    // it stays closed, and what asks for its rows says why.
+    if (openCollection(path)) {
+        m_profile->open(path);
+        m_reynoldsPanel->reload();
+    }
+    m_profile->editedPoints().setDatabaseName(QLatin1String(Schema::FileName));
+    if (const auto T = StrictNumber(Text3->text()))
+        Frame1->surface().scale(10, *T, 0, 0);
+}
+
+void Profils::Form_Activate()
+{
+    if (!m_collectionProblem.isEmpty()) {
+        if (!m_damagedCollection.isEmpty()) {
+            // The problem is said with the offer; the program ends after it as after any refusal.
+            offerRecovery(m_damagedCollection);
+            m_ended = true;
+            m_dialogs.endProgram(1);
+            return;
+        }
+        fatal(m_collectionProblem);
+        return;
+    }
+    try {
+        // A collection without characteristics rows opens with nothing chosen.
+        DataSource& characteristics = m_profile->characteristics();
+        if (m_profile->name().isEmpty()) {
+            if (!characteristics.isOpen() || characteristics.hasCurrentRow())
+                m_profile->setListText(characteristics.field(0).toString());
+        } else {
+            characteristics.findFirst(Statements::activationCriterion(m_profile->listText()));
+        }
+        m_profile->show(QStringLiteral("20"));
+    } catch (const CollectionDamaged&) {
+        m_profile->tellDamage();
+    } catch (const DbError& e) {
+        if (e.alreadyReported())
+            return;
+        const QFileInfo file(QDir::current(), QLatin1String(Schema::FileName));
+        if (!file.exists()) {
+            fatal(QStringLiteral("Le fichier %1 est introuvable dans le dossier de travail :\n%2")
+                      .arg(QLatin1String(Schema::FileName), QDir::toNativeSeparators(QDir::currentPath())));
+        } else {
+            fatal(e.message());
+        }
+    }
+}
+
+bool Profils::openCollection(const QString& path)
 {
     m_collectionProblem.clear();
     m_damagedCollection.clear();
@@ -75,31 +134,6 @@ void Profils::disableChanges(const QString& reason)
     label->setObjectName(QStringLiteral("LectureSeule"));
     label->setToolTip(reason);
     statusBar()->addPermanentWidget(label);
-}
-
-bool Profils::refusedWithoutProfile(const QString& title)
-{
-    try {
-        if (!ProfileStore::isEmpty(Data_Profils->database()))
-            return false;
-    } catch (const DbError&) {
-        return false;
-    }
-    m_dialogs.message(CollectionCheck::noProfile(), title, UserDialogs::Icon::Information);
-    return true;
-}
-
-void Profils::tellDamage()
-{
-    if (m_damageTold || !Data_Profils->isOpen())
-        return;
-    const QString collection = Database::fileOf(Data_Profils->database());
-    const auto kind = Damage::metIn(collection);
-    if (!kind)
-        return;
-    m_damageTold = true;
-    m_dialogs.message(Damage::message(*kind, collection), QStringLiteral("Profils"), UserDialogs::Icon::Critical);
-    disableChanges(QStringLiteral("La collection est endommagée : rien n'y est plus écrit."));
 }
 
 void Profils::offerRecovery(const QString& path)
