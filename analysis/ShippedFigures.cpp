@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <future>
 #include <vector>
@@ -108,6 +109,30 @@ private:
         return name;
     }
 
+    // A number of a point's row, read as QString::toDouble reads it (C locale, an optional sign,
+    // an exponent) but without its allocations: the rows are most of the shipped files.
+    static bool rowNumber(QStringView word, double& value)
+    {
+        char buffer[64];
+        if (word.size() >= qsizetype(sizeof buffer))
+            return false;
+        qsizetype n = 0;
+        for (const QChar c : word) {
+            if (c.unicode() > 0x7f)
+                return false;
+            buffer[n++] = char(c.unicode());
+        }
+        const char* begin = buffer;
+        const char* end = buffer + n;
+        if (begin != end && *begin == '+') {
+            ++begin;
+            if (begin != end && (*begin == '+' || *begin == '-'))
+                return false;
+        }
+        const auto [stop, error] = std::from_chars(begin, end, value);
+        return error == std::errc() && stop == end && begin != end;
+    }
+
     double numberAt(const QStringList& words, int i) const
     {
         bool ok = false;
@@ -166,15 +191,13 @@ private:
                 break;
             ++m_index;
             m_line = line;
-            const QStringList v = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QList<QStringView> v = QStringView(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (v.size() != 7)
                 fail(QStringLiteral("sept nombres attendus"));
             PolarPoint pt;
             double* fields[] = {&pt.alpha, &pt.cz, &pt.cx, &pt.cxp, &pt.cm, &pt.xtrTop, &pt.xtrBottom};
             for (int k = 0; k < 7; ++k) {
-                bool ok = false;
-                *fields[k] = v[k].toDouble(&ok);
-                if (!ok || !std::isfinite(*fields[k]))
+                if (!rowNumber(v[k], *fields[k]) || !std::isfinite(*fields[k]))
                     fail(QStringLiteral("« %1 » n'est pas un nombre").arg(v[k]));
             }
             read.points.append(pt);

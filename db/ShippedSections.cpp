@@ -23,6 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <thread>
+#include <vector>
 
 namespace ShippedSections {
 
@@ -138,6 +141,13 @@ QString whyBroken(const QVector<QPointF>& points)
 Sections read(const QString& folder, QStringList taken)
 {
     Sections out;
+    struct Pending
+    {
+        QString name;
+        QVector<QPointF> points;
+        QString comment;
+    };
+    QList<Pending> pending;
     QSet<QString> names;
     for (const QString& name : std::as_const(taken))
         names.insert(Database::foldName(name));
@@ -197,8 +207,23 @@ Sections read(const QString& folder, QStringList taken)
             points = unit;
         }
         comment.append(source);
-        out.profiles.append(AirfoilExchange::measured(name, points, comment.join(QLatin1Char('\n'))));
+        pending.append({name, points, comment.join(QLatin1Char('\n'))});
     }
+    // Measuring the outlines is most of the reading: the machine's cores share it, each profile
+    // keeping its place in the order of the files.
+    std::vector<ProfileStore::NewProfile> measured(size_t(pending.size()));
+    const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::future<void>> running;
+    for (int w = 0; w < workers; ++w) {
+        running.push_back(std::async(std::launch::async, [&, w] {
+            for (qsizetype i = w; i < pending.size(); i += workers)
+                measured[size_t(i)] = AirfoilExchange::measured(pending[i].name, pending[i].points, pending[i].comment);
+        }));
+    }
+    for (std::future<void>& r : running)
+        r.get();
+    for (ProfileStore::NewProfile& p : measured)
+        out.profiles.append(std::move(p));
     return out;
 }
 
