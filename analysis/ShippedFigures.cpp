@@ -270,11 +270,14 @@ int store(const QSqlDatabase& db, const Figures& figures)
     int stored = 0;
     WriteTransaction t(db);
     PolarStore::createTables(db);
+    PolarStore::Writer writer(db);
     for (const PolarStore::StoredPolar& polar : std::as_const(figures.polars)) {
-        if (!ProfileStore::exists(db, polar.name))
-            continue;
-        PolarStore::storeIn(db, polar, true);
-        ++stored;
+        try {
+            writer.store(polar, true);
+            ++stored;
+        } catch (const ProfileStore::Refusal&) {
+            // A section the collection does not hold: nothing of its polar was written.
+        }
     }
     t.commit();
     return stored;
@@ -340,6 +343,7 @@ Added addShipped(const QSqlDatabase& db, const QString& dataFolder)
         const QSqlDatabase shipped = Database::open(path);
         WriteTransaction t(db);
         PolarStore::createTables(db);
+        PolarStore::Writer writer(db);
         for (const QString& name : Analysis::profileNames(shipped)) {
             if (!ProfileStore::exists(db, name))
                 continue;
@@ -355,7 +359,7 @@ Added addShipped(const QSqlDatabase& db, const QString& dataFolder)
                 });
                 if (there)
                     continue;
-                PolarStore::storeIn(db, polar, false);
+                writer.store(polar, false);
                 ++added.polars;
                 got = true;
             }

@@ -1,16 +1,20 @@
 #include "PolarStore.h"
 
+#include "Damage.h"
 #include "DataSourceSql.h"
 #include "Database.h"
 #include "DbError.h"
 #include "ProfileStore.h"
 #include "Schema.h"
+#include "Statements.h"
 #include "WorkingReynolds.h"
 #include "WriteTransaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <map>
 
 namespace {
 
@@ -72,7 +76,7 @@ QList<PolarStore::Point> pointsOf(const QSqlDatabase& db, qint64 id)
 }
 
 // Straight through SQLite: a polar's forty-odd rows, five polars a section, in a new collection.
-void insertPoints(const QSqlDatabase& db, qint64 id, const QList<PolarStore::Point>& points)
+sqlite3_stmt* preparePointInsert(const QSqlDatabase& db)
 {
     sqlite3* h = DataSourceSql::nativeHandle(db);
     if (!h)
@@ -83,21 +87,21 @@ void insertPoints(const QSqlDatabase& db, qint64 id, const QList<PolarStore::Poi
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                            -1, &insert, nullptr) != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
-    const auto fail = [&] {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(h));
-        sqlite3_finalize(insert);
-        throw DbError(why);
-    };
+    return insert;
+}
+
+void insertPoints(sqlite3_stmt* insert, qint64 id, const QList<PolarStore::Point>& points)
+{
     for (const PolarStore::Point& p : points) {
         sqlite3_bind_int64(insert, 1, id);
         int column = 2;
         for (const double v : {p.alpha, p.cz, p.cx, p.cdp, p.cm, p.xtrTop, p.xtrBottom})
             sqlite3_bind_double(insert, column++, v);
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            fail();
+        const int stepped = sqlite3_step(insert);
         sqlite3_reset(insert);
+        if (stepped != SQLITE_DONE)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(insert))));
     }
-    sqlite3_finalize(insert);
 }
 
 void removePolar(const QSqlDatabase& db, qint64 id)
@@ -210,20 +214,68 @@ Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped)
 
 Outcome storeIn(const QSqlDatabase& db, const StoredPolar& polar, bool replaceTyped)
 {
-    if (!ProfileStore::exists(db, polar.name))
+    return Writer(db).store(polar, replaceTyped);
+}
+
+// The statements of a store, each prepared the first time it is needed and run again after
+// with new values.
+struct Writer::Prepared
+{
+    explicit Prepared(const QSqlDatabase& db) : db(db) {}
+    ~Prepared()
+    {
+        if (pointInsert)
+            sqlite3_finalize(pointInsert);
+    }
+
+    QSqlQuery& run(int key, const QString& sql, const QVariantList& values)
+    {
+        auto found = prepared.find(key);
+        if (found == prepared.end()) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.prepare(sql))
+                Database::fail(db, q.lastError(), sql);
+            found = prepared.emplace(key, std::move(q)).first;
+        }
+        QSqlQuery& q = found->second;
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        if (!q.exec())
+            Database::fail(db, q.lastError(), sql);
+        return q;
+    }
+
+    QSqlDatabase db;
+    std::map<int, QSqlQuery> prepared;
+    sqlite3_stmt* pointInsert = nullptr;
+};
+
+Writer::Writer(const QSqlDatabase& db) : m(std::make_unique<Prepared>(db)) {}
+
+Writer::~Writer() = default;
+
+Outcome Writer::store(const StoredPolar& polar, bool replaceTyped)
+{
+    enum Key { Exists, Same, Insert, Rejected, UpdateAll, InsertRow };
+    const QSqlDatabase& db = m->db;
+    const QString folded = foldName(polar.name);
+    QSqlQuery& exists = m->run(Exists, ::Statements::profileExists(), {folded, folded});
+    const bool there = Database::next(db, exists);
+    exists.finish();
+    if (!there)
         throw ProfileStore::Refusal(
             QStringLiteral("Le profil « %1 » n'existe plus dans la collection.").arg(polar.name));
-    const QString folded = foldName(polar.name);
 
     Outcome outcome;
     outcome.figures = WorkingReynolds::isFiguresConditions(polar.reynolds, polar.ncrit, polar.mach);
     if (!replaceTyped && outcome.figures)
         outcome.keptFields = typedFields(db, polar.name);
 
-    QSqlQuery same = run(db,
-                         QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? AND Reynolds = ? "
-                                        "AND Ncrit = ? AND Mach = ?"),
-                         {folded, polar.reynolds, polar.ncrit, polar.mach});
+    QSqlQuery& same = m->run(Same,
+                             QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? AND Reynolds = ? "
+                                            "AND Ncrit = ? AND Mach = ?"),
+                             {folded, polar.reynolds, polar.ncrit, polar.mach});
     QList<qint64> earlier;
     while (same.next())
         earlier.append(same.value(0).toLongLong());
@@ -245,8 +297,8 @@ Outcome storeIn(const QSqlDatabase& db, const StoredPolar& polar, bool replaceTy
                         polar.requestedPoints};
     row += values(polar.values);
     row += QVariantList{polar.czmaxAtSweepEnd ? 1 : 0, outcome.keptFields.join(QLatin1Char(',')), folded};
-    QSqlQuery insert = run(
-        db,
+    QSqlQuery& insert = m->run(
+        Insert,
         QStringLiteral("INSERT INTO POLAIRES (Nom, Reynolds, Ncrit, Mach, AlphaDebut, AlphaFin, AlphaPas, "
                        "Iterations, VersionXfoil, DateCalcul, PointsConverges, PointsDemandes, %1, "
                        "CzmaxEnFinDeBalayage, ValeursGardees, NomPlie) VALUES (%2)")
@@ -254,9 +306,12 @@ Outcome storeIn(const QSqlDatabase& db, const StoredPolar& polar, bool replaceTy
         row);
     outcome.id = insert.lastInsertId().toLongLong();
     insert.finish();
-    run(db, QStringLiteral("UPDATE POLAIRES SET PointsRejetes = ? WHERE Numero = ?"),
-        {polar.rejectedPoints, outcome.id});
-    insertPoints(db, outcome.id, polar.points);
+    m->run(Rejected, QStringLiteral("UPDATE POLAIRES SET PointsRejetes = ? WHERE Numero = ?"),
+           {polar.rejectedPoints, outcome.id})
+        .finish();
+    if (!m->pointInsert)
+        m->pointInsert = preparePointInsert(db);
+    insertPoints(m->pointInsert, outcome.id, polar.points);
 
     if (!outcome.figures) // a polar at other conditions stands beside the collection's figures
         return outcome;
@@ -272,18 +327,26 @@ Outcome storeIn(const QSqlDatabase& db, const StoredPolar& polar, bool replaceTy
     }
     if (!sets.isEmpty()) {
         bound.append(folded);
-        QSqlQuery update = run(db,
-                               QStringLiteral("UPDATE TYPE_PROFILS SET %1 WHERE NomPlie = ?")
-                                   .arg(sets.join(QStringLiteral(", "))),
-                               bound);
+        const QString sql =
+            QStringLiteral("UPDATE TYPE_PROFILS SET %1 WHERE NomPlie = ?").arg(sets.join(QStringLiteral(", ")));
+        // The statement that sets every value is kept; one that keeps typed values is made for it.
+        const int updated = outcome.keptFields.isEmpty()
+                                ? [&] {
+                                      QSqlQuery& update = m->run(UpdateAll, sql, bound);
+                                      const int n = update.numRowsAffected();
+                                      update.finish();
+                                      return n;
+                                  }()
+                                : run(db, sql, bound).numRowsAffected();
         // A profile without a characteristics row gets one, so that the search finds it.
-        if (update.numRowsAffected() == 0) {
+        if (updated == 0) {
             QVariantList inserted = {polar.name, folded};
             inserted += values(polar.values);
-            run(db,
-                QStringLiteral("INSERT INTO TYPE_PROFILS (Nom, NomPlie, %1) VALUES (?, ?, %2)")
-                    .arg(fieldList(), QStringLiteral("?, ").repeated(7) + QStringLiteral("?")),
-                inserted);
+            m->run(InsertRow,
+                   QStringLiteral("INSERT INTO TYPE_PROFILS (Nom, NomPlie, %1) VALUES (?, ?, %2)")
+                       .arg(fieldList(), QStringLiteral("?, ").repeated(7) + QStringLiteral("?")),
+                   inserted)
+                .finish();
         }
     }
     return outcome;

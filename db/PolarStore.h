@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // The polars computed for the profiles, with what they were computed for, in two tables of
@@ -103,9 +104,22 @@ struct Outcome
 // is stored beside the others and changes nothing else. Throws ProfileStore::Refusal
 // when no profile bears the name, DbError otherwise; nothing is stored then.
 Outcome store(QSqlDatabase db, const StoredPolar& polar, bool replaceTyped);
-// The same inside the caller's write transaction, the polar tables made (createTables): many
-// polars stored at once.
+// The same inside the caller's write transaction, the polar tables made (createTables).
 Outcome storeIn(const QSqlDatabase& db, const StoredPolar& polar, bool replaceTyped);
+
+// Many polars stored as storeIn stores one, inside the caller's write transaction, the
+// statements prepared once for all of them (a new collection's thousands of shipped polars).
+class Writer
+{
+public:
+    explicit Writer(const QSqlDatabase& db);
+    ~Writer();
+    Outcome store(const StoredPolar& polar, bool replaceTyped);
+
+private:
+    struct Prepared;
+    std::unique_ptr<Prepared> m;
+};
 
 // The profile's polars, the latest first (empty when the collection has no polar tables).
 QList<StoredPolar> polars(const QSqlDatabase& db, const QString& name);
