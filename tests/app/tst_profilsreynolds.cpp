@@ -69,10 +69,10 @@ struct Fixture : MainWindowFixture
     QString label(const char* name) { return control<QLabel>(*window, name)->text(); }
 };
 
-// PROFILS_SHOTS=DIR keeps pictures of the windows to look at.
+// PROFILS_SCREENSHOTS=DIR keeps pictures of the windows to look at.
 void shot(QWidget& widget, const char* name)
 {
-    if (const QString dir = qEnvironmentVariable("PROFILS_SHOTS"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("PROFILS_SCREENSHOTS"); !dir.isEmpty())
         widget.grab().save(QDir(dir).filePath(QLatin1String(name)));
 }
 
