@@ -319,6 +319,31 @@ void BM_SearchAtReynolds(benchmark::State& state)
     WorkingReynolds::setReynolds(Database::open(c.path()), WorkingReynolds::FiguresReynolds);
 }
 
+// The first ranking after the working Reynolds number changed: the characteristics there drawn
+// again from the polars of every profile, their indexes made, then ranked. Each round moves the
+// number by one, so that each fills the table anew.
+void BM_FirstSearchAtReynolds(benchmark::State& state)
+{
+    InCollection c(int(state.range(0)));
+    const auto option = qint16(state.range(1));
+    SilentDialogs dialogs;
+    double reynolds = 141421;
+    {
+        SEEK_FOIL window(dialogs);
+        window.Form_Load();
+        window.show();
+        QCoreApplication::processEvents();
+        for (auto _ : state) {
+            state.PauseTiming();
+            WorkingReynolds::setReynolds(Database::open(c.path()), ++reynolds);
+            state.ResumeTiming();
+            window.SearchProfiles(option);
+            QCoreApplication::processEvents(); // the grid painted
+        }
+    }
+    WorkingReynolds::setReynolds(Database::open(c.path()), WorkingReynolds::FiguresReynolds);
+}
+
 // One redraw of the current profile in the main window.
 void BM_Redraw(benchmark::State& state)
 {
@@ -390,6 +415,8 @@ void registerAll()
         for (int option = 2; option < 6; option += 3)
             benchmark::RegisterBenchmark("BM_SearchAtReynolds", BM_SearchAtReynolds)
                 ->Args({n, option})->ArgNames({"profiles", "option"})->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("BM_FirstSearchAtReynolds", BM_FirstSearchAtReynolds)
+            ->Args({n, 2})->ArgNames({"profiles", "option"})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark("BM_Redraw", BM_Redraw)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_RedrawBaseline", BM_RedrawBaseline)->Arg(n)->Unit(benchmark::kMicrosecond);
     }
