@@ -11,6 +11,7 @@
 #include "FoamCommand.h"
 #include "ModifyCommand.h"
 #include "PageOptions.h"
+#include "PrintedTemplate.h"
 #include "ProfileStore.h"
 #include "Recovery.h"
 #include "ReynoldsCommands.h"
@@ -211,13 +212,11 @@ int writeTemplate(const QStringList& args, QTextStream& out, QTextStream& err)
             err << "Profil introuvable : " << name << "\n";
             return 1;
         }
-        RibTemplate rib;
-        rib.name = name;
-        rib.points = ProfileStore::points(db, name);
-        rib.chordMm = chord;
-        rib.base = base;
-        rib.frame = frame;
-        const TemplateLayout layout(rib, page.paper, page.upright);
+        TemplateOptions options;
+        options.upright = page.upright;
+        options.base = base;
+        options.frame = frame;
+        const TemplateLayout layout = templatePages(name, ProfileStore::points(db, name), chord, page.paper, options);
         out << TemplateFiles::write(layout, page.formatFor(path), path) << "\n";
         return 0;
     } catch (const TemplateError& e) {

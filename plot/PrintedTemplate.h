@@ -7,8 +7,9 @@
 #include <QVector>
 #include <optional>
 
-// The template of the main window: the profile's points at the chord typed in Emplanture, on A4.
-// The print, the preview and the template files all build their pages through printedTemplate.
+// The template of a profile: its points at a chord, on sheets. The main window's print, preview
+// and template files build their pages through printedTemplate (the chord typed in Emplanture,
+// on A4), the command line's template through templatePages; both are the same layout.
 
 // The print settings of the main window, read when the template is made.
 struct TemplateOptions
@@ -27,6 +28,10 @@ inline constexpr double MaximumChordCm = TemplateLayout::MaxChordMm / 10;
 // TemplateLayout::acceptsChord (in millimetres).
 std::optional<double> typedChordCm(const QString& text);
 
-// The pages of the template. Throws TemplateError.
+// The pages of the template at a chord in millimetres on paper. Throws TemplateError.
+TemplateLayout templatePages(const QString& name, const QVector<QPointF>& points, double chordMm, Paper paper,
+                             const TemplateOptions& options);
+
+// The pages of the main window's template, at a chord in centimetres on A4. Throws TemplateError.
 TemplateLayout printedTemplate(const QString& listText, const QVector<QPointF>& points, double chordCm,
                                const TemplateOptions& options);
