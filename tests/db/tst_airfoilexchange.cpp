@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "RunProgram.h"
 #include "TestCollection.h"
+#include "XfoilTyped.h"
 
 #include <QDir>
 #include <QProcess>
@@ -506,18 +507,9 @@ void TestAirfoilExchange::xfoilLoadsExport()
     const QString path = dir.filePath("out.dat");
     AirfoilExchange::exportProfile(c.db(), "NACA 2412", path);
 
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    // XFoil traps floating-point exceptions; without a display it must not plot either.
-    env.insert("LD_PRELOAD", QStringLiteral(XFOIL_FPE_OFF));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir.path());
-    p.start(xfoil, {});
-    p.write("PLOP\nG F\n\nLOAD out.dat\n\nQUIT\n");
-    p.closeWriteChannel();
-    QVERIFY(p.waitForFinished(30000));
-    const QString out = QString::fromLatin1(p.readAllStandardOutput());
+    bool finished = false;
+    const QString out = xfoilTyped(xfoil, QStringLiteral(XFOIL_FPE_OFF), dir.path(), "LOAD out.dat\n", &finished);
+    QVERIFY(finished);
     QVERIFY2(out.contains(QRegularExpression("Name:\\s+NACA 2412")), qPrintable(out));
     const auto points = QRegularExpression("Number of input coordinate points:\\s+(\\d+)").match(out);
     QVERIFY2(points.hasMatch(), qPrintable(out));
