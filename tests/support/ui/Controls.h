@@ -56,3 +56,21 @@ inline void chooseProfile(const QObject& window, const QString& name)
     list->setEditText(name);
     QTest::keyClick(list->lineEdit(), Qt::Key_Return);
 }
+
+// Types a field as the user does: the old text selected away, then the new one key by key.
+inline void typeInto(const QObject& window, const QString& name, const QString& text)
+{
+    QLineEdit* box = control<QLineEdit>(window, name);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+// The same in the editable box of a combo.
+inline void typeIntoCombo(const QObject& window, const QString& name, const QString& text)
+{
+    QComboBox* combo = control<QComboBox>(window, name);
+    combo->lineEdit()->selectAll();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(combo->lineEdit(), text);
+}
