@@ -2,10 +2,10 @@
 #include "AirfoilFile.h"
 #include "ProfileNames.h"
 #include "ProfileStore.h"
+#include "RunProgram.h"
 #include "SectionEdits.h"
 #include "TestCollection.h"
 
-#include <QProcess>
 #include <QtTest>
 
 // profils-cli modify, run as the user runs it, on a throw-away collection.
@@ -44,13 +44,11 @@ struct Fixture
     }
     int run(const QStringList& args)
     {
-        QProcess p;
-        p.start(PROFILS_CLI, QStringList{"modify", "--collection", collection.folder()} + args);
-        if (!p.waitForFinished(60000))
-            qFatal("profils-cli did not finish");
-        out = QString::fromUtf8(p.readAllStandardOutput());
-        err = QString::fromUtf8(p.readAllStandardError());
-        return p.exitCode();
+        const ProgramRun run =
+            runToEnd(QStringLiteral(PROFILS_CLI), QStringList{"modify", "--collection", collection.folder()} + args);
+        out = run.out;
+        err = run.err;
+        return run.exitCode;
     }
     QString everything() const
     {
