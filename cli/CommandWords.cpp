@@ -49,6 +49,18 @@ QString CommandWords::collection() const
     return QDir(dir).filePath(QLatin1String(Schema::FileName));
 }
 
+std::optional<QString> collectionOnly(const QStringList& args, QTextStream& err)
+{
+    CommandWords words;
+    if (args.size() == 2 && args[0] == QLatin1String("--collection")) {
+        words.dir = args[1];
+    } else if (!args.isEmpty()) {
+        CommandHelp::wrongArguments(err, args, {QStringLiteral("--collection")});
+        return std::nullopt;
+    }
+    return words.collection();
+}
+
 std::optional<QByteArray> readCommandFile(const QString& path, QTextStream& err)
 {
     QFile file(path);

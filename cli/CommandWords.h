@@ -37,6 +37,11 @@ struct CommandWords
     QString collection() const;
 };
 
+// For a command that takes "--collection DIR" or nothing: the collection file of DIR, or of the
+// working folder; nullopt for other words, which are said on err (the command then ends with
+// status 2).
+std::optional<QString> collectionOnly(const QStringList& args, QTextStream& err);
+
 // The file's bytes; nullopt when it cannot be read, which is said on err.
 std::optional<QByteArray> readCommandFile(const QString& path, QTextStream& err);
 
