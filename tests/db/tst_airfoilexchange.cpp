@@ -2,6 +2,7 @@
 #include "AirfoilGeometry.h"
 #include "DbError.h"
 #include "RunProgram.h"
+#include "SamePoints.h"
 #include "TestCollection.h"
 #include "XfoilTyped.h"
 
@@ -87,18 +88,6 @@ QVariant stored(const TestCollection& c, const QString& field, const QString& na
 int pointRows(const TestCollection& c)
 {
     return c.scalar("SELECT COUNT(*) FROM PROFILES").toInt();
-}
-
-// The same numbers, not merely close ones.
-bool samePoints(const QVector<QPointF>& a, const QVector<QPointF>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i) {
-        if (a[i].x() != b[i].x() || a[i].y() != b[i].y())
-            return false;
-    }
-    return true;
 }
 
 // The real airfoil files kept with the tests (tests/data, with their sources).
