@@ -1,6 +1,7 @@
 #include "CollectionCommands.h"
 
 #include "CommandHelp.h"
+#include "CommandWords.h"
 
 #include "Analysis.h"
 #include "Database.h"
@@ -107,13 +108,11 @@ QString remeasureUsage()
 
 int remeasureProfiles(QStringList args, QTextStream& out, QTextStream& err)
 {
-    QString dir = QDir::currentPath();
-    if (args.size() == 2 && args[0] == QLatin1String("--collection"))
-        dir = args[1];
-    else if (!args.isEmpty())
-        return CommandHelp::wrongArguments(err, args, {QStringLiteral("--collection")});
+    const std::optional<QString> collection = collectionOnly(args, err);
+    if (!collection)
+        return 2;
     try {
-        const Remeasure::Result r = Remeasure::all(Database::open(QDir(dir).filePath(QLatin1String(Schema::FileName))));
+        const Remeasure::Result r = Remeasure::all(Database::open(*collection));
         for (const QString& line : r.unmeasured)
             err << "Non mesuré : " << line << "\n";
         out << r.measured << " profil(s) mesuré(s), " << r.changed << " changé(s).\n";

@@ -1,6 +1,7 @@
 #include "ReynoldsCommands.h"
 
 #include "CommandHelp.h"
+#include "CommandWords.h"
 
 #include "Database.h"
 #include "DbError.h"
@@ -195,13 +196,11 @@ int rankProfiles(const QStringList& args, QTextStream& out, QTextStream& err)
 
 int addShippedPolars(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    QString dir = QDir::currentPath();
-    if (args.size() == 2 && args[0] == QLatin1String("--collection"))
-        dir = args[1];
-    else if (!args.isEmpty())
-        return CommandHelp::wrongArguments(err, args, {QStringLiteral("--collection")});
+    const std::optional<QString> collection = collectionOnly(args, err);
+    if (!collection)
+        return 2;
     try {
-        const QSqlDatabase db = Database::open(QDir(dir).filePath(QLatin1String(Schema::FileName)));
+        const QSqlDatabase db = Database::open(*collection);
         const ShippedFigures::Added added = ShippedFigures::addShipped(db, ShippedSections::dataFolder());
         out << added.polars << " polaire(s) livrée(s) ajoutée(s) à " << added.profiles << " profil(s) de "
             << Database::fileOf(db) << ".\n";

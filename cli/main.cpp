@@ -5,6 +5,7 @@
 #include "CollectionCheck.h"
 #include "CollectionCommands.h"
 #include "CommandHelp.h"
+#include "CommandWords.h"
 #include "Damage.h"
 #include "Database.h"
 #include "DbError.h"
@@ -159,45 +160,31 @@ int exportProfile(QStringList args, QTextStream& out, QTextStream& err)
 
 int writeTemplate(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    QString dir = QDir::currentPath();
     QString chordText;
     PageOptions page;
     bool base = false, frame = false;
-    QStringList names;
-    for (int i = 0; i < args.size(); ++i) {
-        switch (page.read(args, i, err)) {
-        case PageOptions::Read::Taken:
-            continue;
-        case PageOptions::Read::Refused:
-            return 1;
-        case PageOptions::Read::MissingValue:
-            return usage(err);
-        case PageOptions::Read::NotOurs:
-            break;
-        }
-        const QString& a = args[i];
-        const bool valued = a == QLatin1String("--collection") || a == QLatin1String("--chord");
-        if (valued && i + 1 >= args.size())
-            return usage(err);
-        if (a == QLatin1String("--collection")) {
-            dir = args[++i];
-        } else if (a == QLatin1String("--chord")) {
-            chordText = args[++i];
+    const auto templateOption = [&](const QStringList& line, int& i) {
+        const QString& a = line[i];
+        if (a == QLatin1String("--chord")) {
+            if (i + 1 >= line.size())
+                return CommandWords::Own::MissingValue;
+            chordText = line[++i];
         } else if (a == QLatin1String("--base")) {
             base = true;
         } else if (a == QLatin1String("--frame")) {
             frame = true;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            CommandHelp::unknownOption(err, a);
-            return usage(err);
         } else {
-            names.append(a);
+            return CommandWords::Own::NotOurs;
         }
-    }
-    if (names.size() != 2 || chordText.isNull())
+        return CommandWords::Own::Taken;
+    };
+    CommandWords words;
+    if (const int status = words.read(args, err, &page, templateOption))
+        return status == 2 ? usage(err) : status;
+    if (words.files.size() != 2 || chordText.isNull())
         return usage(err);
-    const QString& name = names[0];
-    const QString& path = names[1];
+    const QString& name = words.files[0];
+    const QString& path = words.files[1];
 
     bool isNumber = false;
     const double chord = chordText.trimmed().toDouble(&isNumber);
@@ -206,7 +193,7 @@ int writeTemplate(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
     try {
-        const QSqlDatabase db = Database::open(QDir(dir).filePath(QLatin1String(Schema::FileName)));
+        const QSqlDatabase db = Database::open(words.collection());
         TemplateLayout::checkChord(chord);
         if (!ProfileStore::exists(db, name)) {
             err << "Profil introuvable : " << name << "\n";

@@ -3,6 +3,7 @@
 // through the text and through the UTF-8 bytes writeSelig puts on disk.
 #include "AirfoilFile.h"
 #include "NameRules.h"
+#include "SamePoints.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -18,19 +19,6 @@ const QString FileName = QStringLiteral("fuzz.dat");
     std::abort();
 }
 
-// seligText writes each number in the shortest form that reads back to the very same double,
-// so nothing less than equality will do.
-bool samePoints(const QVector<QPointF>& a, const QVector<QPointF>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype k = 0; k < a.size(); ++k) {
-        if (a[k].x() != b[k].x() || a[k].y() != b[k].y())
-            return false;
-    }
-    return true;
-}
-
 void readsBack(const AirfoilFile::Airfoil& a, const QString& text)
 {
     AirfoilFile::Airfoil b;
@@ -41,6 +29,8 @@ void readsBack(const AirfoilFile::Airfoil& a, const QString& text)
     }
     if (b.name != a.name)
         fail("the name changed", a.name + QStringLiteral(" -> ") + b.name);
+    // seligText writes each number in the shortest form that reads back to the very same double,
+    // so nothing less than equality will do.
     if (!samePoints(a.points, b.points))
         fail("the points changed", text.left(2000));
     if (b.format != AirfoilFile::Format::Selig)

@@ -67,15 +67,21 @@ int Spline::interval(double t) const
     return i;
 }
 
-double Spline::value(double t) const
+Spline::Piece Spline::piece(double t) const
 {
-    if (m_t.size() < 2)
-        return m_v.empty() ? 0.0 : m_v.front();
     const int i = interval(t);
     const double h = m_t[i + 1] - m_t[i];
     const double u = (t - m_t[i]) / h;
     const double c1 = h * m_d[i] - m_v[i + 1] + m_v[i];
     const double c2 = h * m_d[i + 1] - m_v[i + 1] + m_v[i];
+    return {i, h, u, c1, c2};
+}
+
+double Spline::value(double t) const
+{
+    if (m_t.size() < 2)
+        return m_v.empty() ? 0.0 : m_v.front();
+    const auto [i, h, u, c1, c2] = piece(t);
     return u * m_v[i + 1] + (1 - u) * m_v[i] + (u - u * u) * ((1 - u) * c1 - u * c2);
 }
 
@@ -83,11 +89,7 @@ double Spline::slope(double t) const
 {
     if (m_t.size() < 2)
         return 0;
-    const int i = interval(t);
-    const double h = m_t[i + 1] - m_t[i];
-    const double u = (t - m_t[i]) / h;
-    const double c1 = h * m_d[i] - m_v[i + 1] + m_v[i];
-    const double c2 = h * m_d[i + 1] - m_v[i + 1] + m_v[i];
+    const auto [i, h, u, c1, c2] = piece(t);
     return (m_v[i + 1] - m_v[i] + (1 - 4 * u + 3 * u * u) * c1 + u * (3 * u - 2) * c2) / h;
 }
 
@@ -95,11 +97,7 @@ double Spline::second(double t) const
 {
     if (m_t.size() < 2)
         return 0;
-    const int i = interval(t);
-    const double h = m_t[i + 1] - m_t[i];
-    const double u = (t - m_t[i]) / h;
-    const double c1 = h * m_d[i] - m_v[i + 1] + m_v[i];
-    const double c2 = h * m_d[i + 1] - m_v[i + 1] + m_v[i];
+    const auto [i, h, u, c1, c2] = piece(t);
     return ((6 * u - 4) * c1 + (6 * u - 2) * c2) / (h * h);
 }
 

@@ -21,6 +21,14 @@ public:
 private:
     // Index i of the knot interval [t_i, t_i+1] of non-zero length used at t (extrapolating at the ends).
     int interval(double t) const;
+    // The Hermite cubic of the interval used at t: u the position in it from 0 to 1, h its length,
+    // c1 and c2 the terms the end slopes add to the straight line between its values.
+    struct Piece
+    {
+        int i;
+        double h, u, c1, c2;
+    };
+    Piece piece(double t) const;
     void solveRun(int first, int last);
 
     std::vector<double> m_t;

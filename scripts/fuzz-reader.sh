@@ -17,14 +17,14 @@ sources=("$root/fuzz/fuzz_airfoilreader.cpp" "$root/db/AirfoilFile.cpp" "$root/d
 mkdir -p "$out/corpus" "$out/artifacts"
 stale=no
 [ -x "$target" ] || stale=yes
-for f in "${sources[@]}" "$root/db/AirfoilFile.h" "$root/db/NameRules.h"; do
+for f in "${sources[@]}" "$root/db/AirfoilFile.h" "$root/db/NameRules.h" "$root/tests/support/core/SamePoints.h"; do
     if [ "$f" -nt "$target" ]; then stale=yes; fi
 done
 if [ "$stale" = yes ]; then
     echo "Building $target"
     # shellcheck disable=SC2046
     clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-        -I"$root/db" "${sources[@]}" $(pkg-config --cflags --libs Qt6Core) -o "$target"
+        -I"$root/db" -I"$root/tests/support/core" "${sources[@]}" $(pkg-config --cflags --libs Qt6Core) -o "$target"
 fi
 
 seeds=("$root"/tests/data/*/ "$root/fuzz/seeds")

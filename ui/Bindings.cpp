@@ -328,14 +328,19 @@ bool BoundGridModel::storeCell(int row, int column, double value)
         m_source.setField(column, value);
         m_source.update();
     } catch (const DbError& e) {
-        m_source.cancelUpdate();
-        if (!e.alreadyReported())
-            m_dialogs->message(e.message(), QStringLiteral("Valeur refusée"), UserDialogs::Icon::Warning);
+        refused(e);
         return false;
     }
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     emit cellStored(row, column);
     return true;
+}
+
+void BoundGridModel::refused(const DbError& e)
+{
+    m_source.cancelUpdate();
+    if (!e.alreadyReported())
+        m_dialogs->message(e.message(), QStringLiteral("Valeur refusée"), UserDialogs::Icon::Warning);
 }
 
 bool BoundGridModel::storeNewRow(int column)
@@ -348,9 +353,7 @@ bool BoundGridModel::storeNewRow(int column)
             m_source.setField(it.key(), *it);
         m_source.update();
     } catch (const DbError& e) {
-        m_source.cancelUpdate();
-        if (!e.alreadyReported())
-            m_dialogs->message(e.message(), QStringLiteral("Valeur refusée"), UserDialogs::Icon::Warning);
+        refused(e);
         return false;
     }
     // The stored row now stands where the new row was typed; a fresh one follows it.

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
+class DbError;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -125,6 +126,8 @@ signals:
 private:
     bool storeCell(int row, int column, double value);
     bool storeNewRow(int column);
+    // A store the collection refused: the source's change cancelled, the error said unless it was.
+    void refused(const DbError& e);
     int editableColumns() const;
 
     DataSource& m_source;

@@ -1,6 +1,7 @@
 #include "CoreCutView.h"
 
 #include "Decimal.h"
+#include "PointPaths.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -21,41 +22,10 @@ const QColor TipColour(255, 120, 90);
 const QColor FirstTowerColour(110, 220, 110);
 const QColor SecondTowerColour(220, 120, 230);
 
-QPainterPath pathOf(const QVector<QPointF>& points, const QTransform& t)
-{
-    QPainterPath path;
-    for (int i = 0; i < points.size(); ++i) {
-        if (i == 0)
-            path.moveTo(t.map(points[i]));
-        else
-            path.lineTo(t.map(points[i]));
-    }
-    return path;
-}
-
-// QRectF::united leaves out empty rectangles, so points are added by their coordinates.
-QRectF boundsOf(const QVector<QPointF>& points, const QRectF& bounds)
-{
-    double x0 = bounds.left(), x1 = bounds.right(), y0 = bounds.top(), y1 = bounds.bottom();
-    for (const QPointF& p : points) {
-        x0 = std::min(x0, p.x());
-        x1 = std::max(x1, p.x());
-        y0 = std::min(y0, p.y());
-        y1 = std::max(y1, p.y());
-    }
-    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
-}
-
 // A bar of a round length about a sixth of the width, in the lower right corner.
 void paintScaleBar(QPainter& painter, const QRectF& area, double pixelsPerMm)
 {
-    const double wanted = area.width() / 6 / pixelsPerMm;
-    const double power = std::pow(10.0, std::floor(std::log10(wanted)));
-    double length = power;
-    for (const double step : {2.0, 5.0, 10.0}) {
-        if (step * power <= wanted)
-            length = step * power;
-    }
+    const double length = PointPaths::roundLength(area.width() / 6 / pixelsPerMm);
     const QPointF end(area.right() - Margin, area.bottom() - Margin);
     const QPointF start = end - QPointF(length * pixelsPerMm, 0);
     painter.setPen(QPen(Text, 1));
@@ -93,7 +63,7 @@ void CoreCutView::paintEvent(QPaintEvent*)
     // One scale for both directions, the whole of the towers' paths and the block in view.
     QRectF bounds = cut.block;
     for (const QVector<QPointF>* points : {&cut.firstTower, &cut.secondTower, &cut.root.path, &cut.tip.path})
-        bounds = boundsOf(*points, bounds);
+        bounds = PointPaths::boundsWith(*points, bounds);
     const QRectF area = QRectF(rect()).adjusted(Margin, Margin + LegendRoom, -Margin, -Margin - LegendRoom);
     const double scale = std::min(area.width() / bounds.width(), area.height() / bounds.height());
     QTransform t;
@@ -107,7 +77,7 @@ void CoreCutView::paintEvent(QPaintEvent*)
         pen.setCosmetic(true);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(pathOf(points, t));
+        painter.drawPath(PointPaths::polyline(points, t));
     };
     stroke(cut.firstTower, FirstTowerColour, Qt::DashLine, 1);
     stroke(cut.secondTower, SecondTowerColour, Qt::DashLine, 1);

@@ -2,6 +2,7 @@
 
 #include "Colours.h"
 #include "Decimal.h"
+#include "PointPaths.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -26,13 +27,7 @@ const QColor Text(220, 220, 220);
 
 QPainterPath pathOf(const QVector<QPointF>& points, const QTransform& t, bool closed)
 {
-    QPainterPath path;
-    for (int i = 0; i < points.size(); ++i) {
-        if (i == 0)
-            path.moveTo(t.map(points[i]));
-        else
-            path.lineTo(t.map(points[i]));
-    }
+    QPainterPath path = PointPaths::polyline(points, t);
     if (closed && !points.isEmpty())
         path.closeSubpath();
     return path;
@@ -42,14 +37,7 @@ QRectF boundsOf(const QVector<QPointF>& points)
 {
     if (points.isEmpty())
         return {};
-    double x0 = points.first().x(), x1 = x0, y0 = points.first().y(), y1 = y0;
-    for (const QPointF& p : points) {
-        x0 = std::min(x0, p.x());
-        x1 = std::max(x1, p.x());
-        y0 = std::min(y0, p.y());
-        y1 = std::max(y1, p.y());
-    }
-    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+    return PointPaths::boundsWith(points, QRectF(points.first(), points.first()));
 }
 
 // A bar of a round length (1, 2 or 5 times a power of ten millimetres) about a sixth of the
@@ -58,13 +46,7 @@ void paintScaleBar(QPainter& painter, const QRectF& area, double pixelsPerMm)
 {
     if (!(pixelsPerMm > 0))
         return;
-    const double wanted = area.width() / 6 / pixelsPerMm;
-    const double power = std::pow(10.0, std::floor(std::log10(wanted)));
-    double length = power;
-    for (const double step : {2.0, 5.0, 10.0}) {
-        if (step * power <= wanted)
-            length = step * power;
-    }
+    const double length = PointPaths::roundLength(area.width() / 6 / pixelsPerMm);
     const double pixels = length * pixelsPerMm;
     const QPointF end(area.right() - Margin, area.bottom() - Margin);
     const QPointF start = end - QPointF(pixels, 0);

@@ -1,4 +1,5 @@
 #include "PolarFile.h"
+#include "SeligFile.h"
 #include "StandInXfoil.h"
 #include "XfoilByHand.h"
 #include "XfoilRun.h"
@@ -26,24 +27,6 @@ XfoilSettings standInSettings(const QString& xfoil)
     s.xfoilPath = xfoil;
     s.preloadPath = QStringLiteral(PROFILS_XFOIL_PRELOAD);
     return s;
-}
-
-// A Selig file's name and points.
-QVector<QPointF> readSelig(const QString& path, QString* name = nullptr)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        qFatal("cannot read %s", qPrintable(path));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    if (name)
-        *name = lines.first().trimmed();
-    QVector<QPointF> points;
-    for (const QString& line : lines.mid(1)) {
-        const QStringList v = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (v.size() == 2)
-            points.append({v[0].toDouble(), v[1].toDouble()});
-    }
-    return points;
 }
 
 QVector<QPointF> naca2412()

@@ -4,6 +4,7 @@
 #include "PolarStore.h"
 #include "RunProgram.h"
 #include "SearchCriteria.h"
+#include "SeligFile.h"
 #include "StandInXfoil.h"
 #include "Statements.h"
 #include "TestCollection.h"
@@ -42,23 +43,6 @@ Run cli(const QStringList& args, const QString& xfoilDir = {}, bool withSystemPa
     env.insert(QStringLiteral("PATH"), path.join(QLatin1Char(':')));
     const ProgramRun run = runToEnd(QStringLiteral(PROFILS_CLI), args, env, 600000);
     return {run.exitCode, run.out, run.err};
-}
-
-QVector<QPointF> readSelig(const QString& path, QString* name = nullptr)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        qFatal("cannot read %s", qPrintable(path));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    if (name)
-        *name = lines.first().trimmed();
-    QVector<QPointF> points;
-    for (const QString& line : lines.mid(1)) {
-        const QStringList v = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (v.size() == 2)
-            points.append({v[0].toDouble(), v[1].toDouble()});
-    }
-    return points;
 }
 
 QList<PolarPoint> storedPoints(const TestCollection& c, const QString& name)

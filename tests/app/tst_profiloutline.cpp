@@ -48,18 +48,7 @@ struct Fixture : MainWindowFixture
     // Types into a grid cell through its editor, as the user does, and presses Enter.
     void typeInCell(int row, int column, const QString& text)
     {
-        QTableView* view = control<QTableView>(*window, "DBGrid1");
-        const QModelIndex index = view->model()->index(row, column);
-        view->setCurrentIndex(index);
-        view->setFocus();
-        QTest::keyClick(view, Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(!view->indexWidget(index));
+        ::typeInCell(*window, QStringLiteral("DBGrid1"), row, column, text);
     }
 };
 

@@ -2,10 +2,11 @@
 #include "AirfoilFile.h"
 #include "ProfileNames.h"
 #include "ProfileStore.h"
+#include "RunProgram.h"
 #include "SectionEdits.h"
+#include "SeligData.h"
 #include "TestCollection.h"
 
-#include <QProcess>
 #include <QtTest>
 
 // profils-cli modify, run as the user runs it, on a throw-away collection.
@@ -22,11 +23,6 @@ private slots:
 
 namespace {
 
-QVector<QPointF> dataFile(const QString& name)
-{
-    return AirfoilFile::read(QStringLiteral(PROFILS_TEST_DATA "/selig/") + name + ".dat").points;
-}
-
 struct Fixture
 {
     TestCollection collection;
@@ -37,20 +33,18 @@ struct Fixture
         // One transaction: a write of its own for each point would take seconds.
         QSqlDatabase db = collection.db();
         db.transaction();
-        collection.addProfile("RG15", dataFile("rg15"), {{"Epaisseur", 8.92}, {"Commentaire", "RG-15"}});
-        collection.addProfile("E387", dataFile("e387"), {{"Epaisseur", 9.07}});
-        collection.addProfile(ProfileNames::reservedName(), dataFile("n0012"));
+        collection.addProfile("RG15", seligData("rg15"), {{"Epaisseur", 8.92}, {"Commentaire", "RG-15"}});
+        collection.addProfile("E387", seligData("e387"), {{"Epaisseur", 9.07}});
+        collection.addProfile(ProfileNames::reservedName(), seligData("n0012"));
         db.commit();
     }
     int run(const QStringList& args)
     {
-        QProcess p;
-        p.start(PROFILS_CLI, QStringList{"modify", "--collection", collection.folder()} + args);
-        if (!p.waitForFinished(60000))
-            qFatal("profils-cli did not finish");
-        out = QString::fromUtf8(p.readAllStandardOutput());
-        err = QString::fromUtf8(p.readAllStandardError());
-        return p.exitCode();
+        const ProgramRun run =
+            runToEnd(QStringLiteral(PROFILS_CLI), QStringList{"modify", "--collection", collection.folder()} + args);
+        out = run.out;
+        err = run.err;
+        return run.exitCode;
     }
     QString everything() const
     {

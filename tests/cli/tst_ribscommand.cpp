@@ -1,9 +1,9 @@
 #include "AirfoilFile.h"
+#include "RunProgram.h"
 #include "TestCollection.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -43,10 +43,7 @@ const QByteArray Panel = R"({
 
 QString tool(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return runToEnd(program, arguments).out;
 }
 
 } // namespace
@@ -66,13 +63,10 @@ void TestRibsCommand::initTestCase()
 
 int TestRibsCommand::run(const QStringList& args)
 {
-    QProcess p;
-    p.start(PROFILS_CLI, QStringList{QStringLiteral("ribs")} + args);
-    if (!p.waitForFinished(60000))
-        qFatal("profils-cli did not finish");
-    m_out = QString::fromUtf8(p.readAllStandardOutput());
-    m_err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitCode();
+    const ProgramRun run = runToEnd(QStringLiteral(PROFILS_CLI), QStringList{QStringLiteral("ribs")} + args);
+    m_out = run.out;
+    m_err = run.err;
+    return run.exitCode;
 }
 
 void TestRibsCommand::writes_data()

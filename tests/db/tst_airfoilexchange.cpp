@@ -2,7 +2,9 @@
 #include "AirfoilGeometry.h"
 #include "DbError.h"
 #include "RunProgram.h"
+#include "SamePoints.h"
 #include "TestCollection.h"
+#include "XfoilTyped.h"
 
 #include <QDir>
 #include <QProcess>
@@ -86,18 +88,6 @@ QVariant stored(const TestCollection& c, const QString& field, const QString& na
 int pointRows(const TestCollection& c)
 {
     return c.scalar("SELECT COUNT(*) FROM PROFILES").toInt();
-}
-
-// The same numbers, not merely close ones.
-bool samePoints(const QVector<QPointF>& a, const QVector<QPointF>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i) {
-        if (a[i].x() != b[i].x() || a[i].y() != b[i].y())
-            return false;
-    }
-    return true;
 }
 
 // The real airfoil files kept with the tests (tests/data, with their sources).
@@ -506,18 +496,9 @@ void TestAirfoilExchange::xfoilLoadsExport()
     const QString path = dir.filePath("out.dat");
     AirfoilExchange::exportProfile(c.db(), "NACA 2412", path);
 
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    // XFoil traps floating-point exceptions; without a display it must not plot either.
-    env.insert("LD_PRELOAD", QStringLiteral(XFOIL_FPE_OFF));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dir.path());
-    p.start(xfoil, {});
-    p.write("PLOP\nG F\n\nLOAD out.dat\n\nQUIT\n");
-    p.closeWriteChannel();
-    QVERIFY(p.waitForFinished(30000));
-    const QString out = QString::fromLatin1(p.readAllStandardOutput());
+    bool finished = false;
+    const QString out = xfoilTyped(xfoil, QStringLiteral(XFOIL_FPE_OFF), dir.path(), "LOAD out.dat\n", &finished);
+    QVERIFY(finished);
     QVERIFY2(out.contains(QRegularExpression("Name:\\s+NACA 2412")), qPrintable(out));
     const auto points = QRegularExpression("Number of input coordinate points:\\s+(\\d+)").match(out);
     QVERIFY2(points.hasMatch(), qPrintable(out));

@@ -1,4 +1,5 @@
 #include "AirfoilFile.h"
+#include "SamePoints.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -27,18 +28,6 @@ const QString Selig = pairs(Loop);
 // The same outline in Lednicer order: upper then lower surface, each from the leading edge.
 const QString Upper = QStringLiteral("0 0\n0.1 0.04\n0.25 0.06\n0.5 0.06\n0.75 0.04\n1 0\n");
 const QString Lower = QStringLiteral("0 0\n0.1 -0.03\n0.25 -0.04\n0.5 -0.04\n0.75 -0.02\n1 0\n");
-
-// Bit for bit: QPointF and QCOMPARE on doubles allow a relative 1e-12.
-bool samePoints(const QVector<QPointF>& a, const QVector<QPointF>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype k = 0; k < a.size(); ++k) {
-        if (a[k].x() != b[k].x() || a[k].y() != b[k].y())
-            return false;
-    }
-    return true;
-}
 
 Error parseError(const QString& text, const QString& fileName)
 {

@@ -1,5 +1,6 @@
 #include "AirfoilExchange.h"
 #include "TestCollection.h"
+#include "XfoilTyped.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,18 +117,10 @@ void TestMeasuresXfoil::measures()
         out.write(QString("%1 %2\n").arg(p.x(), 0, 'f', 10).arg(p.y(), 0, 'f', 10).toLatin1());
     out.close();
 
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    // XFoil traps floating-point exceptions, which it raises itself when run without a display.
-    env.insert("LD_PRELOAD", QStringLiteral(XFOIL_FPE_OFF));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(m_dir.path());
-    p.start(m_xfoil, {});
-    p.write("PLOP\nG F\n\nLOAD stored.dat\n\nQUIT\n");
-    p.closeWriteChannel();
-    QVERIFY(p.waitForFinished(30000));
-    const QString output = QString::fromLatin1(p.readAllStandardOutput());
+    bool finished = false;
+    const QString output =
+        xfoilTyped(m_xfoil, QStringLiteral(XFOIL_FPE_OFF), m_dir.path(), "LOAD stored.dat\n", &finished);
+    QVERIFY(finished);
     const double thickness = printed(output, "Max thickness"), camber = printed(output, "Max camber");
     const double chord = printed(output, "Chord");
     QVERIFY2(!std::isnan(thickness) && !std::isnan(camber) && chord > 0, qPrintable(output));

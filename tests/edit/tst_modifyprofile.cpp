@@ -6,6 +6,7 @@
 #include "ProfileStore.h"
 #include "ScriptedDialogs.h"
 #include "SectionPreview.h"
+#include "SeligData.h"
 #include "TestCollection.h"
 
 #include <QCheckBox>
@@ -34,11 +35,6 @@ private slots:
 
 namespace {
 
-QVector<QPointF> dataFile(const QString& name)
-{
-    return AirfoilFile::read(QStringLiteral(PROFILS_TEST_DATA "/selig/") + name + ".dat").points;
-}
-
 // A collection of three profiles, the reserved one among them, and the window on one of them.
 struct Fixture
 {
@@ -51,10 +47,10 @@ struct Fixture
         // One transaction: a write of its own for each point would take seconds.
         QSqlDatabase db = collection.db();
         db.transaction();
-        collection.addProfile("RG15", dataFile("rg15"),
+        collection.addProfile("RG15", seligData("rg15"),
                               {{"Epaisseur", 8.92}, {"Courbure", 1.76}, {"Commentaire", "RG-15"}});
-        collection.addProfile("E387", dataFile("e387"), {{"Epaisseur", 9.07}});
-        collection.addProfile(ProfileNames::reservedName(), dataFile("n0012"), {{"Commentaire", "réservé"}});
+        collection.addProfile("E387", seligData("e387"), {{"Epaisseur", 9.07}});
+        collection.addProfile(ProfileNames::reservedName(), seligData("n0012"), {{"Commentaire", "réservé"}});
         db.commit();
     }
     ModifyProfileWindow& open(const QString& source)

@@ -40,37 +40,21 @@ private:
 
 namespace {
 
-void type(QWidget& window, const char* name, const QString& text)
-{
-    QLineEdit* box = control<QLineEdit>(window, QLatin1String(name));
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
-
-void pick(QWidget& window, const char* name, const QString& text)
-{
-    QComboBox* combo = control<QComboBox>(window, QLatin1String(name));
-    combo->lineEdit()->selectAll();
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
-    QTest::keyClicks(combo->lineEdit(), text);
-}
-
 // The panel of the command line's test, and the machine of the example file.
 void typePanelAndMachine(QWidget& w)
 {
-    pick(w, "ComboPanel", QStringLiteral("Aile"));
-    pick(w, "ComboRootProfile", QStringLiteral("NACA 2412"));
-    pick(w, "ComboTipProfile", QStringLiteral("NACA 0009"));
-    type(w, "TextRootChord", QStringLiteral("220"));
-    type(w, "TextTipChord", QStringLiteral("140"));
-    type(w, "TextSpan", QStringLiteral("600"));
-    type(w, "TextSweep", QStringLiteral("20"));
-    type(w, "TextWashout", QStringLiteral("2"));
-    type(w, "TextSheeting", QStringLiteral("1,5"));
+    typeIntoCombo(w, "ComboPanel", QStringLiteral("Aile"));
+    typeIntoCombo(w, "ComboRootProfile", QStringLiteral("NACA 2412"));
+    typeIntoCombo(w, "ComboTipProfile", QStringLiteral("NACA 0009"));
+    typeInto(w, "TextRootChord", QStringLiteral("220"));
+    typeInto(w, "TextTipChord", QStringLiteral("140"));
+    typeInto(w, "TextSpan", QStringLiteral("600"));
+    typeInto(w, "TextSweep", QStringLiteral("20"));
+    typeInto(w, "TextWashout", QStringLiteral("2"));
+    typeInto(w, "TextSheeting", QStringLiteral("1,5"));
     control<QTabWidget>(w, QStringLiteral("TabPreview"))->setCurrentIndex(2);
-    type(w, "TextKerfRoot", QStringLiteral("1"));
-    type(w, "TextKerfTip", QStringLiteral("1,2"));
+    typeInto(w, "TextKerfRoot", QStringLiteral("1"));
+    typeInto(w, "TextKerfTip", QStringLiteral("1,2"));
 }
 
 QString cutText(const QWidget& w)
@@ -152,10 +136,10 @@ void TestFoamCores::machineIsSavedWithTheCollection()
     {
         const auto w = open();
         typePanelAndMachine(*w);
-        type(*w, "TextAxes", QStringLiteral("xyza"));
-        type(*w, "TextFeed", QStringLiteral("180"));
+        typeInto(*w, "TextAxes", QStringLiteral("xyza"));
+        typeInto(*w, "TextFeed", QStringLiteral("180"));
         control<QCheckBox>(*w, QStringLiteral("CheckMirror"))->setChecked(true);
-        pick(*w, "ComboMachine", QStringLiteral("Atelier"));
+        typeIntoCombo(*w, "ComboMachine", QStringLiteral("Atelier"));
         control<QPushButton>(*w, QStringLiteral("CommandSaveMachine"))->click();
         QCOMPARE(cutText(*w), QStringLiteral("Machine « Atelier » enregistrée dans la collection."));
     }
@@ -202,7 +186,7 @@ void TestFoamCores::refusalsAreSaid()
     QFETCH(QString, message);
     const auto w = open();
     typePanelAndMachine(*w);
-    type(*w, qPrintable(field), text);
+    typeInto(*w, qPrintable(field), text);
     QCOMPARE(cutText(*w), message);
     QVERIFY(!control<CoreCutView>(*w, QStringLiteral("PreviewCores"))->cut().has_value());
     QPushButton* save = control<QPushButton>(*w, QStringLiteral("CommandSaveGcode"));

@@ -1,6 +1,7 @@
 #include "SectionGeometry.h"
 
 #include "SectionSamples.h"
+#include "XfoilTyped.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,19 +81,7 @@ void TestGeometryXfoil::initTestCase()
 // Runs XFoil in the work folder without a display, plotting off, and returns what it printed.
 QString TestGeometryXfoil::runXfoil(const QString& commands)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    // XFoil traps floating-point exceptions, which it raises itself when run without a display.
-    env.insert("LD_PRELOAD", QStringLiteral(XFOIL_FPE_OFF));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(m_dir.path());
-    p.start(m_xfoil, {});
-    p.write(("PLOP\nG F\n\n" + commands + "\nQUIT\n").toLatin1());
-    p.closeWriteChannel();
-    if (!p.waitForFinished(30000))
-        p.kill();
-    return QString::fromLatin1(p.readAllStandardOutput());
+    return xfoilTyped(m_xfoil, QStringLiteral(XFOIL_FPE_OFF), m_dir.path(), commands);
 }
 
 // The section an operation starts from, in its chord frame so that both programs work in the same

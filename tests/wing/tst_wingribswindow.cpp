@@ -45,23 +45,6 @@ struct Collection
     }
 };
 
-// Types a field as the user does: the old text selected away, then the new one key by key.
-void type(QWidget& window, const char* name, const QString& text)
-{
-    QLineEdit* box = control<QLineEdit>(window, QLatin1String(name));
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
-
-void pick(QWidget& window, const char* name, const QString& text)
-{
-    QComboBox* combo = control<QComboBox>(window, QLatin1String(name));
-    combo->lineEdit()->selectAll();
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
-    QTest::keyClicks(combo->lineEdit(), text);
-}
-
 // A notch added with its button, then its cells typed.
 void addNotch(QWidget& window, const QString& position, const QString& width, const QString& depth, bool top,
               bool bottom)
@@ -79,22 +62,22 @@ void addNotch(QWidget& window, const QString& position, const QString& width, co
 // A tapered panel of ten ribs with two spar notches and both stock cut-outs, typed in French.
 void typeTaperedPanel(QWidget& w)
 {
-    pick(w, "ComboRootProfile", QStringLiteral("NACA 2412"));
-    pick(w, "ComboTipProfile", QStringLiteral("NACA 0009"));
-    type(w, "TextRootChord", QStringLiteral("220"));
-    type(w, "TextTipChord", QStringLiteral("140"));
-    type(w, "TextSpan", QStringLiteral("600"));
-    type(w, "TextRibCount", QStringLiteral("10"));
-    type(w, "TextSweep", QStringLiteral("20"));
-    type(w, "TextWashout", QStringLiteral("2"));
-    type(w, "TextWashoutAxis", QStringLiteral("25"));
-    type(w, "TextSheeting", QStringLiteral("1,5"));
+    typeIntoCombo(w, "ComboRootProfile", QStringLiteral("NACA 2412"));
+    typeIntoCombo(w, "ComboTipProfile", QStringLiteral("NACA 0009"));
+    typeInto(w, "TextRootChord", QStringLiteral("220"));
+    typeInto(w, "TextTipChord", QStringLiteral("140"));
+    typeInto(w, "TextSpan", QStringLiteral("600"));
+    typeInto(w, "TextRibCount", QStringLiteral("10"));
+    typeInto(w, "TextSweep", QStringLiteral("20"));
+    typeInto(w, "TextWashout", QStringLiteral("2"));
+    typeInto(w, "TextWashoutAxis", QStringLiteral("25"));
+    typeInto(w, "TextSheeting", QStringLiteral("1,5"));
     addNotch(w, QStringLiteral("30"), QStringLiteral("6"), QStringLiteral("3"), true, true);
     addNotch(w, QStringLiteral("65"), QStringLiteral("4,5"), QStringLiteral("2"), false, true);
-    type(w, "TextLeadingStockWidth", QStringLiteral("5"));
-    type(w, "TextLeadingStockHeight", QStringLiteral("5"));
-    type(w, "TextTrailingStockWidth", QStringLiteral("20"));
-    type(w, "TextTrailingStockHeight", QStringLiteral("3"));
+    typeInto(w, "TextLeadingStockWidth", QStringLiteral("5"));
+    typeInto(w, "TextLeadingStockHeight", QStringLiteral("5"));
+    typeInto(w, "TextTrailingStockWidth", QStringLiteral("20"));
+    typeInto(w, "TextTrailingStockHeight", QStringLiteral("3"));
 }
 
 // With PROFILS_SCREENSHOTS naming a folder, the window's two tabs as NAME.png and
@@ -175,7 +158,7 @@ void TestWingRibsWindow::typedFieldsDrawRibs()
     Collection c;
     auto w = c.open();
     QCOMPARE(w->ribs().size(), 10); // a new panel: 600 mm, ten ribs
-    type(*w, field.toLatin1().constData(), text);
+    typeInto(*w, field.toLatin1().constData(), text);
 
     QCOMPARE(w->ribs().size(), stations.size());
     for (int i = 0; i < stations.size(); ++i) {
@@ -246,9 +229,9 @@ void TestWingRibsWindow::refusedDescription()
                                ? control<QComboBox>(*w, field)->currentText()
                                : control<QLineEdit>(*w, field)->text();
     if (field.startsWith(QLatin1String("Combo")))
-        pick(*w, field.toLatin1().constData(), text);
+        typeIntoCombo(*w, field.toLatin1().constData(), text);
     else
-        type(*w, field.toLatin1().constData(), text);
+        typeInto(*w, field.toLatin1().constData(), text);
 
     QVERIFY(w->ribs().isEmpty());
     QCOMPARE(shownRibs(*w, "PreviewPlan"), 0);
@@ -258,9 +241,9 @@ void TestWingRibsWindow::refusedDescription()
     QCOMPARE(message(*w), w->refusal());
 
     if (field.startsWith(QLatin1String("Combo")))
-        pick(*w, field.toLatin1().constData(), before);
+        typeIntoCombo(*w, field.toLatin1().constData(), before);
     else
-        type(*w, field.toLatin1().constData(), before);
+        typeInto(*w, field.toLatin1().constData(), before);
     QCOMPARE(w->ribs().size(), 10);
     QVERIFY(message(*w).isEmpty());
     QVERIFY(c.dialogs.shown.isEmpty());
@@ -278,7 +261,7 @@ void TestWingRibsWindow::savedPanelReopens()
         QCOMPARE(w->typedPanel(), taperedPanel());
         QCOMPARE(w->ribs().size(), 10);
         drawn = w->ribs();
-        pick(*w, "ComboPanel", QStringLiteral("Aile gauche"));
+        typeIntoCombo(*w, "ComboPanel", QStringLiteral("Aile gauche"));
         control<QPushButton>(*w, QStringLiteral("CommandSave"))->click();
         QCOMPARE(message(*w), QStringLiteral("Panneau « Aile gauche » enregistré dans la collection."));
 
@@ -302,8 +285,8 @@ void TestWingRibsWindow::savedPanelReopens()
         QCOMPARE(again->ribs()[i].outline, drawn[i].outline);
 
     // Changed and saved again under the same name, in other capitals: still one panel.
-    type(*again, "TextRibCount", QStringLiteral("12"));
-    pick(*again, "ComboPanel", QStringLiteral("AILE GAUCHE"));
+    typeInto(*again, "TextRibCount", QStringLiteral("12"));
+    typeIntoCombo(*again, "ComboPanel", QStringLiteral("AILE GAUCHE"));
     control<QPushButton>(*again, QStringLiteral("CommandSave"))->click();
     QCOMPARE(WingPanels::names(c.collection.db()), QStringList{QStringLiteral("AILE GAUCHE")});
     QCOMPARE(
@@ -327,13 +310,13 @@ void TestWingRibsWindow::buildingFieldsSavedAndDrawn()
         typeTaperedPanel(*w);
         control<QComboBox>(*w, QStringLiteral("ComboTrailingStockShape"))
             ->setCurrentText(QStringLiteral("Triangle"));
-        type(*w, "TextTabPositions", QStringLiteral("15;80"));
-        type(*w, "TextTabBoard", QStringLiteral("5"));
-        type(*w, "TextTabWidth", QStringLiteral("6"));
-        type(*w, "TextHoleCount", QStringLiteral("3"));
-        type(*w, "TextHoleMargin", QStringLiteral("2,5"));
+        typeInto(*w, "TextTabPositions", QStringLiteral("15;80"));
+        typeInto(*w, "TextTabBoard", QStringLiteral("5"));
+        typeInto(*w, "TextTabWidth", QStringLiteral("6"));
+        typeInto(*w, "TextHoleCount", QStringLiteral("3"));
+        typeInto(*w, "TextHoleMargin", QStringLiteral("2,5"));
         control<QComboBox>(*w, QStringLiteral("ComboHoleShape"))->setCurrentText(QStringLiteral("Oblongs"));
-        type(*w, "TextKerf", QStringLiteral("0.2"));
+        typeInto(*w, "TextKerf", QStringLiteral("0.2"));
         QVERIFY2(w->refusal().isEmpty(), qPrintable(w->refusal()));
         QCOMPARE(w->typedPanel(), expected);
         QCOMPARE(w->ribs().size(), 10);
@@ -346,7 +329,7 @@ void TestWingRibsWindow::buildingFieldsSavedAndDrawn()
         QCOMPARE(control<RibSetView>(*w, QStringLiteral("PreviewRibs"))->ribs().first().holes.size(),
                  w->ribs().first().holes.size());
         saveScreenshots(*w, QStringLiteral("nervures-construction"));
-        pick(*w, "ComboPanel", QStringLiteral("Aile droite"));
+        typeIntoCombo(*w, "ComboPanel", QStringLiteral("Aile droite"));
         control<QPushButton>(*w, QStringLiteral("CommandSave"))->click();
     }
     QVERIFY(c.dialogs.shown.isEmpty());
@@ -429,7 +412,7 @@ void TestWingRibsWindow::exportWritesFile()
     Collection c;
     auto w = c.open();
     typeTaperedPanel(*w);
-    pick(*w, "ComboPanel", QStringLiteral("Aile"));
+    typeIntoCombo(*w, "ComboPanel", QStringLiteral("Aile"));
     const QString folder = c.collection.folder();
     c.dialogs.saveAnswers.enqueue(folder + QLatin1Char('/') + answer);
     control<QPushButton>(*w, QStringLiteral("CommandExport"))->click();
@@ -489,7 +472,7 @@ void TestWingRibsWindow::refusedWritesNothing()
     ScriptedPrinters printers;
     printers.printers = {{QStringLiteral("Atelier"), 1, true}};
     auto w = c.open(&printers);
-    type(*w, "TextSpan", QStringLiteral("0"));
+    typeInto(*w, "TextSpan", QStringLiteral("0"));
     QVERIFY(!w->refusal().isEmpty());
     const QString file = c.collection.folder() + QStringLiteral("/aile.pdf");
     c.dialogs.saveAnswers.enqueue(file);

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QObject>
 #include <QString>
+#include <QTableView>
 #include <QtTest>
 
 // A window's control found by its objectName, as a user's script finds it. Controls of another
@@ -55,4 +56,40 @@ inline void chooseProfile(const QObject& window, const QString& name)
     }
     list->setEditText(name);
     QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+}
+
+// Types a field as the user does: the old text selected away, then the new one key by key.
+inline void typeInto(const QObject& window, const QString& name, const QString& text)
+{
+    QLineEdit* box = control<QLineEdit>(window, name);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+// The same in the editable box of a combo.
+inline void typeIntoCombo(const QObject& window, const QString& name, const QString& text)
+{
+    QComboBox* combo = control<QComboBox>(window, name);
+    combo->lineEdit()->selectAll();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(combo->lineEdit(), text);
+}
+
+// Types into a cell of the window's grid through its editor, as the user does, and presses
+// Enter.
+inline void typeInCell(const QObject& window, const QString& grid, int row, int column, const QString& text)
+{
+    QTableView* view = control<QTableView>(window, grid);
+    const QModelIndex index = view->model()->index(row, column);
+    view->setCurrentIndex(index);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!view->indexWidget(index));
 }
