@@ -330,14 +330,14 @@ Outcome Writer::store(const StoredPolar& polar, bool replaceTyped)
         const QString sql =
             QStringLiteral("UPDATE TYPE_PROFILS SET %1 WHERE NomPlie = ?").arg(sets.join(QStringLiteral(", ")));
         // The statement that sets every value is kept; one that keeps typed values is made for it.
-        const int updated = outcome.keptFields.isEmpty()
-                                ? [&] {
-                                      QSqlQuery& update = m->run(UpdateAll, sql, bound);
-                                      const int n = update.numRowsAffected();
-                                      update.finish();
-                                      return n;
-                                  }()
-                                : run(db, sql, bound).numRowsAffected();
+        int updated = 0;
+        if (outcome.keptFields.isEmpty()) {
+            QSqlQuery& update = m->run(UpdateAll, sql, bound);
+            updated = update.numRowsAffected();
+            update.finish();
+        } else {
+            updated = run(db, sql, bound).numRowsAffected();
+        }
         // A profile without a characteristics row gets one, so that the search finds it.
         if (updated == 0) {
             QVariantList inserted = {polar.name, folded};

@@ -214,10 +214,11 @@ Sections read(const QString& folder, QStringList taken)
     std::vector<ProfileStore::NewProfile> measured(size_t(pending.size()));
     const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     std::vector<std::future<void>> running;
+    const QList<Pending>& items = pending; // read only, by every thread
     for (int w = 0; w < workers; ++w) {
         running.push_back(std::async(std::launch::async, [&, w] {
-            for (qsizetype i = w; i < pending.size(); i += workers)
-                measured[size_t(i)] = AirfoilExchange::measured(pending[i].name, pending[i].points, pending[i].comment);
+            for (qsizetype i = w; i < items.size(); i += workers)
+                measured[size_t(i)] = AirfoilExchange::measured(items[i].name, items[i].points, items[i].comment);
         }));
     }
     for (std::future<void>& r : running)
