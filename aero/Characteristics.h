@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Polar.h"
+#include "PolarReading.h"
 
 #include <optional>
 
@@ -29,3 +30,6 @@ struct Characteristics
 // Cz goes from below 0 to 0 or above (or taken at the first point when its Cz is 0); a polar
 // whose Cz never rises through 0 leaves both empty.
 Characteristics characteristics(const QList<PolarPoint>& points);
+
+// The points as PolarReading reads them: every angle converged, the gaps unknown.
+PolarReading::Curve curveOf(const QList<PolarPoint>& points);
