@@ -5,6 +5,7 @@
 #include "Damage.h"
 #include "DbError.h"
 #include "FoldedNames.h"
+#include "PolarStore.h"
 #include "Statements.h"
 #include "WriteTransaction.h"
 
@@ -167,8 +168,10 @@ QSqlDatabase openChecked(const QString& name, const QString& path)
             if (!complete)
                 FoldedNames::completeNow(db);
             addIndexes(db);
+            // Polars stored before they knew their doubtful figures learn them once.
+            const bool doubts = PolarStore::addDoubts(db);
             // Checked in full once, the file needs no visit of its names at the next opening.
-            if (!marked || !complete)
+            if (!marked || !complete || doubts)
                 FoldedNames::mark(db, counter);
         } catch (const DbError&) {
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));

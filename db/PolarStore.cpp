@@ -160,6 +160,53 @@ void createTables(const QSqlDatabase& db)
     for (const QString& s : statements)
         run(db, s);
     addRejectedCount(db);
+    addDoubts(db);
+}
+
+bool hasDoubts(const QSqlDatabase& db)
+{
+    QSqlQuery q = run(db, QStringLiteral("SELECT count(*) FROM pragma_table_info('POLAIRES') WHERE name = 'Douteuses'"));
+    return q.next() && q.value(0).toInt() == 1;
+}
+
+bool addDoubts(const QSqlDatabase& db)
+{
+    if (!hasTables(db) || hasDoubts(db))
+        return false;
+    run(db, QStringLiteral("ALTER TABLE POLAIRES ADD COLUMN Douteuses INTEGER"));
+    QList<std::pair<qint64, PolarReading::Source>> all;
+    QSqlQuery q = run(db, QStringLiteral("SELECT Numero, Reynolds, AlphaPas, PointsDemandes FROM POLAIRES"));
+    while (q.next()) {
+        PolarReading::Source s;
+        s.reynolds = q.value(1).toDouble();
+        s.alphaStep = q.value(2).toDouble();
+        s.requested = q.value(3).toInt();
+        all.append({q.value(0).toLongLong(), s});
+    }
+    for (auto& [id, source] : all) {
+        for (const Point& p : pointsOf(db, id))
+            source.points.append(PolarReading::Point{p.alpha, p.cz, p.cx, p.cm});
+        run(db, QStringLiteral("UPDATE POLAIRES SET Douteuses = ? WHERE Numero = ?"),
+            {PolarReading::read(PolarReading::curveOf(source)).doubtful(), id});
+    }
+    return true;
+}
+
+PolarReading::Source readingOf(const StoredPolar& polar)
+{
+    PolarReading::Source s;
+    s.reynolds = polar.reynolds;
+    s.alphaStep = polar.alphaStep;
+    s.requested = polar.requestedPoints;
+    s.points.reserve(polar.points.size());
+    for (const Point& p : polar.points)
+        s.points.append(PolarReading::Point{p.alpha, p.cz, p.cx, p.cm});
+    return s;
+}
+
+int doubtfulOf(const StoredPolar& polar)
+{
+    return PolarReading::read(PolarReading::curveOf(readingOf(polar))).doubtful();
 }
 
 bool hasTables(const QSqlDatabase& db)
@@ -306,8 +353,8 @@ Outcome Writer::store(const StoredPolar& polar, bool replaceTyped)
         row);
     outcome.id = insert.lastInsertId().toLongLong();
     insert.finish();
-    m->run(Rejected, QStringLiteral("UPDATE POLAIRES SET PointsRejetes = ? WHERE Numero = ?"),
-           {polar.rejectedPoints, outcome.id})
+    m->run(Rejected, QStringLiteral("UPDATE POLAIRES SET PointsRejetes = ?, Douteuses = ? WHERE Numero = ?"),
+           {polar.rejectedPoints, doubtfulOf(polar), outcome.id})
         .finish();
     if (!m->pointInsert)
         m->pointInsert = preparePointInsert(db);
@@ -381,12 +428,19 @@ QList<StoredPolar> polars(const QSqlDatabase& db, const QString& name)
         out.append(p);
     }
     const bool counted = hasRejectedCount(db);
+    const bool doubts = hasDoubts(db);
     for (StoredPolar& p : out) {
         p.points = pointsOf(db, p.id);
         if (counted) {
             QSqlQuery rejected =
                 run(db, QStringLiteral("SELECT PointsRejetes FROM POLAIRES WHERE Numero = ?"), {p.id});
             p.rejectedPoints = rejected.next() ? rejected.value(0).toInt() : 0;
+        }
+        if (doubts) {
+            QSqlQuery doubtful = run(db, QStringLiteral("SELECT Douteuses FROM POLAIRES WHERE Numero = ?"), {p.id});
+            p.doubtful = doubtful.next() ? doubtful.value(0).toInt() : 0;
+        } else {
+            p.doubtful = doubtfulOf(p);
         }
     }
     return out;
@@ -424,6 +478,7 @@ void copyOf(const QSqlDatabase& db, const QString& from, const QString& to)
     if (!hasTables(db))
         return;
     addRejectedCount(db);
+    addDoubts(db);
     QSqlQuery q = run(db, QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero"),
                       {foldName(from)});
     QList<qint64> ids;
@@ -433,7 +488,7 @@ void copyOf(const QSqlDatabase& db, const QString& from, const QString& to)
     const QString columns =
         QStringLiteral(
             "Reynolds, Ncrit, Mach, AlphaDebut, AlphaFin, AlphaPas, Iterations, VersionXfoil, DateCalcul, "
-            "PointsConverges, PointsDemandes, %1, CzmaxEnFinDeBalayage, ValeursGardees, PointsRejetes")
+            "PointsConverges, PointsDemandes, %1, CzmaxEnFinDeBalayage, ValeursGardees, PointsRejetes, Douteuses")
             .arg(fieldList());
     for (const qint64 id : std::as_const(ids)) {
         QSqlQuery copy = run(db,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PolarReading.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
@@ -75,12 +77,23 @@ struct StoredPolar
     bool czmaxAtSweepEnd = false; // the largest Cz is the last angle's: the lift never fell
     int rejectedPoints = 0;       // converged angles left out as no section could give them
     QStringList keptFields;       // TYPE_PROFILS fields that kept a typed value instead of this polar's
+    int doubtful = 0;             // its doubtful figures, bits of PolarReading::Figure (Douteuses)
 };
+
+// A stored polar as PolarReading reads it, and the bits of its doubtful figures.
+PolarReading::Source readingOf(const StoredPolar& polar);
+int doubtfulOf(const StoredPolar& polar);
 
 // Creates the two tables and their indexes when they are not there, inside the caller's write
 // transaction (or on a new collection). Throws DbError.
 void createTables(const QSqlDatabase& db);
 bool hasTables(const QSqlDatabase& db);
+// True when POLAIRES keeps its polars' doubtful figures (column Douteuses). Polar tables made
+// before get the column, worked out of every polar's points, inside the caller's write
+// transaction (addDoubts: at the first opening for writing, or with the next polar stored).
+bool hasDoubts(const QSqlDatabase& db);
+// True when it added the column.
+bool addDoubts(const QSqlDatabase& db);
 
 // The profile's characteristics as TYPE_PROFILS holds them (all empty without a row).
 Values characteristics(const QSqlDatabase& db, const QString& name);

@@ -162,7 +162,12 @@ Criterion searchCriterion(const QString& nameBoxText)
 namespace {
 
 // The ranked field of each option; option 0 lists by name and shows the thickness.
-const char* const rankedFields[] = {"Epaisseur", "Epaisseur", "Czmax", "Fmax", "Cxmin", "Cm0"};
+const char* const rankedFields[] = {"Epaisseur", "Epaisseur", "Czmax", "Fmax", "Cxmin", "Cm0", "FacteurChute"};
+// The bit of each option's figure in Douteuses (PolarReading::Figure: Czmax 0, Fmax 1, Cxmin 2,
+// zero lift 3, sink 4).
+const int doubtBits[] = {0, 0, 1 << 0, 1 << 1, 1 << 2, 1 << 3, 1 << 4};
+// The options TYPE_PROFILS has a column for.
+constexpr int tableOptions = 6;
 constexpr int optionCount = int(std::size(rankedFields));
 
 // A number of a criterion as a statement writes it.
@@ -178,12 +183,24 @@ Statement ranking(int option, const SearchCriteria& criteria)
     return ranking(option, criteria, QStringLiteral("TYPE_PROFILS"));
 }
 
+QString rankedField(int option)
+{
+    return option < 0 || option >= optionCount ? QString() : QLatin1String(rankedFields[option]);
+}
+
+bool isAerodynamic(int option)
+{
+    return option >= 2 && option < optionCount;
+}
+
 QStringList rankingColumns(int option)
 {
     if (option < 0 || option >= optionCount)
         return {};
     const QString ranked = QLatin1String(rankedFields[option]);
     QStringList columns = {QStringLiteral("Nom"), ranked};
+    if (option >= tableOptions)
+        columns.append(QStringLiteral("Cz_a_FacteurChute"));
     for (const QString& field : Schema::characteristicFields()) {
         if (field != ranked)
             columns.append(field);
@@ -201,8 +218,26 @@ QString numeric(const QString& field)
     return field + QStringLiteral(" BETWEEN -1.7976931348623157e308 AND 1.7976931348623157e308");
 }
 
+enum class Doubtful { Any, LeftOut, Only };
+
+// The ranked value is doubtful. In the ranking table each row says so itself; in TYPE_PROFILS
+// the polar at the collection's figures' conditions does, for the value it gave (a value the user
+// typed in its place is the user's).
+QString doubtful(int option, const QString& table)
+{
+    const QString bit = QString::number(doubtBits[option]);
+    if (table != QLatin1String("TYPE_PROFILS"))
+        return QStringLiteral("(Douteuses & ") + bit + QStringLiteral(") <> 0");
+    const QString field = QLatin1String(rankedFields[option]);
+    return QStringLiteral("EXISTS (SELECT 1 FROM POLAIRES p WHERE p.NomPlie = TYPE_PROFILS.NomPlie AND p.Ncrit = 9 "
+                          "AND p.Mach = 0 AND p.Reynolds = 200000 AND (p.Douteuses & %1) <> 0 AND p.%2 = "
+                          "TYPE_PROFILS.%2)")
+        .arg(bit, field);
+}
+
 // The WHERE clause of a ranking (empty when it has none) and its bound values.
-QString rankingWhere(int option, const SearchCriteria& criteria, QVariantList& values)
+QString rankingWhere(int option, const SearchCriteria& criteria, QVariantList& values,
+                     const QString& table = QString(), Doubtful doubt = Doubtful::Any)
 {
     QStringList conditions;
     if (option != 0)
@@ -219,6 +254,10 @@ QString rankingWhere(int option, const SearchCriteria& criteria, QVariantList& v
         conditions.append(QStringLiteral("Cxmin < ? AND ") + numeric(QStringLiteral("Cxmin")));
         values << criterionNumber(*criteria.dragBelow);
     }
+    if (isAerodynamic(option) && doubt == Doubtful::Only)
+        conditions.append(doubtful(option, table));
+    else if (isAerodynamic(option) && doubt == Doubtful::LeftOut)
+        conditions.append(QStringLiteral("NOT ") + doubtful(option, table));
     return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
@@ -254,7 +293,9 @@ Statement ranking(int option, const SearchCriteria& criteria, const QString& tab
         if (descending)
             order += QStringLiteral(" DESC");
     }
-    const QString sql = QStringLiteral("SELECT rowid FROM ") + table + rankingWhere(option, criteria, values) +
+    const QString sql = QStringLiteral("SELECT rowid FROM ") + table +
+                        rankingWhere(option, criteria, values, table,
+                                     criteria.leaveOutDoubtful ? Doubtful::LeftOut : Doubtful::Any) +
                         QStringLiteral(" ORDER BY ") + order;
     return {SourceKind::Rows, table, columns, sql, values};
 }
@@ -264,7 +305,8 @@ Statement rankingEnds(int option, const SearchCriteria& criteria, const QString&
     if (option < 0 || option >= optionCount)
         return {};
     QVariantList where;
-    const QString clause = rankingWhere(option, criteria, where);
+    const QString clause =
+        rankingWhere(option, criteria, where, table, criteria.leaveOutDoubtful ? Doubtful::LeftOut : Doubtful::Any);
     const QString end = QStringLiteral("(SELECT %1 FROM %2%3 ORDER BY %4 LIMIT 1)")
                             .arg(QLatin1String(rankedFields[option]), table, clause);
     const QString sql = QStringLiteral("SELECT ") + end.arg(ownOrder(option, false)) + QStringLiteral(", ") +
@@ -277,11 +319,32 @@ Statement ranking(int option)
     return ranking(option, SearchCriteria{});
 }
 
+Statement doubtfulCount(int option, const SearchCriteria& criteria, const QString& table)
+{
+    if (!isAerodynamic(option))
+        return {};
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT count(*) FROM ") + table +
+                        rankingWhere(option, criteria, values, table, Doubtful::Only);
+    return {SourceKind::Change, table, {}, sql, values};
+}
+
+Statement doubtfulRows(int option, const SearchCriteria& criteria, const QString& table)
+{
+    if (!isAerodynamic(option))
+        return {};
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT rowid FROM ") + table +
+                        rankingWhere(option, criteria, values, table, Doubtful::Only);
+    return {SourceKind::Change, table, {}, sql, values};
+}
+
 QStringList rankingIndexes(const QString& table, const QString& schema)
 {
     QStringList indexes;
-    // Option 0 shows the thickness that option 1 ranks.
-    for (int option = 1; option < optionCount; ++option)
+    // Option 0 shows the thickness that option 1 ranks; only the ranking table has FacteurChute.
+    const int options = table == QLatin1String("TYPE_PROFILS") ? tableOptions : optionCount;
+    for (int option = 1; option < options; ++option)
         indexes.append(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2_%3 ON %2 (%3)")
                            .arg(schema, table, QLatin1String(rankedFields[option])));
     return indexes;

@@ -98,7 +98,8 @@ Statement searchNames();
 Criterion searchCriterion(const QString& nameBoxText);
 
 // 10 and 11: the ranking of the search window for an option: 0 Nom, 1 Epaisseur, 2 Czmax,
-// 3 Fmax, 4 Cxmin, 5 Cm0. Its columns are Nom, the ranked field, then the other characteristics
+// 3 Fmax, 4 Cxmin, 5 Cm0, and 6 the minimum-sink factor FacteurChute (read from the ranking
+// table of WorkingReynolds only, which has it). Its columns are Nom, the ranked field, then the other characteristics
 // in the order of the table; a ranking by a characteristic leaves out the rows without one.
 // The criteria narrow it (thickness strictly between its bounds, Czmax above, Cxmin below),
 // each number as a statement writes it (SqlNumberText). Empty (kind Change, no text) for any
@@ -119,6 +120,18 @@ QStringList rankingColumns(int option);
 // Runs once: one row, the ranked field of the first and of the last row of the ranking in its
 // own order (the values the gauge's Min and Max show), whatever order the list is shown in.
 Statement rankingEnds(int option, const SearchCriteria& criteria, const QString& table);
+
+// The option's ranked field ("Fmax"); empty for an option out of range.
+QString rankedField(int option);
+// True for the options that rank by an aerodynamic characteristic (2 to 6), whose values may be
+// doubtful.
+bool isAerodynamic(int option);
+// Runs once: one row, the count of doubtful values of the ranked field among the rows the ranking
+// lists with criteria (criteria.leaveOutDoubtful aside). On TYPE_PROFILS the doubtful values are
+// those the polar at the collection's figures' conditions marked and that hold its value.
+Statement doubtfulCount(int option, const SearchCriteria& criteria, const QString& table);
+// The rowids of the rows of the ranking whose ranked value is doubtful.
+Statement doubtfulRows(int option, const SearchCriteria& criteria, const QString& table);
 
 // The indexes the rankings read, one per ranked field, on table in schema ("main" for
 // TYPE_PROFILS, "temp" for the characteristics at a working Reynolds number).

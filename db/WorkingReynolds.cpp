@@ -1,5 +1,6 @@
 #include "WorkingReynolds.h"
 
+#include "DataSourceSql.h"
 #include "Database.h"
 #include "DbError.h"
 #include "FoldedNames.h"
@@ -7,10 +8,14 @@
 #include "WriteTransaction.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
+
+#include <sqlite3.h>
 
 namespace WorkingReynolds {
 
@@ -26,51 +31,6 @@ bool hasTable(const QSqlDatabase& db, const char* master, const char* table)
     QSqlQuery q = run(db, QStringLiteral("SELECT 1 FROM %1 WHERE type = 'table' AND name = ?").arg(QLatin1String(master)),
                       {QLatin1String(table)});
     return q.next();
-}
-
-// The eight characteristics a polar gives, in TYPE_PROFILS's order (PolarStore::valueFields),
-// each with the decimals a polar gives it (%d): alpha 0.01°, Cm0 0.0001, lift 0.001, drag and
-// Fmax 0.1.
-QString valueColumns(const QString& pattern)
-{
-    static const int decimals[] = {2, 4, 3, 3, 1, 1, 3, 1};
-    QStringList out;
-    const QStringList fields = PolarStore::valueFields();
-    for (int i = 0; i < fields.size(); ++i)
-        out.append(QString(pattern)
-                       .replace(QStringLiteral("%f"), fields[i])
-                       .replace(QStringLiteral("%d"), QString::number(decimals[i])));
-    return out.join(QStringLiteral(", "));
-}
-
-// Every characteristic of TYPE_PROFILS's row t at the Reynolds number w.re (w.lnre its log):
-// a the nearest polar at or below, b the nearest at or above (the same polar when one is at
-// w.re). A characteristic empty in either polar, or a side without a polar, gives an empty one.
-QString atReynoldsSelect(const QString& where)
-{
-    const QString nearest = QStringLiteral(
-        "(SELECT Numero FROM POLAIRES WHERE NomPlie = t.NomPlie AND Ncrit = %1 AND Mach = 0 AND Reynolds %2 w.re "
-        "ORDER BY Reynolds %3, Numero DESC LIMIT 1)");
-    const QString ncrit = QString::number(FiguresNcrit);
-    return QStringLiteral(
-               "WITH w(re, lnre) AS (SELECT ?, ?) "
-               "SELECT t.Nom, t.NomPlie, t.Epaisseur, t.Courbure, %1, "
-               "CASE WHEN a.Numero IS NULL AND b.Numero IS NULL THEN %2 "
-               "WHEN a.Numero IS NULL OR b.Numero IS NULL THEN %3 "
-               "WHEN a.Numero = b.Numero THEN %4 ELSE %5 END AS Source, "
-               "a.Reynolds AS ReBas, b.Reynolds AS ReHaut "
-               "FROM TYPE_PROFILS t CROSS JOIN w "
-               "LEFT JOIN POLAIRES a ON a.Numero = %6 "
-               "LEFT JOIN POLAIRES b ON b.Numero = %7 %8")
-        .arg(valueColumns(QStringLiteral(
-                 "CASE WHEN a.Numero = b.Numero THEN a.%f ELSE round(a.%f + (b.%f - a.%f) * "
-                 "(w.lnre - ln(a.Reynolds)) / (ln(b.Reynolds) - ln(a.Reynolds)), %d) END AS %f")))
-        .arg(int(Source::None))
-        .arg(int(Source::Outside))
-        .arg(int(Source::Stored))
-        .arg(int(Source::Interpolated))
-        .arg(nearest.arg(ncrit, QStringLiteral("<="), QStringLiteral("DESC")),
-             nearest.arg(ncrit, QStringLiteral(">="), QStringLiteral("ASC")), where);
 }
 
 std::optional<double> optional(const QVariant& v)
@@ -146,72 +106,476 @@ QString Source::text() const
             return QStringLiteral("une seule polaire enregistrée (%1) : pas d'extrapolation").arg(label(low));
         return QStringLiteral("hors des polaires enregistrées (%1 à %2) : pas d'extrapolation")
             .arg(grouped(low), grouped(high));
+    case Flight:
+        return QStringLiteral("le long du vol, de Re %1 à %2").arg(grouped(low), grouped(high));
     case None:
         break;
     }
     return QStringLiteral("aucune polaire à Ncrit %1 enregistrée").arg(FiguresNcrit);
 }
 
-AtReynolds at(const QSqlDatabase& db, const QString& name, double reynolds)
+
+QStringList fieldNames(PolarReading::Figure figure)
 {
-    AtReynolds out;
-    out.source.reynolds = reynolds;
-    if (!PolarStore::hasTables(db))
-        return out;
-    QSqlQuery q = run(db, atReynoldsSelect(QStringLiteral("WHERE t.NomPlie = ? ORDER BY t.rowid LIMIT 1")),
-                      {reynolds, std::log(reynolds), foldName(name)});
-    if (!q.next())
-        return out;
-    std::optional<double>* fields[] = {&out.values.alpha,    &out.values.cm0,   &out.values.czmax,
-                                       &out.values.czAtFmax, &out.values.cxAtFmax, &out.values.cxmin,
-                                       &out.values.czAtCxmin, &out.values.fmax};
-    for (int i = 0; i < 8; ++i)
-        *fields[i] = optional(q.value(4 + i));
-    out.source.kind = Source::Kind(q.value(12).toInt());
-    out.source.low = q.value(13).toDouble();
-    out.source.high = q.value(14).toDouble();
-    if (out.source.kind == Source::Outside) {
-        // The range the polars cover, for the reason given.
-        QSqlQuery range = run(db,
-                              QStringLiteral("SELECT min(Reynolds), max(Reynolds) FROM POLAIRES WHERE NomPlie = ? "
-                                             "AND Ncrit = ? AND Mach = 0"),
-                              {foldName(name), FiguresNcrit});
-        if (range.next()) {
-            out.source.low = range.value(0).toDouble();
-            out.source.high = range.value(1).toDouble();
-        }
+    if (figure == PolarReading::Sink)
+        return {QStringLiteral("FacteurChute"), QStringLiteral("Cz_a_FacteurChute")};
+    QStringList out;
+    for (const char* field : PolarReading::fieldsOf(figure))
+        out.append(QLatin1String(field));
+    return out;
+}
+
+PolarReading::Figure figureOf(const QString& field)
+{
+    for (int f = 0; f < PolarReading::FigureCount; ++f)
+        if (fieldNames(PolarReading::Figure(f)).contains(field))
+            return PolarReading::Figure(f);
+    return PolarReading::FigureCount;
+}
+
+QString AtReynolds::doubtOf(const QString& field) const
+{
+    const PolarReading::Figure f = figureOf(field);
+    return f == PolarReading::FigureCount ? QString() : doubt[f];
+}
+
+namespace {
+
+// The figures' main field, whose value tells a typed value from the polar's.
+const char* const mainFields[] = {"Czmax", "Fmax", "Cxmin", "alpha", nullptr};
+
+// The profile's polars at Ncrit FiguresNcrit and Mach 0, the latest of each Reynolds number.
+QList<PolarStore::StoredPolar> workingPolars(const QSqlDatabase& db, const QString& name)
+{
+    QList<PolarStore::StoredPolar> out;
+    for (const PolarStore::StoredPolar& p : PolarStore::polars(db, name)) {
+        if (p.ncrit != FiguresNcrit || p.mach != 0)
+            continue;
+        if (std::none_of(out.cbegin(), out.cend(), [&p](const auto& q) { return q.reynolds == p.reynolds; }))
+            out.append(p);
     }
     return out;
 }
 
+PolarStore::Values valuesOf(const PolarReading::Figures& f)
+{
+    PolarStore::Values v;
+    v.alpha = f.alpha;
+    v.cm0 = f.cm0;
+    v.czmax = f.czmax;
+    v.czAtFmax = f.czAtFmax;
+    v.cxAtFmax = f.cxAtFmax;
+    v.cxmin = f.cxmin;
+    v.czAtCxmin = f.czAtCxmin;
+    v.fmax = f.fmax;
+    return v;
+}
+
+// What a profile's polars give at the conditions: where it comes from, the polar, the stored
+// polars it is made from.
+struct Made
+{
+    Source source;
+    PolarReading::Curve curve;
+    QList<PolarStore::StoredPolar> from;
+    std::optional<PolarStore::StoredPolar> stored; // the polar used as it is
+};
+
+Made made(const QList<PolarStore::StoredPolar>& polars, const Conditions& conditions)
+{
+    Made m;
+    m.source.reynolds = conditions.reynolds;
+    QList<PolarReading::Source> sources;
+    for (const PolarStore::StoredPolar& p : polars)
+        sources.append(PolarStore::readingOf(p));
+    if (conditions.atWingLoading()) {
+        m.curve = PolarReading::alongFlight(sources, conditions.flightConstant());
+        if (m.curve.points.isEmpty()) {
+            m.source.kind = polars.isEmpty() ? Source::None : Source::Outside;
+            for (const PolarStore::StoredPolar& p : polars) {
+                m.source.low = m.source.low > 0 ? std::min(m.source.low, p.reynolds) : p.reynolds;
+                m.source.high = std::max(m.source.high, p.reynolds);
+            }
+            return m;
+        }
+        m.source.kind = Source::Flight;
+        m.source.low = m.source.high = m.curve.points.first().reynolds;
+        for (const PolarReading::Point& p : std::as_const(m.curve.points)) {
+            m.source.low = std::min(m.source.low, p.reynolds);
+            m.source.high = std::max(m.source.high, p.reynolds);
+        }
+        for (const PolarStore::StoredPolar& p : polars)
+            if (p.reynolds >= m.source.low / 1.5 && p.reynolds <= m.source.high * 1.5)
+                m.from.append(p);
+        return m;
+    }
+    const PolarReading::AtReynolds at = PolarReading::atReynolds(sources, conditions.reynolds);
+    m.source.low = at.low;
+    m.source.high = at.high;
+    m.curve = at.curve;
+    switch (at.kind) {
+    case PolarReading::AtReynolds::Stored:
+        m.source.kind = Source::Stored;
+        for (const PolarStore::StoredPolar& p : polars)
+            if (p.reynolds == at.low)
+                m.stored = p;
+        m.from = {*m.stored};
+        break;
+    case PolarReading::AtReynolds::Interpolated:
+        m.source.kind = Source::Interpolated;
+        for (const PolarStore::StoredPolar& p : polars)
+            if (p.reynolds == at.low || p.reynolds == at.high)
+                m.from.append(p);
+        std::sort(m.from.begin(), m.from.end(), [](const auto& a, const auto& b) { return a.reynolds < b.reynolds; });
+        break;
+    case PolarReading::AtReynolds::Outside:
+        m.source.kind = Source::Outside;
+        break;
+    case PolarReading::AtReynolds::None:
+        m.source.kind = Source::None;
+        break;
+    }
+    return m;
+}
+
+} // namespace
+
+AtReynolds at(const QSqlDatabase& db, const QString& name, double reynolds)
+{
+    Conditions c;
+    c.reynolds = reynolds;
+    return at(db, name, c);
+}
+
+AtReynolds at(const QSqlDatabase& db, const QString& name, const Conditions& conditions)
+{
+    AtReynolds out;
+    out.source.reynolds = conditions.reynolds;
+    if (conditions.isCollectionFigures()) {
+        // The collection's own values, typed or not; those a polar gave are as sure as it says.
+        out.source.kind = Source::Collection;
+        out.values = PolarStore::characteristics(db, name);
+        if (!PolarStore::hasTables(db))
+            return out;
+        const QStringList typed = PolarStore::typedFields(db, name);
+        for (const PolarStore::StoredPolar& p : workingPolars(db, name)) {
+            if (p.reynolds != FiguresReynolds)
+                continue;
+            const PolarReading::Figures f = PolarReading::read(PolarReading::curveOf(PolarStore::readingOf(p)));
+            out.sink = f.sink;
+            out.czAtSink = f.czAtSink;
+            for (int i = 0; i < PolarReading::FigureCount; ++i) {
+                const char* field = mainFields[i];
+                if (!field || !typed.contains(QLatin1String(field)))
+                    out.doubt[i] = f.doubt[i];
+            }
+        }
+        return out;
+    }
+    if (!PolarStore::hasTables(db))
+        return out;
+    const Made m = made(workingPolars(db, name), conditions);
+    out.source = m.source;
+    out.source.reynolds = conditions.reynolds;
+    if (m.curve.points.isEmpty())
+        return out;
+    const PolarReading::Figures f = PolarReading::read(m.curve);
+    // A stored polar is used as it is: its characteristics as stored with it.
+    out.values = m.stored ? m.stored->values : valuesOf(f);
+    out.sink = f.sink;
+    out.czAtSink = f.czAtSink;
+    out.doubt = f.doubt;
+    return out;
+}
+
+std::optional<WorkingPolar> polarAt(const QSqlDatabase& db, const QString& name, const Conditions& conditions)
+{
+    if (!PolarStore::hasTables(db))
+        return std::nullopt;
+    const Made m = made(workingPolars(db, name), conditions);
+    if (m.curve.points.isEmpty())
+        return std::nullopt;
+    WorkingPolar out;
+    out.source = m.source;
+    out.source.reynolds = conditions.reynolds;
+    out.sources = m.from;
+    if (m.stored) {
+        out.polar = *m.stored;
+        return out;
+    }
+    PolarStore::StoredPolar& p = out.polar;
+    p.name = m.from.isEmpty() ? name : m.from.first().name;
+    p.reynolds = conditions.atWingLoading() ? 0 : conditions.reynolds;
+    p.ncrit = FiguresNcrit;
+    p.alphaStep = m.curve.alphaStep;
+    p.alphaFrom = m.curve.points.first().alpha;
+    p.alphaTo = m.curve.points.last().alpha;
+    for (const PolarReading::Point& q : std::as_const(m.curve.points))
+        p.points.append(PolarStore::Point{q.alpha, q.cz, q.cx, 0, q.cm, 0, 0});
+    const PolarReading::Figures f = PolarReading::read(m.curve);
+    p.values = valuesOf(f);
+    p.czmaxAtSweepEnd = f.czmaxAtSweepEnd;
+    p.doubtful = f.doubtful();
+    return out;
+}
+
+bool doubtsKnown(const QSqlDatabase& db)
+{
+    return PolarStore::hasTables(db) && PolarStore::hasDoubts(db);
+}
+
+namespace {
+
+// A statement of the ranking's fill, on SQLite's own handle: the fill reads every polar of the
+// collection and writes a row per profile, too many for a wrapper per value.
+class Stmt
+{
+public:
+    Stmt(sqlite3* h, const QString& sql) : m_h(h)
+    {
+        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &m_s, nullptr) != SQLITE_OK)
+            fail();
+    }
+    ~Stmt() { sqlite3_finalize(m_s); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    bool next()
+    {
+        const int rc = sqlite3_step(m_s);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+    void reset() { sqlite3_reset(m_s); }
+    void bind(int i, qint64 v) { sqlite3_bind_int64(m_s, i, v); }
+    void bind(int i, const std::optional<double>& v)
+    {
+        if (v)
+            sqlite3_bind_double(m_s, i, *v);
+        else
+            sqlite3_bind_null(m_s, i);
+    }
+    void bindText(int i, const QByteArray& v) { sqlite3_bind_text(m_s, i, v.constData(), int(v.size()), SQLITE_TRANSIENT); }
+    std::optional<double> number(int i) const
+    {
+        const int type = sqlite3_column_type(m_s, i);
+        if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+            return std::nullopt;
+        const double d = sqlite3_column_double(m_s, i);
+        return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+    }
+    qint64 integer(int i) const { return sqlite3_column_int64(m_s, i); }
+    QByteArray text(int i) const
+    {
+        return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(m_s, i)), sqlite3_column_bytes(m_s, i));
+    }
+    void run()
+    {
+        next();
+        reset();
+    }
+
+private:
+    [[noreturn]] void fail() { throw DbError(QString::fromUtf8(sqlite3_errmsg(m_h))); }
+    sqlite3* m_h = nullptr;
+    sqlite3_stmt* m_s = nullptr;
+};
+
+struct PolarRow
+{
+    qint64 id = 0;
+    PolarReading::Source reading; // points read when needed
+    PolarStore::Values values;
+    int doubtful = -1; // -1: not kept with the polar
+    bool read = false;
+};
+
+constexpr auto RankingColumns =
+    "Nom, NomPlie, Epaisseur, Courbure, alpha, Cm0, Czmax, Cz_a_fmax, Cx_a_fmax, Cxmin, Cz_a_Cxmin, Fmax, "
+    "FacteurChute, Cz_a_FacteurChute, Douteuses, Source, ReBas, ReHaut";
+
+} // namespace
+
 void fillRankingTable(const QSqlDatabase& db, double reynolds)
 {
-    // Filled once for a Reynolds number while the file stays as it was: the rankings that follow
+    Conditions c;
+    c.reynolds = reynolds;
+    fillRankingTable(db, c);
+}
+
+void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions)
+{
+    // Filled once for the conditions while the file stays as it was: the rankings that follow
     // (another option, other criteria) read it as it is.
-    static QHash<QString, std::pair<double, qint64>> filled;
+    static QHash<QString, std::pair<QString, qint64>> filled;
     const qint64 counter = FoldedNames::fileCounter(db);
+    const QString key = conditions.key();
     const auto done = filled.constFind(db.connectionName());
-    if (counter >= 0 && done != filled.cend() && *done == std::pair(reynolds, counter) &&
+    if (counter >= 0 && done != filled.cend() && *done == std::pair(key, counter) &&
         hasTable(db, "sqlite_temp_master", RankingTable))
         return;
     filled.remove(db.connectionName());
     run(db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(QLatin1String(RankingTable)));
-    if (!PolarStore::hasTables(db)) {
-        run(db, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT Nom, NomPlie, Epaisseur, Courbure, %2, %3 AS Source, "
-                               "NULL AS ReBas, NULL AS ReHaut FROM TYPE_PROFILS")
-                    .arg(QLatin1String(RankingTable), valueColumns(QStringLiteral("NULL AS %f")))
-                    .arg(int(Source::None)));
-        return;
+    run(db, QStringLiteral("CREATE TEMP TABLE %1 (Nom TEXT, NomPlie TEXT, Epaisseur REAL, Courbure REAL, alpha REAL, "
+                           "Cm0 REAL, Czmax REAL, Cz_a_fmax REAL, Cx_a_fmax REAL, Cxmin REAL, Cz_a_Cxmin REAL, "
+                           "Fmax REAL, FacteurChute REAL, Cz_a_FacteurChute REAL, Douteuses INTEGER, Source INTEGER, "
+                           "ReBas REAL, ReHaut REAL)")
+                .arg(QLatin1String(RankingTable)));
+    sqlite3* h = DataSourceSql::nativeHandle(db);
+    const bool polars = PolarStore::hasTables(db);
+    const bool kept = polars && PolarStore::hasDoubts(db);
+
+    // Every polar at the working Ncrit, by profile, the latest of each Reynolds number.
+    QHash<QByteArray, QList<PolarRow>> byProfile;
+    if (polars) {
+        Stmt q(h, QStringLiteral("SELECT Numero, NomPlie, Reynolds, AlphaPas, PointsDemandes, alpha, Cm0, Czmax, "
+                                 "Cz_a_fmax, Cx_a_fmax, Cxmin, Cz_a_Cxmin, Fmax, %1 FROM POLAIRES WHERE Ncrit = %2 "
+                                 "AND Mach = 0 ORDER BY Numero DESC")
+                      .arg(kept ? QStringLiteral("Douteuses") : QStringLiteral("NULL"))
+                      .arg(FiguresNcrit));
+        while (q.next()) {
+            const std::optional<double> re = q.number(2);
+            if (!re || *re <= 0)
+                continue;
+            QList<PolarRow>& rows = byProfile[q.text(1)];
+            if (std::any_of(rows.cbegin(), rows.cend(), [&](const PolarRow& r) { return r.reading.reynolds == *re; }))
+                continue;
+            PolarRow r;
+            r.id = q.integer(0);
+            r.reading.reynolds = *re;
+            r.reading.alphaStep = q.number(3).value_or(0);
+            r.reading.requested = int(q.number(4).value_or(0));
+            std::optional<double>* fields[] = {&r.values.alpha,    &r.values.cm0,      &r.values.czmax,
+                                               &r.values.czAtFmax, &r.values.cxAtFmax, &r.values.cxmin,
+                                               &r.values.czAtCxmin, &r.values.fmax};
+            for (int i = 0; i < 8; ++i)
+                *fields[i] = q.number(5 + i);
+            if (const std::optional<double> d = q.number(13))
+                r.doubtful = int(*d);
+            rows.append(r);
+        }
     }
-    run(db, QStringLiteral("CREATE TEMP TABLE %1 AS %2")
-                .arg(QLatin1String(RankingTable), atReynoldsSelect(QStringLiteral("ORDER BY t.rowid"))),
-        {reynolds, std::log(reynolds)});
+    Stmt points(h, QStringLiteral("SELECT alpha, Cz, Cx, Cm FROM POLAIRE_POINTS WHERE Polaire = ? ORDER BY alpha"));
+    const auto readPoints = [&](PolarRow& r) {
+        if (r.read)
+            return;
+        r.read = true;
+        points.bind(1, r.id);
+        while (points.next()) {
+            const auto a = points.number(0), cz = points.number(1), cx = points.number(2), cm = points.number(3);
+            if (a && cz && cx && cm)
+                r.reading.points.append(PolarReading::Point{*a, *cz, *cx, *cm});
+        }
+        points.reset();
+    };
+
+    Stmt insert(h, QStringLiteral("INSERT INTO temp.%1 (%2) VALUES (%3)")
+                       .arg(QLatin1String(RankingTable), QLatin1String(RankingColumns),
+                            QStringLiteral("?, ").repeated(17) + QStringLiteral("?")));
+    Stmt profiles(h, QStringLiteral("SELECT Nom, NomPlie, Epaisseur, Courbure, alpha, Cm0, Czmax, Cz_a_fmax, Cx_a_fmax, "
+                                    "Cxmin, Cz_a_Cxmin, Fmax FROM TYPE_PROFILS ORDER BY rowid"));
+    const bool own = conditions.isCollectionFigures();
+    while (profiles.next()) {
+        QList<PolarRow>* rows = nullptr;
+        if (polars) {
+            const auto found = byProfile.find(profiles.text(1));
+            if (found != byProfile.end())
+                rows = &*found;
+        }
+        PolarStore::Values values;
+        std::optional<double> sink;
+        std::optional<double> czAtSink;
+        int doubtful = 0;
+        Source source;
+        if (own) {
+            source.kind = Source::Collection;
+            std::optional<double>* fields[] = {&values.alpha,    &values.cm0,      &values.czmax,
+                                               &values.czAtFmax, &values.cxAtFmax, &values.cxmin,
+                                               &values.czAtCxmin, &values.fmax};
+            for (int i = 0; i < 8; ++i)
+                *fields[i] = profiles.number(4 + i);
+            PolarRow* figures = nullptr;
+            if (rows)
+                for (PolarRow& r : *rows)
+                    if (r.reading.reynolds == FiguresReynolds)
+                        figures = &r;
+            if (figures) {
+                readPoints(*figures);
+                const PolarReading::Figures f = PolarReading::read(PolarReading::curveOf(figures->reading));
+                sink = f.sink;
+                czAtSink = f.czAtSink;
+                // A value other than the polar's was typed: the user's, never doubtful.
+                const std::optional<double> polarValues[] = {figures->values.czmax, figures->values.fmax,
+                                                             figures->values.cxmin, figures->values.alpha};
+                const std::optional<double> held[] = {values.czmax, values.fmax, values.cxmin, values.alpha};
+                const int bits = figures->doubtful >= 0 ? figures->doubtful : f.doubtful();
+                for (int i = 0; i < 4; ++i)
+                    if ((bits & (1 << i)) && held[i] == polarValues[i])
+                        doubtful |= 1 << i;
+                doubtful |= f.doubtful() & (1 << PolarReading::Sink);
+            }
+        } else if (rows) {
+            QList<PolarStore::StoredPolar> stored;
+            QList<PolarReading::Source> sources;
+            for (PolarRow& r : *rows) {
+                readPoints(r);
+                sources.append(r.reading);
+            }
+            PolarReading::Curve curve;
+            const PolarRow* asItIs = nullptr;
+            if (conditions.atWingLoading()) {
+                curve = PolarReading::alongFlight(sources, conditions.flightConstant());
+                source.kind = curve.points.isEmpty() ? Source::Outside : Source::Flight;
+                for (const PolarReading::Point& p : std::as_const(curve.points)) {
+                    source.low = source.low > 0 ? std::min(source.low, p.reynolds) : p.reynolds;
+                    source.high = std::max(source.high, p.reynolds);
+                }
+            } else {
+                const PolarReading::AtReynolds at = PolarReading::atReynolds(sources, conditions.reynolds);
+                curve = at.curve;
+                source.low = at.low;
+                source.high = at.high;
+                source.kind = at.kind == PolarReading::AtReynolds::Stored         ? Source::Stored
+                              : at.kind == PolarReading::AtReynolds::Interpolated ? Source::Interpolated
+                              : at.kind == PolarReading::AtReynolds::Outside      ? Source::Outside
+                                                                                  : Source::None;
+                if (source.kind == Source::Stored)
+                    for (const PolarRow& r : std::as_const(*rows))
+                        if (r.reading.reynolds == at.low)
+                            asItIs = &r;
+            }
+            if (!curve.points.isEmpty()) {
+                const PolarReading::Figures f = PolarReading::read(curve);
+                values = asItIs ? asItIs->values : valuesOf(f);
+                sink = f.sink;
+                czAtSink = f.czAtSink;
+                doubtful = f.doubtful();
+            }
+        }
+        insert.bindText(1, profiles.text(0));
+        insert.bindText(2, profiles.text(1));
+        insert.bind(3, profiles.number(2));
+        insert.bind(4, profiles.number(3));
+        const std::optional<double> columns[] = {values.alpha,    values.cm0,      values.czmax, values.czAtFmax,
+                                                 values.cxAtFmax, values.cxmin,    values.czAtCxmin,
+                                                 values.fmax,     sink,            czAtSink};
+        for (int i = 0; i < 10; ++i)
+            insert.bind(5 + i, columns[i]);
+        insert.bind(15, qint64(doubtful));
+        insert.bind(16, qint64(source.kind));
+        insert.bind(17, source.low > 0 ? std::optional<double>(source.low) : std::nullopt);
+        insert.bind(18, source.high > 0 ? std::optional<double>(source.high) : std::nullopt);
+        insert.run();
+    }
     // The rankings read the ranked field's index, as they do on TYPE_PROFILS, instead of sorting
     // the table again at each ranking.
     for (const QString& index : Statements::rankingIndexes(QLatin1String(RankingTable), QStringLiteral("temp")))
         run(db, index);
     if (counter >= 0)
-        filled.insert(db.connectionName(), {reynolds, counter});
+        filled.insert(db.connectionName(), {key, counter});
 }
 
 } // namespace WorkingReynolds

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "PolarReading.h"
 #include "PolarStore.h"
+#include "WorkingConditions.h"
 
 #include <QSqlDatabase>
 #include <QString>
+
+#include <array>
 
 // The Reynolds number the builder's model flies at, and the characteristics of a profile there.
 //
@@ -12,12 +16,17 @@
 // what the user typed. A polar at other conditions is stored beside them in POLAIRES and
 // changes nothing in TYPE_PROFILS.
 //
-// The working Reynolds number is one setting of the collection (table REGLAGES). At
-// FiguresReynolds the characteristics are TYPE_PROFILS's, as they always were. At another
-// Reynolds number they come from the polars at Ncrit FiguresNcrit and Mach 0: the polar at that
-// Reynolds number when there is one, otherwise each characteristic interpolated linearly in
-// log Re between the two nearest polars on either side, to the decimals a polar gives it;
-// outside the polars' range nothing (no extrapolation).
+// The working Reynolds number is one setting of the collection (table REGLAGES, with the wing
+// loading and the calculator's inputs: WorkingConditions.h). At FiguresReynolds the
+// characteristics are TYPE_PROFILS's, as they always were. At another Reynolds number they come
+// from the polars at Ncrit FiguresNcrit and Mach 0: the polar at that Reynolds number when there
+// is one, used as it is, otherwise the polar made between the two nearest polars on either side
+// (PolarReading::atReynolds), every characteristic read off that one polar; outside the polars'
+// range nothing (no extrapolation). At a wing loading, off the polar along the flight
+// (PolarReading::alongFlight).
+//
+// Each figure knows how sure it is (PolarReading): a polar's doubtful figures are kept with it
+// (POLAIRES.Douteuses, bits of PolarReading::Figure); a value the user typed is never doubtful.
 namespace WorkingReynolds {
 
 inline constexpr double FiguresReynolds = 200000;
@@ -27,8 +36,9 @@ inline constexpr double Lowest = 50000;
 inline constexpr double Highest = 1000000;
 // The settings table: Cle, Valeur.
 inline constexpr auto SettingsTable = "REGLAGES";
-// The temporary table the ranking reads at a Reynolds number other than FiguresReynolds: the
-// columns of TYPE_PROFILS that the ranking reads, then Source, ReBas and ReHaut.
+// The temporary table the ranking reads at other conditions than the collection's figures (and
+// for the minimum-sink factor): the columns of TYPE_PROFILS that the ranking reads, FacteurChute
+// and Cz_a_FacteurChute, then Douteuses (bits of PolarReading::Figure), Source, ReBas and ReHaut.
 inline constexpr auto RankingTable = "CARACTERISTIQUES_RE";
 
 // "200 000": a Reynolds number as builders read it.
@@ -57,6 +67,7 @@ struct Source
         Interpolated, // between the polars at low and high
         Outside,      // below or above every polar (low and high: the range of the polars)
         None,         // no polar at Ncrit FiguresNcrit and Mach 0
+        Flight,       // along the flight at a wing loading, from low to high
     };
     Kind kind = None;
     double low = 0;
@@ -64,22 +75,52 @@ struct Source
     double reynolds = 0;
 
     // "polaire à Re 100 000", "interpolé entre 50 000 et 200 000", "hors des polaires
-    // enregistrées (100 000 à 1 000 000) : pas d'extrapolation", "aucune polaire à Ncrit 9"...
+    // enregistrées (100 000 à 1 000 000) : pas d'extrapolation", "aucune polaire à Ncrit 9",
+    // "le long du vol, de Re 80 000 à 400 000"...
     QString text() const;
 };
 
 struct AtReynolds
 {
     PolarStore::Values values;
+    std::optional<double> sink; // the minimum-sink factor, largest Cz^1.5/Cx
+    std::optional<double> czAtSink;
     Source source;
+    // Why each figure is doubtful (French); empty when sure, typed, or without a value.
+    std::array<QString, PolarReading::FigureCount> doubt;
+
+    // Why the value of a TYPE_PROFILS field (or FacteurChute) is doubtful; empty when it is sure.
+    QString doubtOf(const QString& field) const;
 };
 
-// The characteristics of the named profile at reynolds. Throws DbError.
+// The characteristics of the named profile at reynolds, or at the conditions. Throws DbError.
 AtReynolds at(const QSqlDatabase& db, const QString& name, double reynolds);
+AtReynolds at(const QSqlDatabase& db, const QString& name, const Conditions& conditions);
+
+// The polar a profile has at the conditions, as the window "Polaire" draws it: a stored polar,
+// or the one made between two (or along the flight) with the stored polars it was made from.
+struct WorkingPolar
+{
+    PolarStore::StoredPolar polar; // its points and characteristics; reynolds 0 along the flight
+    Source source;
+    QList<PolarStore::StoredPolar> sources; // the stored polars it comes from (itself when stored)
+};
+// Empty when the profile has no polar there (outside the polars' range, or none). Throws DbError.
+std::optional<WorkingPolar> polarAt(const QSqlDatabase& db, const QString& name, const Conditions& conditions);
+
+// The field names of TYPE_PROFILS (and FacteurChute) whose value a figure gives.
+QStringList fieldNames(PolarReading::Figure figure);
+// The figure a field's value is read as; FigureCount for Epaisseur, Courbure and the others.
+PolarReading::Figure figureOf(const QString& field);
 
 // Fills RankingTable (made when missing) with every profile of TYPE_PROFILS and its
-// characteristics at reynolds; the thickness and camber are TYPE_PROFILS's. Filled again only
-// when the Reynolds number or the file changed since (its change counter). Throws DbError.
+// characteristics at the conditions (at the collection's figures, TYPE_PROFILS's values and the
+// minimum-sink factor of the polar there); the thickness and camber are TYPE_PROFILS's. Filled
+// again only when the conditions or the file changed since (its change counter). Throws DbError.
+void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions);
 void fillRankingTable(const QSqlDatabase& db, double reynolds);
+// True when the collection's polars know their doubtful figures (POLAIRES.Douteuses), so that
+// the ranking at the collection's figures can leave them out.
+bool doubtsKnown(const QSqlDatabase& db);
 
 } // namespace WorkingReynolds

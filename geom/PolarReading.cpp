@@ -153,7 +153,7 @@ QList<Source> sortedSources(const QList<Source>& sources)
 QString thinText(const Source& s)
 {
     const int converged = int(s.points.size());
-    if (s.requested > 0 && converged * 3 < s.requested * 2)
+    if (s.requested > 0 && converged * 2 < s.requested)
         return QStringLiteral("polaire à Re %1 de %2 incidences convergées sur %3")
             .arg(grouped(s.reynolds))
             .arg(converged)

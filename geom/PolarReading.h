@@ -11,8 +11,9 @@
 // wing at a given loading. Plain numbers: no XFoil, no collection.
 //
 // A figure is sure when it is read at an angle that converged, whose two neighbours converged,
-// that is neither the first nor the last angle of the polar, on a polar that converged at two
-// thirds of the angles asked at least. Otherwise it is doubtful and says why: the true value may
+// that is neither the first nor the last angle of the polar, on a polar that converged at half
+// of the angles asked at least (past the stall a sweep stops after a few failures, so a sound
+// polar often misses a third of its angles; under half, whole stretches are unknown). Otherwise it is doubtful and says why: the true value may
 // lie at the angle that failed, or beyond the end of the polar.
 namespace PolarReading {
 

@@ -1,50 +1,59 @@
 #pragma once
 
+#include "Air.h"
+#include "WorkingConditions.h"
+
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
+class QRadioButton;
+class QStackedWidget;
 
-// The air a model flies in, for the Reynolds number of its wing: the International Standard
-// Atmosphere's pressure at the altitude, the temperature (the standard one at that altitude
-// unless told), Sutherland's law for the viscosity.
-namespace Air {
-
-// °C of the standard atmosphere at an altitude in metres (15 °C at sea level).
-double standardTemperature(double altitude);
-// m²/s: 1.46 × 10⁻⁵ at sea level and 15 °C.
-double kinematicViscosity(double altitude, double temperature);
-// Re = V · c / ν, V in m/s, c in millimetres.
-double reynolds(double speed, double chordMm, double altitude, double temperature);
-
-} // namespace Air
-
-// "Nombre de Reynolds de travail": the Reynolds number typed, or computed from the model's speed
-// and chord (proposed from the template's chord), at an altitude and temperature.
+// "Conditions de travail": a working Reynolds number, typed or computed from the model's speed
+// and chord, or a wing loading and a chord; the air at an altitude and temperature for both. The
+// calculator's inputs come back as they were last accepted.
 class ReynoldsDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    // reynolds: the working Reynolds number now; chordMm: the chord proposed (0: none).
-    ReynoldsDialog(double reynolds, double chordMm, QWidget* parent = nullptr);
+    // now: the collection's conditions, calculator's inputs included; proposedChordMm: the chord
+    // proposed (from the template's, 0: none) when now has no calculator chord.
+    ReynoldsDialog(const WorkingReynolds::Conditions& now, double proposedChordMm, QWidget* parent = nullptr);
 
-    // The Reynolds number accepted (valid once the dialog is accepted).
-    double reynolds() const { return m_reynolds; }
+    // The conditions accepted, calculator's inputs included (valid once the dialog is accepted).
+    const WorkingReynolds::Conditions& conditions() const { return m_conditions; }
+    // The working Reynolds number accepted.
+    double reynolds() const { return m_conditions.reynolds; }
 
     void accept() override;
 
 private:
-    void compute();
+    // The viscosity and K for the air given; the Reynolds number too when reynoldsToo and speed
+    // and chord are given.
+    void compute(bool reynoldsToo = true);
     void temperatureFromAltitude();
+    void showMode();
+    // Shows why the values are refused; the dialog stays open.
+    void refuse(const QString& why);
+    // The air typed; empty when altitude or temperature is not a number.
+    std::optional<WorkingReynolds::Conditions> air() const;
 
+    QRadioButton* ModeReynolds = nullptr; // one working Reynolds number
+    QRadioButton* ModeCharge = nullptr;   // along the flight at a wing loading
+    QStackedWidget* Pages = nullptr;      // the fields of the mode chosen
     QLineEdit* Reynolds = nullptr;
-    QLineEdit* Vitesse = nullptr;
-    QLineEdit* Corde = nullptr;
-    QLineEdit* Altitude = nullptr;
-    QLineEdit* Temperature = nullptr;
+    QLineEdit* Vitesse = nullptr;     // the calculator's speed, m/s
+    QLineEdit* Corde = nullptr;       // the calculator's chord, mm
+    QLineEdit* Charge = nullptr;      // wing loading, g/dm²
+    QLineEdit* CordeCharge = nullptr; // chord at the wing loading, mm
+    QLabel* ConstanteK = nullptr;     // K = Re·√Cz at the loading
+    QLineEdit* Altitude = nullptr;    // m
+    QLineEdit* Temperature = nullptr; // °C
     QLabel* Viscosite = nullptr;
     QLabel* Refus = nullptr;
-    double m_reynolds = 0;
+    WorkingReynolds::Conditions m_now;
+    WorkingReynolds::Conditions m_conditions;
     bool m_temperatureTyped = false;
 };

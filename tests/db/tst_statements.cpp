@@ -207,7 +207,7 @@ void TestStatements::ranking()
     TestCollection c;
     fill(c);
     QCOMPARE(read(c, Statements::ranking(option)), expected);
-    QCOMPARE(Statements::ranking(6), Statement{});
+    QCOMPARE(Statements::ranking(7), Statement{});
     QCOMPARE(Statements::ranking(-1), Statement{});
 }
 
@@ -338,7 +338,7 @@ void TestStatements::ends()
         QCOMPARE(q.value(1).toDouble(), last.toDouble());
     }
     QVERIFY(!q.next());
-    QCOMPARE(Statements::rankingEnds(6, criteria, QStringLiteral("TYPE_PROFILS")), Statement{});
+    QCOMPARE(Statements::rankingEnds(7, criteria, QStringLiteral("TYPE_PROFILS")), Statement{});
 }
 
 QTEST_GUILESS_MAIN(TestStatements)

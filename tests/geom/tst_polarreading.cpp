@@ -178,8 +178,9 @@ void TestPolarReading::doubtful_data()
     // Cz rises to the last angle: the largest lift is read at the end.
     QTest::newRow("at the end") << polar(200000, 0.01) << int(Czmax)
                                 << QStringLiteral("lu en bord de polaire (10°) : la vraie valeur peut être au-delà");
-    QTest::newRow("too few angles") << polar(200000, 0.01, -2, 13, {-2, -1, 0, 1, 6, 7, 8, 9, 10}) << int(Cxmin)
-                                    << QStringLiteral("polaire à Re 200 000 de 4 incidences convergées sur 13");
+    QTest::newRow("too few angles") << polar(200000, 0.01, -2, 13, {-2, -1, 0, 7, 8, 9, 10}) << int(Cxmin)
+                                    << QStringLiteral("polaire à Re 200 000 de 6 incidences convergées sur 13");
+    QTest::newRow("half the angles") << polar(200000, 0.01, -2, 12, {-2, -1, 0, 8, 9, 10}) << int(Cxmin) << QString();
     QTest::newRow("zero lift between failed") << polar(200000, 0.01, -4, 13, {-2}) << int(ZeroLift)
                                               << QStringLiteral("lu entre -3° et -1°, où une incidence n'a pas convergé");
 }
