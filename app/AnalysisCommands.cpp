@@ -102,13 +102,13 @@ PolarWindow* AnalysisCommands::openPolarWindow()
         auto* window = new PolarWindow(m_dialogs, m_window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         m_polarWindow = window;
-        // The window follows the current profile, at the working Reynolds number.
-        const auto follow = [this, window] {
-            window->showProfile(m_profile.database(), m_profile.name(), m_reynolds.reynolds());
+        // The window follows the current profile, at the working conditions.
+        const auto follow = [this, window](const WorkingReynolds::Conditions& conditions) {
+            window->showProfile(m_profile.database(), m_profile.name(), conditions);
         };
-        connect(&m_profile, &CurrentProfile::drawn, window, follow);
-        connect(&m_reynolds, &ReynoldsPanel::reynoldsChanged, window, follow);
-        follow();
+        connect(&m_profile, &CurrentProfile::drawn, window, [this, follow] { follow(m_reynolds.conditions()); });
+        connect(&m_reynolds, &ReynoldsPanel::conditionsChanged, window, follow);
+        follow(m_reynolds.conditions());
     }
     return static_cast<PolarWindow*>(m_polarWindow.data());
 }
@@ -138,8 +138,10 @@ void AnalysisCommands::analyse(bool wholeCollection)
     if (!m_profile.storeTypedValues())
         return;
     const QString current = m_profile.name();
-    auto* dialog = new AnalysisDialog(
-        wholeCollection, wholeCollection ? QStringLiteral("toute la collection") : current, m_window);
+    // The polar the builder will read first is the one at the working Reynolds number.
+    auto* dialog =
+        new AnalysisDialog(wholeCollection, wholeCollection ? QStringLiteral("toute la collection") : current,
+                           m_reynolds.reynolds(), m_window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     m_dialog = dialog;

@@ -73,19 +73,21 @@ ReynoldsPanel::ReynoldsPanel(QWidget* frame, const QList<QLineEdit*>& valueBoxes
       m_boxes(valueBoxes),
       m_source(characteristics),
       m_dialogs(dialogs),
-      m_chordMm(std::move(chordMm)),
-      m_reynolds(WorkingReynolds::FiguresReynolds)
+      m_chordMm(std::move(chordMm))
 {
-    LabelReynolds = named(new QLabel(WorkingReynolds::label(m_reynolds), frame), QStringLiteral("LabelReynolds"));
+    LabelReynolds = named(new QLabel(m_conditions.label(), frame), QStringLiteral("LabelReynolds"));
     LabelReynolds->setAlignment(Qt::AlignCenter);
+    // A wing loading and its chord take two lines in the column's width.
+    LabelReynolds->setWordWrap(true);
     LabelReynolds->setStyleSheet(
-        QStringLiteral("QLabel { color: #00ff00; background: black; font-weight: bold; font-size: 8pt; }"));
-    LabelReynolds->setToolTip(QStringLiteral("Nombre de Reynolds de travail : les caractéristiques sont montrées, "
-                                             "classées et filtrées à ce nombre de Reynolds"));
-    place(LabelReynolds, 60, 5370, 1500, 285);
+        QStringLiteral("QLabel { color: #00ff00; background: black; font-weight: bold; font-size: 7pt; }"));
+    LabelReynolds->setToolTip(QStringLiteral("Conditions de travail : les caractéristiques sont montrées, classées et "
+                                             "filtrées à ce nombre de Reynolds, ou le long du vol à cette charge "
+                                             "alaire"));
+    place(LabelReynolds, 60, 5355, 1500, 345);
     CommandReynolds = named(new QPushButton(QStringLiteral("Choisir…"), frame), QStringLiteral("CommandReynolds"));
     CommandReynolds->setToolTip(QStringLiteral("Choisir le nombre de Reynolds de travail, ou le calculer d'après la "
-                                               "vitesse et la corde du modèle"));
+                                               "vitesse et la corde du modèle, ou travailler à une charge alaire"));
     place(CommandReynolds, 1620, 5355, 960, 315);
     LabelSource = named(new QLabel(frame), QStringLiteral("LabelSource"));
     LabelSource->setWordWrap(true);
@@ -98,21 +100,21 @@ ReynoldsPanel::ReynoldsPanel(QWidget* frame, const QList<QLineEdit*>& valueBoxes
 
 void ReynoldsPanel::reload()
 {
-    m_reynolds = WorkingReynolds::FiguresReynolds;
+    m_conditions = {};
     if (m_source.isOpen()) {
         try {
-            m_reynolds = WorkingReynolds::reynolds(m_source.database());
+            m_conditions = WorkingReynolds::conditions(m_source.database());
         } catch (const DbError&) {
-            // An unreadable setting is the collection's figures; the next read says what is wrong.
+            // Unreadable settings are the collection's figures; the next read says what is wrong.
         }
     }
-    LabelReynolds->setText(WorkingReynolds::label(m_reynolds));
+    LabelReynolds->setText(m_conditions.label());
     show();
 }
 
 void ReynoldsPanel::show()
 {
-    const bool own = m_reynolds == WorkingReynolds::FiguresReynolds;
+    const bool own = m_conditions.isCollectionFigures();
     const QStringList fields = PolarStore::valueFields();
     QString name;
     if (m_source.isOpen() && m_source.hasCurrentRow())
@@ -121,10 +123,12 @@ void ReynoldsPanel::show()
         LabelSource->clear();
         for (QLineEdit* box : std::as_const(m_boxes))
             box->setReadOnly(!own);
+        showDoubts({});
         return;
     }
     try {
         const QSqlDatabase db = m_source.database();
+        const WorkingReynolds::AtReynolds at = WorkingReynolds::at(db, name, m_conditions);
         if (own) {
             const QStringList typed = PolarStore::typedFields(db, name);
             std::optional<PolarStore::StoredPolar> figures;
@@ -144,9 +148,9 @@ void ReynoldsPanel::show()
             }
             LabelSource->setText(typed.isEmpty() ? QString()
                                                  : QStringLiteral("Valeurs saisies : %1").arg(typed.join(QStringLiteral(", "))));
+            showDoubts(at);
             return;
         }
-        const WorkingReynolds::AtReynolds at = WorkingReynolds::at(db, name, m_reynolds);
         const std::optional<double> values[] = {at.values.alpha,    at.values.cm0,   at.values.czmax,
                                                 at.values.czAtFmax, at.values.cxAtFmax, at.values.cxmin,
                                                 at.values.czAtCxmin, at.values.fmax};
@@ -157,13 +161,40 @@ void ReynoldsPanel::show()
             m_boxes[i]->setToolTip(tip(
                 fields[i], QStringLiteral("À %1 (Ncrit %2, Mach 0) : %3. En lecture seule : les valeurs de la collection "
                                           "sont celles de %4.")
-                               .arg(WorkingReynolds::label(m_reynolds))
+                               .arg(m_conditions.label())
                                .arg(WorkingReynolds::FiguresNcrit)
                                .arg(source, WorkingReynolds::label(WorkingReynolds::FiguresReynolds))));
         }
         LabelSource->setText(source.left(1).toUpper() + source.mid(1));
+        showDoubts(at);
     } catch (const DbError& e) {
         LabelSource->setText(e.message());
+        showDoubts({});
+    }
+}
+
+// An orange "?" at the right of each box whose value is doubtful, why in its tooltip; the box's
+// own tooltip says it too.
+void ReynoldsPanel::showDoubts(const WorkingReynolds::AtReynolds& at)
+{
+    const QStringList fields = PolarStore::valueFields();
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        QLineEdit* box = m_boxes[i];
+        if (m_marks.size() <= i) {
+            auto* mark = new QLabel(QStringLiteral("?"), box->parentWidget());
+            mark->setObjectName(QStringLiteral("Doute") + fields[i]);
+            mark->setAlignment(Qt::AlignCenter);
+            mark->setStyleSheet(QStringLiteral("QLabel { color: black; background: #ffa030; font-weight: bold; }"));
+            m_marks.append(mark);
+        }
+        QLabel* mark = m_marks[i];
+        const QString why = at.doubtOf(fields[i]);
+        const int side = std::max(10, box->height() - 4);
+        mark->setGeometry(box->geometry().right() + 2, box->y() + (box->height() - side) / 2, side, side);
+        mark->setToolTip(why.isEmpty() ? QString() : QStringLiteral("Valeur douteuse : %1.").arg(why));
+        mark->setVisible(!why.isEmpty());
+        if (!why.isEmpty())
+            box->setToolTip(box->toolTip() + QStringLiteral("\nValeur douteuse : %1.").arg(why));
     }
 }
 
@@ -173,21 +204,31 @@ void ReynoldsPanel::choose()
         m_dialog->raise();
         return;
     }
-    m_dialog = new ReynoldsDialog(m_reynolds, m_chordMm ? m_chordMm() : 0, LabelReynolds->window());
+    m_dialog = new ReynoldsDialog(m_conditions, m_chordMm ? m_chordMm() : 0, LabelReynolds->window());
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_dialog, &QDialog::accepted, this, [this] { apply(m_dialog->reynolds()); });
+    connect(m_dialog, &QDialog::accepted, this, [this] { apply(m_dialog->conditions()); });
     m_dialog->open();
 }
 
-void ReynoldsPanel::apply(double reynolds)
+void ReynoldsPanel::apply(const WorkingReynolds::Conditions& conditions)
 {
     try {
-        WorkingReynolds::setReynolds(m_source.database(), reynolds);
+        WorkingReynolds::setConditions(m_source.database(), conditions);
     } catch (const DbError& e) {
-        m_dialogs.message(QStringLiteral("Le nombre de Reynolds de travail n'a pas été changé :\n%1").arg(e.message()),
+        m_dialogs.message(QStringLiteral("Les conditions de travail n'ont pas été changées :\n%1").arg(e.message()),
                           QStringLiteral("Profils"), UserDialogs::Icon::Warning);
         return;
     }
     reload();
-    emit reynoldsChanged(m_reynolds);
+    emit reynoldsChanged(m_conditions.reynolds);
+    emit conditionsChanged(m_conditions);
+}
+
+void ReynoldsPanel::apply(double reynolds)
+{
+    WorkingReynolds::Conditions c = m_conditions;
+    c.reynolds = reynolds;
+    c.loading = 0;
+    c.chordMm = 0;
+    apply(c);
 }

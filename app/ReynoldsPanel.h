@@ -5,6 +5,8 @@
 #include <QPointer>
 
 #include "ReynoldsDialog.h"
+#include "WorkingConditions.h"
+#include "WorkingReynolds.h"
 
 #include <functional>
 
@@ -16,8 +18,9 @@ class QWidget;
 
 class UserDialogs;
 
-// The working Reynolds number beside the characteristic boxes of the main window: its label
-// ("Re 100 000"), the button that chooses or computes it, and where the values shown come from.
+// The working conditions beside the characteristic boxes of the main window: their label
+// ("Re 100 000", or "Charge 35 g/dm², corde 220 mm"), the button that chooses or computes them,
+// and where the values shown come from.
 // At the collection's own figures (Re 200 000) the boxes are TYPE_PROFILS's, typed in as always;
 // at another Reynolds number they show the characteristics there (WorkingReynolds::at), read
 // only, and the line under them says whether they are a polar's or interpolated.
@@ -32,29 +35,41 @@ public:
     ReynoldsPanel(QWidget* frame, const QList<QLineEdit*>& valueBoxes, DataSource& characteristics,
                   UserDialogs& dialogs, std::function<double()> chordMm);
 
-    double reynolds() const { return m_reynolds; }
-    // Reads the setting of the collection again and shows the current profile's values.
+    // The working Reynolds number (kept when at a wing loading).
+    double reynolds() const { return m_conditions.reynolds; }
+    const WorkingReynolds::Conditions& conditions() const { return m_conditions; }
+    // Reads the settings of the collection again and shows the current profile's values.
     void reload();
     // Shows the current profile's values at the working Reynolds number.
     void show();
     // "Choisir…": the dialog, then the setting written once it is accepted.
     void choose();
     ReynoldsDialog* dialog() const { return m_dialog; }
-    // Writes the working Reynolds number of the collection and shows the values there.
+    // Writes the working conditions of the collection and shows the values there; told to the
+    // user when the collection refuses them.
+    void apply(const WorkingReynolds::Conditions& conditions);
+    // The same at a working Reynolds number, the calculator's inputs kept.
     void apply(double reynolds);
 
     QLabel* LabelReynolds = nullptr;
     QPushButton* CommandReynolds = nullptr;
     QLabel* LabelSource = nullptr;
 
+    // The marks beside the boxes whose value is doubtful ("Doute" + the field: DouteFmax).
+    const QList<QLabel*>& doubtMarks() const { return m_marks; }
+
 signals:
     void reynoldsChanged(double reynolds);
+    void conditionsChanged(const WorkingReynolds::Conditions& conditions);
 
 private:
+    void showDoubts(const WorkingReynolds::AtReynolds& at);
+
     QList<QLineEdit*> m_boxes;
+    QList<QLabel*> m_marks;
     DataSource& m_source;
     UserDialogs& m_dialogs;
     std::function<double()> m_chordMm;
-    double m_reynolds;
+    WorkingReynolds::Conditions m_conditions;
     QPointer<ReynoldsDialog> m_dialog;
 };

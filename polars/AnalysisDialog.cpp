@@ -29,7 +29,7 @@ QLineEdit* numberBox(QWidget* parent, const QString& name, double value)
 
 } // namespace
 
-AnalysisDialog::AnalysisDialog(bool wholeCollection, const QString& subject, QWidget* parent)
+AnalysisDialog::AnalysisDialog(bool wholeCollection, const QString& subject, double reynolds, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ANALYSE"));
@@ -37,7 +37,7 @@ AnalysisDialog::AnalysisDialog(bool wholeCollection, const QString& subject, QWi
     const XfoilConditions defaults;
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    Reynolds = numberBox(this, QStringLiteral("Reynolds"), defaults.reynolds);
+    Reynolds = numberBox(this, QStringLiteral("Reynolds"), reynolds);
     Ncrit = numberBox(this, QStringLiteral("Ncrit"), defaults.ncrit);
     AlphaDebut = numberBox(this, QStringLiteral("AlphaDebut"), defaults.alphaFrom);
     AlphaFin = numberBox(this, QStringLiteral("AlphaFin"), defaults.alphaTo);

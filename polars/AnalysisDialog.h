@@ -19,8 +19,10 @@ class AnalysisDialog : public QDialog
     Q_OBJECT
 
 public:
-    // wholeCollection adds the choice of the profiles; subject names them in the title.
-    AnalysisDialog(bool wholeCollection, const QString& subject, QWidget* parent = nullptr);
+    // wholeCollection adds the choice of the profiles; subject names them in the title; reynolds
+    // is the one proposed (the working Reynolds number), the other conditions XfoilConditions's.
+    AnalysisDialog(bool wholeCollection, const QString& subject, double reynolds = XfoilConditions().reynolds,
+                   QWidget* parent = nullptr);
 
     XfoilConditions conditions() const;
     int jobs() const;

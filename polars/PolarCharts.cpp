@@ -39,12 +39,23 @@ QColor colour(int index)
     return colours[index % int(std::size(colours))];
 }
 
+QColor shade(const QColor& colour, int index, int count)
+{
+    // From lighter to darker: far enough from the colour to be told apart, near enough to be seen
+    // as its.
+    const double t = count > 1 ? -0.55 + 1.0 * index / (count - 1) : -0.5;
+    const double toward = t < 0 ? 1.0 : 0.0;
+    const auto mix = [&](double c) { return std::clamp(c + (toward - c) * std::abs(t), 0.0, 1.0); };
+    return QColor::fromRgbF(float(mix(colour.redF())), float(mix(colour.greenF())), float(mix(colour.blueF())));
+}
+
 QString legend(const QList<Curve>& curves)
 {
     QStringList items;
     for (const Curve& c : curves)
-        items.append(QStringLiteral("<span style=\"color:%1\">■</span>&nbsp;%2")
-                         .arg(c.colour.name(), c.label.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"))));
+        items.append(QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3")
+                         .arg(c.colour.name(), c.dashed ? QStringLiteral("╍╍") : QStringLiteral("■"),
+                              c.label.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"))));
     return items.join(QStringLiteral(" &nbsp; "));
 }
 
@@ -73,9 +84,12 @@ void draw(QChartView* view, const QList<Curve>& curves, const QString& xTitle, c
     for (const Curve& c : curves) {
         auto* line = new QLineSeries;
         line->setName(c.label);
-        line->setPointsVisible(true);
+        // A dashed curve stays behind the others: without its points' markers.
+        line->setPointsVisible(!c.dashed);
         QPen pen(c.colour);
         pen.setWidthF(1.6);
+        if (c.dashed)
+            pen.setStyle(Qt::DashLine);
         line->setPen(pen);
         for (const QPointF& q : c.points) {
             line->append(q);
@@ -141,10 +155,11 @@ QByteArray csv(const QList<PolarStore::StoredPolar>& polars)
         QString name = polar.name;
         if (name.contains(QLatin1Char(',')) || name.contains(QLatin1Char('"')))
             name = QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        const QString reynolds = polar.reynolds > 0 ? number(polar.reynolds) : QString();
         for (const PolarStore::Point& p : polar.points) {
-            const QStringList fields = {name,          number(polar.reynolds), number(polar.ncrit), number(polar.mach),
-                                        number(p.alpha), number(p.cz),           number(p.cx),        number(p.cdp),
-                                        number(p.cm),  number(p.xtrTop),       number(p.xtrBottom)};
+            const QStringList fields = {name,           reynolds,         number(polar.ncrit), number(polar.mach),
+                                        number(p.alpha), number(p.cz),     number(p.cx),        number(p.cdp),
+                                        number(p.cm),    number(p.xtrTop), number(p.xtrBottom)};
             out += fields.join(QLatin1Char(',')).toUtf8() + '\n';
         }
     }

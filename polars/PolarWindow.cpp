@@ -9,6 +9,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,6 +41,35 @@ QChartView* chartView(QWidget* parent, const QString& name, const QString& title
 QString legend(const PolarStore::StoredPolar& p)
 {
     return QStringLiteral("%1 — %2, Ncrit %3").arg(p.name, WorkingReynolds::label(p.reynolds)).arg(p.ncrit);
+}
+
+// "le long du vol à charge 35 g/dm², corde 220 mm", "à Re 141 421": where the model flies.
+QString flyingAt(const WorkingReynolds::Conditions& conditions)
+{
+    if (!conditions.atWingLoading())
+        return QStringLiteral("à %1").arg(WorkingReynolds::label(conditions.reynolds));
+    // The conditions as the main window writes them, inside a sentence.
+    QString loading = conditions.label();
+    if (!loading.isEmpty())
+        loading[0] = loading[0].toLower();
+    return QStringLiteral("le long du vol à %1").arg(loading);
+}
+
+// Out of the stored polars' range, the one nearest the working Reynolds number tells the most;
+// the latest when none is at the working Ncrit.
+std::optional<PolarStore::StoredPolar> nearest(const QList<PolarStore::StoredPolar>& all, double reynolds)
+{
+    std::optional<PolarStore::StoredPolar> found;
+    const auto distance = [reynolds](const PolarStore::StoredPolar& p) {
+        return std::abs(std::log(p.reynolds / reynolds));
+    };
+    for (const PolarStore::StoredPolar& p : all)
+        if (p.ncrit == WorkingReynolds::FiguresNcrit && p.mach == 0 && p.reynolds > 0 &&
+            (!found || distance(p) < distance(*found)))
+            found = p;
+    if (!found && !all.isEmpty())
+        found = all.first();
+    return found;
 }
 
 bool sameConditions(const PolarStore::StoredPolar& a, const PolarStore::StoredPolar& b)
@@ -78,6 +109,12 @@ PolarWindow::PolarWindow(UserDialogs& dialogs, QWidget* parent) : QWidget(parent
     CommandAjouter->setObjectName(QStringLiteral("CommandAjouter"));
     CommandRetirer = new QPushButton(QStringLiteral("Retirer les ajouts"), this);
     CommandRetirer->setObjectName(QStringLiteral("CommandRetirer"));
+    CheckSources = new QCheckBox(QStringLiteral("Polaires sources"), this);
+    CheckSources->setObjectName(QStringLiteral("CheckSources"));
+    CheckSources->setToolTip(QStringLiteral("Trace aussi, en tirets, les polaires enregistrées dont la polaire "
+                                            "montrée est tirée : celles entre lesquelles elle est interpolée, ou "
+                                            "lue le long du vol"));
+    CheckSources->setEnabled(false);
     CommandZoom = new QPushButton(QStringLiteral("Zoom initial"), this);
     CommandZoom->setObjectName(QStringLiteral("CommandZoom"));
     CommandZoom->setToolTip(QStringLiteral("Les échelles d'origine ; un rectangle tracé à la souris agrandit, le "
@@ -87,6 +124,8 @@ PolarWindow::PolarWindow(UserDialogs& dialogs, QWidget* parent) : QWidget(parent
     CommandCsv->setToolTip(QStringLiteral("Les points des polaires tracées, un par ligne, pour un tableur"));
     for (QWidget* w : std::initializer_list<QWidget*>{ProfilAjoute, ReynoldsAjoute, CommandAjouter, CommandRetirer})
         row->addWidget(w);
+    row->addSpacing(12);
+    row->addWidget(CheckSources);
     row->addStretch(1);
     row->addWidget(CommandZoom);
     row->addWidget(CommandCsv);
@@ -113,6 +152,7 @@ PolarWindow::PolarWindow(UserDialogs& dialogs, QWidget* parent) : QWidget(parent
         m_added.clear();
         redraw();
     });
+    connect(CheckSources, &QCheckBox::toggled, this, [this] { redraw(); });
     connect(CommandZoom, &QPushButton::clicked, this, [this] { redraw(); });
     connect(CommandCsv, &QPushButton::clicked, this, [this] {
         const QString path = m_dialogs.saveFile(QStringLiteral("Exporter les polaires"),
@@ -124,34 +164,101 @@ PolarWindow::PolarWindow(UserDialogs& dialogs, QWidget* parent) : QWidget(parent
     });
 }
 
+void PolarWindow::showProfile(const QSqlDatabase& db, const QString& name,
+                              const WorkingReynolds::Conditions& conditions)
+{
+    setCollection(db);
+    std::optional<WorkingReynolds::WorkingPolar> working;
+    QList<PolarStore::StoredPolar> all;
+    QString why;
+    try {
+        working = WorkingReynolds::polarAt(db, name, conditions);
+        if (!working) {
+            all = PolarStore::polars(db, name);
+            const WorkingReynolds::Source source = WorkingReynolds::at(db, name, conditions).source;
+            if (source.kind == WorkingReynolds::Source::Outside || source.kind == WorkingReynolds::Source::None)
+                why = source.text();
+        }
+    } catch (const DbError&) {
+        // A collection that cannot be read now shows as a profile without a polar.
+    }
+    if (working && working->source.kind == WorkingReynolds::Source::Stored) {
+        showPolar(name, working->polar);
+        return;
+    }
+    if (working) {
+        setCurrent(name, working->polar);
+        const WorkingReynolds::Source& source = working->source;
+        const QString ncrit = QStringLiteral("Ncrit %1").arg(working->polar.ncrit);
+        if (source.kind == WorkingReynolds::Source::Flight) {
+            m_madeConditions = ncrit;
+            m_made = QStringLiteral("polaire %1 (Re %2 à %3)")
+                         .arg(flyingAt(conditions), WorkingReynolds::grouped(source.low),
+                              WorkingReynolds::grouped(source.high));
+        } else {
+            m_madeConditions = QStringLiteral("%1, %2").arg(WorkingReynolds::label(working->polar.reynolds), ncrit);
+            m_made = QStringLiteral("polaire interpolée entre %1 et %2")
+                         .arg(WorkingReynolds::grouped(source.low), WorkingReynolds::grouped(source.high));
+        }
+        m_sources = working->sources;
+        setWindowTitle(QStringLiteral("Polaire — %1 — %2 — %3").arg(name, m_madeConditions, m_made));
+        const QString characteristics = Analysis::characteristicsText(*m_current);
+        Conditions->setText(QStringLiteral("%1 : %2 — %3").arg(name, m_madeConditions, m_made) +
+                            (characteristics.isEmpty() ? QString() : QLatin1Char('\n') + characteristics));
+        redraw();
+        return;
+    }
+    const std::optional<PolarStore::StoredPolar> other = nearest(all, conditions.reynolds);
+    showPolar(name, other);
+    if (other) {
+        // Said first: the curves are not at the conditions the rest of the program works at.
+        Conditions->setText(QStringLiteral("Pas de polaire %1%2. Polaire à %3 montrée.\n")
+                                .arg(flyingAt(conditions), why.isEmpty() ? QString() : QStringLiteral(" — ") + why,
+                                     WorkingReynolds::label(other->reynolds)) +
+                            Conditions->text());
+    }
+}
+
 void PolarWindow::showProfile(const QSqlDatabase& db, const QString& name, std::optional<double> reynolds)
 {
-    const bool otherCollection = !m_db.isValid() || m_db.connectionName() != db.connectionName();
-    m_db = db;
-    if (otherCollection)
-        fillChoices();
+    if (reynolds) {
+        WorkingReynolds::Conditions conditions;
+        conditions.reynolds = *reynolds;
+        showProfile(db, name, conditions);
+        return;
+    }
+    setCollection(db);
     std::optional<PolarStore::StoredPolar> polar;
     try {
-        const QList<PolarStore::StoredPolar> all = PolarStore::polars(db, name);
-        const auto at = std::find_if(all.begin(), all.end(), [&](const PolarStore::StoredPolar& p) {
-            return reynolds && p.reynolds == *reynolds && p.ncrit == WorkingReynolds::FiguresNcrit && p.mach == 0;
-        });
-        if (at != all.end())
-            polar = *at;
-        else if (!all.isEmpty())
-            polar = all.first();
+        polar = PolarStore::latest(db, name);
     } catch (const DbError&) {
         // A collection that cannot be read now shows as a profile without a polar.
     }
     showPolar(name, polar);
 }
 
-void PolarWindow::showPolar(const QString& name, const std::optional<PolarStore::StoredPolar>& polar)
+void PolarWindow::setCollection(const QSqlDatabase& db)
+{
+    const bool otherCollection = !m_db.isValid() || m_db.connectionName() != db.connectionName();
+    m_db = db;
+    if (otherCollection)
+        fillChoices();
+}
+
+void PolarWindow::setCurrent(const QString& name, const std::optional<PolarStore::StoredPolar>& polar)
 {
     m_currentName = name;
     m_current = polar;
     if (m_current)
         m_current->name = name;
+    m_made.clear();
+    m_madeConditions.clear();
+    m_sources.clear();
+}
+
+void PolarWindow::showPolar(const QString& name, const std::optional<PolarStore::StoredPolar>& polar)
+{
+    setCurrent(name, polar);
     if (polar) {
         const QString conditions = Analysis::conditionsText(*polar);
         setWindowTitle(QStringLiteral("Polaire — %1 — %2").arg(name, conditions));
@@ -207,9 +314,45 @@ QList<PolarStore::StoredPolar> PolarWindow::polars() const
     return out;
 }
 
+QList<PolarStore::StoredPolar> PolarWindow::sources() const
+{
+    if (!m_current || m_made.isEmpty() || !CheckSources->isChecked())
+        return {};
+    QList<PolarStore::StoredPolar> out = m_sources;
+    std::sort(out.begin(), out.end(), [](const PolarStore::StoredPolar& a, const PolarStore::StoredPolar& b) {
+        return a.reynolds < b.reynolds;
+    });
+    return out;
+}
+
+QList<PolarWindow::Drawn> PolarWindow::drawn() const
+{
+    QList<Drawn> out;
+    if (m_current) {
+        if (m_made.isEmpty())
+            out.append({*m_current, legend(*m_current), m_currentName});
+        else
+            out.append({*m_current, QStringLiteral("%1 — %2 — %3").arg(m_currentName, m_madeConditions, m_made),
+                        QStringLiteral("%1 (%2)").arg(m_currentName, m_made)});
+        for (PolarStore::StoredPolar source : sources()) {
+            source.name = m_currentName;
+            out.append({source, legend(source) + QStringLiteral(" (source)"),
+                        QStringLiteral("%1 (source)").arg(m_currentName), true});
+        }
+    }
+    for (const PolarStore::StoredPolar& added : m_added)
+        out.append({added, legend(added), added.name});
+    return out;
+}
+
 bool PolarWindow::exportCsv(const QString& path)
 {
-    const QByteArray text = PolarCharts::csv(polars());
+    QList<PolarStore::StoredPolar> shown;
+    for (const Drawn& d : drawn()) {
+        shown.append(d.polar);
+        shown.last().name = d.csvName;
+    }
+    const QByteArray text = PolarCharts::csv(shown);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         m_dialogs.message(QStringLiteral("Impossible d'écrire %1 : %2").arg(path, file.errorString()),
@@ -252,14 +395,24 @@ void PolarWindow::fillReynoldsChoices()
 void PolarWindow::redraw()
 {
     using PolarCharts::Curve;
-    const QList<PolarStore::StoredPolar> shown = polars();
+    CheckSources->setEnabled(m_current && !m_made.isEmpty() && !m_sources.isEmpty());
+    const QList<Drawn> shown = drawn();
+    const int sourceCount = int(std::count_if(shown.begin(), shown.end(), [](const Drawn& d) { return d.source; }));
     QList<Curve> czAlpha, czCx, cmAlpha, finesse;
     QList<QList<PolarStore::Point>> points;
+    int colours = 0;
+    int shades = 0;
     for (int i = 0; i < shown.size(); ++i) {
-        const PolarStore::StoredPolar& polar = shown[i];
-        const QColor colour = PolarCharts::colour(i);
-        const QString label = legend(polar);
-        Curve a{label, colour, {}, {}}, b{label, colour, {}, {}}, c{label, colour, {}, {}}, d{label, colour, {}, {}};
+        const PolarStore::StoredPolar& polar = shown[i].polar;
+        // The sources are drawn in shades of the current polar's colour, so that they read as its,
+        // lighter at a lower Reynolds number.
+        const QColor colour = shown[i].source
+                                  ? PolarCharts::shade(PolarCharts::colour(0), shades++, sourceCount)
+                                  : PolarCharts::colour(colours++);
+        const QString& label = shown[i].label;
+        const bool dashed = shown[i].source;
+        Curve a{label, colour, {}, {}, dashed}, b{label, colour, {}, {}, dashed}, c{label, colour, {}, {}, dashed},
+            d{label, colour, {}, {}, dashed};
         const PolarStore::Values& v = polar.values;
         const bool first = i == 0 && m_current;
         for (const PolarStore::Point& p : polar.points) {
@@ -289,8 +442,10 @@ void PolarWindow::redraw()
         cmAlpha.append(Curve{});
         finesse.append(Curve{});
     }
-    Legende->setText(shown.size() > 1 ? PolarCharts::legend(czAlpha) : QString());
-    Legende->setVisible(shown.size() > 1);
+    // A made polar is named even alone: the title of the charts does not say how it was made.
+    const bool named = shown.size() > 1 || (m_current && !m_made.isEmpty());
+    Legende->setText(named ? PolarCharts::legend(czAlpha) : QString());
+    Legende->setVisible(named);
     PolarCharts::draw(CzAlpha, czAlpha, QStringLiteral("α (°)"), QStringLiteral("Cz"));
     PolarCharts::draw(CzCx, czCx, QStringLiteral("Cx"), QStringLiteral("Cz"),
                       shown.isEmpty() ? std::nullopt

@@ -3,12 +3,16 @@
 #include "Conversions.h"
 #include "MainWindowFixture.h"
 #include "PolarStore.h"
+#include "PolarWindow.h"
+#include "ReynoldsPanel.h"
 #include "StandInXfoil.h"
+#include "WorkingReynolds.h"
 
 #include <QAbstractSeries>
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +20,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -72,6 +78,87 @@ const QString AlphaLine = QStringLiteral(
     "convergée), 10000 Cxmin 90 à Cz 0.2 (incidence voisine non convergée), alpha -1.86°, Cm0 -0.0519 ; "
     "20/45 incidences");
 
+// A polar as XFoil gives a section: lift rising by 0.1 a degree up to the stall at 12°, drag
+// near 0.01 until then; scale sets the lift and the drag apart from one Reynolds number to the
+// next.
+PolarStore::StoredPolar shapedPolar(const QString& name, double reynolds, double scale)
+{
+    PolarStore::StoredPolar p;
+    p.name = name;
+    p.reynolds = reynolds;
+    p.ncrit = 9;
+    p.alphaFrom = -4;
+    p.alphaTo = 16;
+    p.alphaStep = 1;
+    p.iterations = 100;
+    p.requestedPoints = 21;
+    for (int a = -4; a <= 16; ++a) {
+        const double cz = a <= 12 ? scale * (0.3 + 0.1 * a) : scale * (1.5 - 0.08 * (a - 12));
+        const double cx = a <= 12 ? (0.009 + 0.0001 * a * a) / scale : 0.1 + 0.02 * (a - 12);
+        p.points.append({double(a), cz, cx, cx / 2, -0.05 * scale, 0.5, 0.9});
+    }
+    p.values = {-3.0, -0.05, 1.5 * scale, 1.2 * scale, 100 / scale, 90 / scale, 0.3 * scale, 80 * scale};
+    return p;
+}
+
+// E387 with stored polars at the given Reynolds numbers, the window open at the working
+// conditions set before.
+struct PolarFixture : MainWindowFixture
+{
+    explicit PolarFixture(const QList<double>& reynolds = {100000, 200000})
+    {
+        collection.addProfile("E387", AirfoilGeometry::naca("4409", 20), {{"Epaisseur", 9.0}});
+        for (double re : reynolds)
+            PolarStore::store(collection.db(), shapedPolar("E387", re, std::pow(re / 100000, 0.1)), false);
+        collection.enter();
+    }
+    PolarWindow* open(const WorkingReynolds::Conditions& conditions)
+    {
+        WorkingReynolds::setConditions(collection.db(), conditions);
+        show();
+        pick(QStringLiteral("E387"));
+        triggerMenu(*window, "IM_POLAIRE");
+        return qobject_cast<PolarWindow*>(window->polarWindow());
+    }
+    static WorkingReynolds::Conditions at(double reynolds)
+    {
+        WorkingReynolds::Conditions c;
+        c.reynolds = reynolds;
+        return c;
+    }
+    PolarStore::StoredPolar stored(double reynolds) const
+    {
+        for (const PolarStore::StoredPolar& p : PolarStore::polars(collection.db(), QStringLiteral("E387")))
+            if (p.reynolds == reynolds)
+                return p;
+        qFatal("no polar at %g", reynolds);
+        return {};
+    }
+    std::optional<WorkingReynolds::WorkingPolar> expected() const
+    {
+        return WorkingReynolds::polarAt(collection.db(), QStringLiteral("E387"),
+                                        WorkingReynolds::conditions(collection.db()));
+    }
+};
+
+// The curves of a chart, without the red dots of the characteristics.
+QList<QLineSeries*> lines(QWidget& window, const char* chart)
+{
+    QList<QLineSeries*> out;
+    for (QAbstractSeries* series : control<QChartView>(window, chart)->chart()->series())
+        if (auto* line = qobject_cast<QLineSeries*>(series))
+            out.append(line);
+    return out;
+}
+
+QStringList names(const QList<QLineSeries*>& series)
+{
+    QStringList out;
+    for (const QLineSeries* line : series)
+        out.append(line->name());
+    return out;
+}
+
 } // namespace
 
 class TestProfilsAnalyse : public QObject
@@ -89,6 +176,10 @@ private slots:
     void noXfoil();
     void polarWindow();
     void realXfoilPolarWindow();
+    void polarInterpolated();
+    void polarStoredAtWorkingReynolds();
+    void polarOutsideStoredRange();
+    void polarAlongFlight();
 };
 
 void TestProfilsAnalyse::menu()
@@ -340,6 +431,172 @@ void TestProfilsAnalyse::realXfoilPolarWindow()
     QCOMPARE(czCx->count(), stored->points.size());
     if (const QByteArray dir = qgetenv("PROFILS_SHOT_DIR"); !dir.isEmpty())
         polar->grab().save(QString::fromUtf8(dir) + QStringLiteral("/polaire-xfoil.png"));
+}
+
+// Between two stored polars the window draws the one made between them, says so above the charts
+// and in the legend, and draws the two it was made from when asked.
+void TestProfilsAnalyse::polarInterpolated()
+{
+    PolarFixture f;
+    PolarWindow* window = f.open(PolarFixture::at(141421));
+    QVERIFY(window);
+    const std::optional<WorkingReynolds::WorkingPolar> expected = f.expected();
+    QVERIFY(expected);
+    QCOMPARE(expected->source.kind, WorkingReynolds::Source::Interpolated);
+    QCOMPARE(expected->sources.size(), 2);
+
+    QCOMPARE(window->polars().size(), 1);
+    QCOMPARE(window->polars().first().reynolds, 141421.0);
+    QVERIFY(window->polars().first().points == expected->polar.points);
+    QList<QLineSeries*> czAlpha = lines(*window, "CzAlpha");
+    QCOMPARE(czAlpha.size(), 1);
+    QCOMPARE(czAlpha[0]->count(), expected->polar.points.size());
+    for (int i = 0; i < czAlpha[0]->count(); ++i)
+        QCOMPARE(czAlpha[0]->at(i), QPointF(expected->polar.points[i].alpha, expected->polar.points[i].cz));
+    const QString made = QStringLiteral("Re 141 421, Ncrit 9 — polaire interpolée entre 100 000 et 200 000");
+    QCOMPARE(control<QLabel>(*window, "Conditions")->text(),
+             QStringLiteral("E387 : ") + made + QLatin1Char('\n') + Analysis::characteristicsText(expected->polar));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Polaire — E387 — ") + made);
+    QLabel* legend = control<QLabel>(*window, "Legende");
+    QVERIFY(!legend->isHidden());
+    QVERIFY2(legend->text().contains(QString(QStringLiteral("E387 — ") + made).replace(' ', "&nbsp;")),
+             qPrintable(legend->text()));
+    QCOMPARE(names(czAlpha), QStringList{QStringLiteral("E387 — ") + made});
+
+    auto* sources = control<QCheckBox>(*window, "CheckSources");
+    QCOMPARE(sources->text(), QStringLiteral("Polaires sources"));
+    QVERIFY(sources->isEnabled());
+    QVERIFY(!sources->isChecked());
+    QTest::mouseClick(sources, Qt::LeftButton, {}, QPoint(4, sources->height() / 2));
+    QVERIFY(sources->isChecked());
+    const QStringList drawn = {QStringLiteral("E387 — ") + made,
+                               QStringLiteral("E387 — Re 100 000, Ncrit 9 (source)"),
+                               QStringLiteral("E387 — Re 200 000, Ncrit 9 (source)")};
+    for (const char* chart : {"CzAlpha", "CzCx", "CmAlpha", "FinesseAlpha"}) {
+        const QList<QLineSeries*> series = lines(*window, chart);
+        QCOMPARE(names(series), drawn);
+        QCOMPARE(series[0]->pen().style(), Qt::SolidLine);
+        QCOMPARE(series[1]->pen().style(), Qt::DashLine);
+        QCOMPARE(series[2]->pen().style(), Qt::DashLine);
+    }
+    QCOMPARE(lines(*window, "CzCx")[2]->count(), expected->sources[1].points.size());
+    QVERIFY2(legend->text().contains(QString(drawn[1]).replace(' ', "&nbsp;")), qPrintable(legend->text()));
+    if (const QByteArray dir = qgetenv("PROFILS_SHOT_DIR"); !dir.isEmpty()) {
+        QCoreApplication::processEvents(); // the legend's new lines laid out
+        window->grab().save(QString::fromUtf8(dir) + QStringLiteral("/polar-window.png"));
+    }
+
+    // The CSV holds what is drawn, each polar named for what it is.
+    QTemporaryDir dir;
+    QVERIFY(window->exportCsv(dir.filePath("polaires.csv")));
+    QFile file(dir.filePath("polaires.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList rows = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    const qsizetype made0 = expected->polar.points.size();
+    QCOMPARE(rows.size(), 1 + made0 + 21 + 21);
+    const PolarStore::Point& first = expected->polar.points.first();
+    QCOMPARE(rows[1], QStringLiteral("E387 (polaire interpolée entre 100 000 et 200 000),141421,9,0,%1,%2,%3,")
+                          .arg(first.alpha, 0, 'g', 8)
+                          .arg(first.cz, 0, 'g', 8)
+                          .arg(first.cx, 0, 'g', 8) +
+                          rows[1].section(',', 7));
+    QVERIFY2(rows[1 + made0].startsWith(QStringLiteral("E387 (source),100000,9,0,-4,")),
+             qPrintable(rows[1 + made0]));
+    QVERIFY(rows.last().startsWith(QStringLiteral("E387 (source),200000,9,0,16,")));
+
+    // Unticked, the sources go.
+    sources->click();
+    QCOMPARE(lines(*window, "CmAlpha").size(), 1);
+    QVERIFY(window->sources().isEmpty());
+}
+
+// At a stored Reynolds number the stored polar is drawn as it is; there is nothing it was made
+// from. The window follows the working Reynolds number as it changes.
+void TestProfilsAnalyse::polarStoredAtWorkingReynolds()
+{
+    PolarFixture f;
+    PolarWindow* window = f.open(PolarFixture::at(141421));
+    QVERIFY(window);
+    auto* sources = control<QCheckBox>(*window, "CheckSources");
+    sources->setChecked(true);
+    QCOMPARE(lines(*window, "CzAlpha").size(), 3);
+
+    f.w().reynoldsPanel()->apply(100000);
+    const PolarStore::StoredPolar stored = f.stored(100000);
+    QCOMPARE(window->polars().size(), 1);
+    QCOMPARE(window->polars().first().id, stored.id);
+    QVERIFY(window->polars().first().points == stored.points);
+    QVERIFY(!sources->isEnabled());
+    QVERIFY(window->sources().isEmpty());
+    for (const char* chart : {"CzAlpha", "CzCx", "CmAlpha", "FinesseAlpha"})
+        QCOMPARE(names(lines(*window, chart)), QStringList{QStringLiteral("E387 — Re 100 000, Ncrit 9")});
+    QCOMPARE(control<QLabel>(*window, "Conditions")->text(),
+             QStringLiteral("E387 : ") + Analysis::conditionsText(stored) + QLatin1Char('\n') +
+                 Analysis::characteristicsText(stored));
+    QVERIFY(control<QLabel>(*window, "Legende")->isHidden());
+
+    // Back between the two, the box is as the user left it.
+    f.w().reynoldsPanel()->apply(141421);
+    QVERIFY(sources->isEnabled());
+    QCOMPARE(lines(*window, "CzAlpha").size(), 3);
+}
+
+// Outside the stored polars nothing is extrapolated: the nearest stored polar is drawn, and the
+// window says that it is not at the working Reynolds number.
+void TestProfilsAnalyse::polarOutsideStoredRange()
+{
+    PolarFixture f;
+    PolarWindow* window = f.open(PolarFixture::at(40000));
+    QVERIFY(window);
+    QVERIFY(!f.expected());
+    const PolarStore::StoredPolar stored = f.stored(100000);
+    QCOMPARE(window->polars().first().id, stored.id);
+    QCOMPARE(control<QLabel>(*window, "Conditions")->text(),
+             QStringLiteral("Pas de polaire à Re 40 000 — hors des polaires enregistrées (100 000 à 200 000) : pas "
+                            "d'extrapolation. Polaire à Re 100 000 montrée.\nE387 : ") +
+                 Analysis::conditionsText(stored) + QLatin1Char('\n') + Analysis::characteristicsText(stored));
+    QVERIFY(!control<QCheckBox>(*window, "CheckSources")->isEnabled());
+
+    f.w().reynoldsPanel()->apply(400000);
+    QCOMPARE(window->polars().first().reynolds, 200000.0);
+    QVERIFY(control<QLabel>(*window, "Conditions")->text().startsWith(QStringLiteral(
+        "Pas de polaire à Re 400 000 — hors des polaires enregistrées (100 000 à 200 000) : pas "
+        "d'extrapolation. Polaire à Re 200 000 montrée.\nE387 : Re 200 000, Ncrit 9, Mach 0")));
+}
+
+// At a wing loading the polar is the one along the flight, each point at its own Reynolds number.
+void TestProfilsAnalyse::polarAlongFlight()
+{
+    PolarFixture f({50000, 100000, 200000, 500000, 1000000});
+    WorkingReynolds::Conditions conditions;
+    conditions.loading = 35;
+    conditions.chordMm = 220;
+    PolarWindow* window = f.open(conditions);
+    QVERIFY(window);
+    const std::optional<WorkingReynolds::WorkingPolar> expected = f.expected();
+    QVERIFY(expected);
+    QCOMPARE(expected->source.kind, WorkingReynolds::Source::Flight);
+    QVERIFY(window->polars().first().points == expected->polar.points);
+    const QString range = QStringLiteral("Re %1 à %2").arg(WorkingReynolds::grouped(expected->source.low),
+                                                            WorkingReynolds::grouped(expected->source.high));
+    const QString made = QStringLiteral("Ncrit 9 — polaire le long du vol à charge 35 g/dm², corde 220 mm (%1)")
+                             .arg(range);
+    QCOMPARE(control<QLabel>(*window, "Conditions")->text().section('\n', 0, 0), QStringLiteral("E387 : ") + made);
+    auto* sources = control<QCheckBox>(*window, "CheckSources");
+    QVERIFY(sources->isEnabled());
+    sources->click();
+    QCOMPARE(lines(*window, "CzCx").size(), 1 + expected->sources.size());
+    QCOMPARE(lines(*window, "CzCx").first()->name(), QStringLiteral("E387 — ") + made);
+    QTemporaryDir dir;
+    QVERIFY(window->exportCsv(dir.filePath("vol.csv")));
+    QFile file(dir.filePath("vol.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // Each point along the flight is at its own Reynolds number: none is written for the polar.
+    QVERIFY(QString::fromUtf8(file.readAll())
+                .split('\n')
+                .value(1)
+                .startsWith(QStringLiteral("\"E387 (polaire le long du vol à charge 35 g/dm², corde 220 mm (%1))\",,9,0,")
+                                .arg(range)));
 }
 
 QTEST_MAIN(TestProfilsAnalyse)

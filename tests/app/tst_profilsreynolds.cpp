@@ -10,6 +10,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -34,7 +38,11 @@ PolarStore::StoredPolar polar(const QString& name, double reynolds, double fmax,
     p.alphaStep = 0.5;
     p.iterations = 100;
     p.requestedPoints = 45;
-    p.points = {{0, 0.4, 0.01, 0.004, -0.05, 0.6, 0.9}};
+    // A drag bucket round 4° whose least drag is cxmin: Cz = 0.1·α + 0.2.
+    for (int i = 0; i < 45; ++i) {
+        const double a = -6 + 0.5 * i;
+        p.points.append({a, 0.1 * a + 0.2, cxmin / 10000 + 0.0004 * (a - 4) * (a - 4), 0.004, -0.05, 0.6, 0.9});
+    }
     p.values = {-3.0, -0.08, 1.2, 0.9, 140, cxmin, 0.5, fmax};
     return p;
 }
@@ -88,6 +96,9 @@ private slots:
     void collectionFiguresAsBefore();
     void calculatorSetsWorkingReynolds();
     void polarsCompared();
+    void calculatorKeepsItsInputs();
+    void wingLoading();
+    void xfoilProposesWorkingReynolds();
 };
 
 // ν of the standard atmosphere, and the Reynolds number of a 2 m glider's wing.
@@ -160,7 +171,9 @@ void TestProfilsReynolds::calculatorSetsWorkingReynolds()
 
     QCOMPARE(WorkingReynolds::reynolds(f.collection.db()), 141421.0);
     QCOMPARE(f.label("LabelReynolds"), QStringLiteral("Re 141 421"));
-    QCOMPARE(f.text("Text18"), NumberText(70));  // (60 + 80) / 2 to the 0.1 of a polar's Fmax
+    // Read off the polar made between the two: least drag (0.014 + 0.010) / 2, best glide at 6°,
+    // Cz 0.8 for Cx 0.012 + 0.0004·2² = 0.0136.
+    QCOMPARE(f.text("Text18"), NumberText(58.82));
     QCOMPARE(f.text("Text16"), NumberText(120)); // Cxmin
     QCOMPARE(f.text("Text9"), QStringLiteral("12")); // the thickness is the collection's
     QVERIFY(control<QLineEdit>(w, "Text18")->isReadOnly());
@@ -249,13 +262,192 @@ void TestProfilsReynolds::polarsCompared()
     QFile file(csv);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 1 + 21 + 21 + 1);
+    QCOMPARE(lines.size(), 1 + 21 + 21 + 45); // Alpha: its 45 angles
     QCOMPARE(lines[0], QStringLiteral("profil,Re,Ncrit,Mach,alpha,Cz,Cx,Cdp,Cm,XtrHaut,XtrBas"));
     QCOMPARE(lines[1], QStringLiteral("Gamma,100000,9,0,-4,-0.1,0.0106,0.0053,-0.05,0.5,0.9"));
     QVERIFY(lines[22].startsWith(QStringLiteral("Delta,500000,9,0,-4,")));
 
     QTest::mouseClick(control<QPushButton>(*window, "CommandRetirer"), Qt::LeftButton);
     QCOMPARE(window->polars().size(), 1);
+}
+
+// The calculator's inputs are kept with the collection: the next opening, even of another window
+// on it, finds them as they were; the template's chord is only proposed to a calculator without one.
+void TestProfilsReynolds::calculatorKeepsItsInputs()
+{
+    Fixture f;
+    {
+        Profils& w = f.show();
+        f.pick("Alpha");
+        control<QLineEdit>(w, "Text2")->setText(QStringLiteral("20")); // Emplanture, cm
+        QTest::mouseClick(control<QPushButton>(w, "CommandReynolds"), Qt::LeftButton);
+        ReynoldsDialog* dialog = w.reynoldsPanel()->dialog();
+        QVERIFY(dialog);
+        QVERIFY(control<QRadioButton>(*dialog, "ModeReynolds")->isChecked());
+        QCOMPARE(control<QLineEdit>(*dialog, "Vitesse")->text(), QString());
+        QTest::keyClicks(control<QLineEdit>(*dialog, "Vitesse"), QStringLiteral("8"));
+        auto* altitude = control<QLineEdit>(*dialog, "Altitude");
+        altitude->selectAll();
+        QTest::keyClicks(altitude, QStringLiteral("1000"));
+        // The temperature follows the altitude until it is typed: 8.5 °C at 1 000 m.
+        QCOMPARE(control<QLineEdit>(*dialog, "Temperature")->text(), NumberText(8.5));
+        const QString computed = QString::number(std::llround(Air::reynolds(8, 200, 1000, 8.5)));
+        QCOMPARE(control<QLineEdit>(*dialog, "Reynolds")->text(), computed);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QTRY_VERIFY(!w.reynoldsPanel()->dialog());
+
+        QCOMPARE(WorkingReynolds::reynolds(f.collection.db()), computed.toDouble());
+        QCOMPARE(f.collection.scalar("SELECT Valeur FROM REGLAGES WHERE Cle = 'VitesseDuCalcul'").toDouble(), 8.0);
+        QCOMPARE(f.collection.scalar("SELECT Valeur FROM REGLAGES WHERE Cle = 'CordeDuCalcul'").toDouble(), 200.0);
+        QCOMPARE(f.collection.scalar("SELECT Valeur FROM REGLAGES WHERE Cle = 'AltitudeDuCalcul'").toDouble(), 1000.0);
+        // The standard atmosphere's temperature is not a temperature given.
+        QCOMPARE(f.collection.scalar("SELECT count(*) FROM REGLAGES WHERE Cle = 'TemperatureDuCalcul'").toInt(), 0);
+        QCOMPARE(w.reynoldsPanel()->conditions(), WorkingReynolds::conditions(f.collection.db()));
+    }
+
+    // Another window on the collection, another chord in Emplanture: the inputs kept, and the
+    // Reynolds number shown is the working one.
+    Profils& w = f.show();
+    f.pick("Alpha");
+    control<QLineEdit>(w, "Text2")->setText(QStringLiteral("30"));
+    QTest::mouseClick(control<QPushButton>(w, "CommandReynolds"), Qt::LeftButton);
+    ReynoldsDialog* dialog = w.reynoldsPanel()->dialog();
+    QVERIFY(dialog);
+    QCOMPARE(control<QLineEdit>(*dialog, "Vitesse")->text(), QStringLiteral("8"));
+    QCOMPARE(control<QLineEdit>(*dialog, "Corde")->text(), QStringLiteral("200"));
+    QCOMPARE(control<QLineEdit>(*dialog, "Altitude")->text(), QStringLiteral("1000"));
+    QCOMPARE(control<QLineEdit>(*dialog, "Temperature")->text(), NumberText(8.5));
+    QCOMPARE(control<QLineEdit>(*dialog, "Reynolds")->text(),
+             QString::number(std::llround(WorkingReynolds::reynolds(f.collection.db()))));
+    // A temperature typed is kept as given; the Reynolds number typed over the computed one wins.
+    auto* temperature = control<QLineEdit>(*dialog, "Temperature");
+    temperature->selectAll();
+    QTest::keyClicks(temperature, QStringLiteral("25"));
+    control<QLineEdit>(*dialog, "Reynolds")->setText(QStringLiteral("141421"));
+    dialog->accept();
+    QCOMPARE(f.collection.scalar("SELECT Valeur FROM REGLAGES WHERE Cle = 'TemperatureDuCalcul'").toDouble(), 25.0);
+    QCOMPARE(WorkingReynolds::reynolds(f.collection.db()), 141421.0);
+    QCOMPARE(f.label("LabelReynolds"), QStringLiteral("Re 141 421"));
+    QCOMPARE(w.reynoldsPanel()->reynolds(), 141421.0);
+}
+
+// At a wing loading: K shown as it is typed, the loading and chord written with the collection
+// and named beside the boxes; refused out of range; back at a Reynolds number, forgotten.
+void TestProfilsReynolds::wingLoading()
+{
+    Fixture f;
+    Profils& w = f.show();
+    f.pick("Alpha");
+    control<QLineEdit>(w, "Text2")->setText(QStringLiteral("20"));
+    ReynoldsPanel& panel = *w.reynoldsPanel();
+    QSignalSpy changed(&panel, &ReynoldsPanel::conditionsChanged);
+    QTest::mouseClick(control<QPushButton>(w, "CommandReynolds"), Qt::LeftButton);
+    ReynoldsDialog* dialog = panel.dialog();
+    QVERIFY(dialog);
+    QCOMPARE(control<QRadioButton>(*dialog, "ModeReynolds")->text(), QStringLiteral("À un nombre de Reynolds"));
+    QCOMPARE(control<QRadioButton>(*dialog, "ModeCharge")->text(), QStringLiteral("À une charge alaire"));
+    QVERIFY(!control<QLineEdit>(*dialog, "Charge")->isVisible());
+    QTest::mouseClick(control<QRadioButton>(*dialog, "ModeCharge"), Qt::LeftButton);
+    QVERIFY(control<QLineEdit>(*dialog, "Charge")->isVisible());
+    QVERIFY(!control<QLineEdit>(*dialog, "Reynolds")->isVisible());
+    for (const char* box : {"Charge", "CordeCharge", "Vitesse", "Corde", "Altitude", "Temperature", "Reynolds"})
+        QVERIFY2(!control<QLineEdit>(*dialog, box)->toolTip().isEmpty(), box);
+    // The chord is proposed from the template's.
+    auto* chord = control<QLineEdit>(*dialog, "CordeCharge");
+    QCOMPARE(chord->text(), QStringLiteral("200"));
+    QCOMPARE(control<QLabel>(*dialog, "ConstanteK")->text(), QStringLiteral("K = Re·√Cz = —"));
+
+    // Out of range: refused, with the reason, and the dialog stays.
+    QTest::keyClicks(control<QLineEdit>(*dialog, "Charge"), QStringLiteral("0.5"));
+    dialog->accept();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(control<QLabel>(*dialog, "Refus")->text(),
+             QStringLiteral("Conditions refusées : la charge alaire doit être comprise entre 1 et 500 g/dm²."));
+    QCOMPARE(f.collection.scalar("SELECT count(*) FROM sqlite_master WHERE name = 'REGLAGES'").toInt(), 0);
+    shot(*dialog, "reynolds-dialog-refused.png");
+
+    control<QLineEdit>(*dialog, "Charge")->selectAll();
+    QTest::keyClicks(control<QLineEdit>(*dialog, "Charge"), QStringLiteral("35"));
+    QCOMPARE(control<QLabel>(*dialog, "Refus")->text(), QString());
+    chord->selectAll();
+    QTest::keyClicks(chord, QStringLiteral("220"));
+    WorkingReynolds::Conditions expected;
+    expected.loading = 35;
+    expected.chordMm = 220;
+    const double k = expected.flightConstant();
+    QVERIFY2(std::abs(k - 112800) < 150, qPrintable(QString::number(k)));
+    QCOMPARE(control<QLabel>(*dialog, "ConstanteK")->text(),
+             QStringLiteral("K = Re·√Cz = %1 (Re %1 à Cz 1)").arg(WorkingReynolds::grouped(k)));
+    shot(*dialog, "reynolds-dialog-loading.png");
+    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!panel.dialog());
+
+    QCOMPARE(f.collection.scalar("SELECT Valeur FROM REGLAGES WHERE Cle = 'ChargeAlaire'").toDouble(), 35.0);
+    QCOMPARE(f.collection.scalar("SELECT Valeur FROM REGLAGES WHERE Cle = 'CordeDeTravail'").toDouble(), 220.0);
+    QCOMPARE(f.label("LabelReynolds"), QStringLiteral("Charge 35 g/dm², corde 220 mm"));
+    QVERIFY(panel.conditions().atWingLoading());
+    QCOMPARE(panel.conditions().flightConstant(), k);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().first().value<WorkingReynolds::Conditions>(), panel.conditions());
+    // The working Reynolds number stays what it was, for when the loading is left.
+    QCOMPARE(panel.reynolds(), 200000.0);
+    shot(w, "main-window-loading.png");
+
+    // Opened again, at the loading.
+    QTest::mouseClick(control<QPushButton>(w, "CommandReynolds"), Qt::LeftButton);
+    dialog = panel.dialog();
+    QVERIFY(dialog);
+    QVERIFY(control<QRadioButton>(*dialog, "ModeCharge")->isChecked());
+    QCOMPARE(control<QLineEdit>(*dialog, "Charge")->text(), QStringLiteral("35"));
+    QCOMPARE(control<QLineEdit>(*dialog, "CordeCharge")->text(), QStringLiteral("220"));
+    QCOMPARE(control<QLabel>(*dialog, "ConstanteK")->text(),
+             QStringLiteral("K = Re·√Cz = %1 (Re %1 à Cz 1)").arg(WorkingReynolds::grouped(k)));
+    QTest::mouseClick(control<QRadioButton>(*dialog, "ModeReynolds"), Qt::LeftButton);
+    control<QLineEdit>(*dialog, "Reynolds")->setText(QStringLiteral("100000"));
+    dialog->accept();
+    QCOMPARE(f.label("LabelReynolds"), QStringLiteral("Re 100 000"));
+    QCOMPARE(f.collection.scalar("SELECT count(*) FROM REGLAGES WHERE Cle IN ('ChargeAlaire', 'CordeDeTravail')")
+                 .toInt(),
+             0);
+    QCOMPARE(changed.size(), 2);
+}
+
+// The conditions of an XFoil run propose the working Reynolds number; the rest as before.
+void TestProfilsReynolds::xfoilProposesWorkingReynolds()
+{
+    Fixture f;
+    // A stand-in XFoil first on the PATH: the run is never started, only its dialog opened.
+    QTemporaryDir bin;
+    QFile xfoil(bin.filePath("xfoil"));
+    QVERIFY(xfoil.open(QIODevice::WriteOnly));
+    xfoil.write("#!/bin/sh\nexit 1\n");
+    xfoil.close();
+    xfoil.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+
+    Profils& w = f.open();
+    f.pick("Alpha");
+    w.reynoldsPanel()->apply(141421);
+    triggerMenu(w, "IM_CALCUL");
+    auto* dialog = qobject_cast<QDialog*>(w.analysisDialog());
+    QVERIFY(dialog);
+    QCOMPARE(control<QLineEdit>(*dialog, "Reynolds")->text(), QStringLiteral("141421"));
+    QCOMPARE(control<QLineEdit>(*dialog, "Ncrit")->text(), QStringLiteral("9"));
+    QCOMPARE(control<QLineEdit>(*dialog, "AlphaDebut")->text(), QStringLiteral("-6"));
+    QCOMPARE(control<QLineEdit>(*dialog, "AlphaFin")->text(), QStringLiteral("16"));
+    QCOMPARE(control<QLineEdit>(*dialog, "AlphaPas")->text(), NumberText(0.5));
+    dialog->reject();
+    QTRY_VERIFY(!w.analysisDialog());
+
+    // At the collection's figures, 200 000 as always.
+    w.reynoldsPanel()->apply(200000);
+    triggerMenu(w, "IM_CALCUL_TOUT");
+    dialog = qobject_cast<QDialog*>(w.analysisDialog());
+    QVERIFY(dialog);
+    QCOMPARE(control<QLineEdit>(*dialog, "Reynolds")->text(), QStringLiteral("200000"));
+    dialog->reject();
 }
 
 QTEST_MAIN(TestProfilsReynolds)
