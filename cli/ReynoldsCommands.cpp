@@ -13,6 +13,7 @@
 #include "WorkingReynolds.h"
 
 #include <QDir>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -23,7 +24,7 @@ namespace {
 // The ranked options of the search window, by the names the command takes.
 const QList<std::pair<QString, int>> RankedBy = {{QStringLiteral("epaisseur"), 1}, {QStringLiteral("czmax"), 2},
                                                  {QStringLiteral("fmax"), 3},      {QStringLiteral("cxmin"), 4},
-                                                 {QStringLiteral("cm0"), 5}};
+                                                 {QStringLiteral("cm0"), 5},       {QStringLiteral("sink"), 6}};
 
 std::optional<double> number(const QString& text)
 {
@@ -36,10 +37,28 @@ struct RankOptions
 {
     QString dir = QDir::currentPath();
     std::optional<double> reynolds;
+    std::optional<double> loading;
+    std::optional<double> chord;
     int option = 3;
-    bool descending = false;
+    std::optional<bool> descending; // unless told, the best first
+    bool all = false;
     SearchCriteria criteria;
     int top = -1;
+
+    // Fmax, Czmax and the sink factor are best when largest, Cxmin when smallest; the others
+    // have no best and go from the smallest.
+    bool downward() const { return descending.value_or(option == 2 || option == 3 || option == 6); }
+    WorkingReynolds::Conditions conditions() const
+    {
+        WorkingReynolds::Conditions c;
+        if (reynolds)
+            c.reynolds = *reynolds;
+        if (loading && chord) {
+            c.loading = *loading;
+            c.chordMm = *chord;
+        }
+        return c;
+    }
 };
 
 std::optional<RankOptions> parseRank(const QStringList& args, QTextStream& err)
@@ -47,12 +66,16 @@ std::optional<RankOptions> parseRank(const QStringList& args, QTextStream& err)
     RankOptions o;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == QLatin1String("--descending")) {
-            o.descending = true;
+        if (a == QLatin1String("--descending") || a == QLatin1String("--ascending")) {
+            o.descending = a == QLatin1String("--descending");
             continue;
         }
-        static const QStringList valued = {"--collection", "--re",          "--by",          "--thickness",
-                                           "--czmax-above", "--cxmin-below", "--top"};
+        if (a == QLatin1String("--all")) {
+            o.all = true;
+            continue;
+        }
+        static const QStringList valued = {"--collection",  "--re",          "--by",  "--thickness",     "--czmax-above",
+                                           "--cxmin-below", "--top",         "--wing-loading", "--chord"};
         if (!valued.contains(a)) {
             err << (a.startsWith(QLatin1String("--")) ? "Option inconnue : " : "Argument inattendu : ") << a << "\n";
             return std::nullopt;
@@ -72,7 +95,7 @@ std::optional<RankOptions> parseRank(const QStringList& args, QTextStream& err)
             const auto found = std::find_if(RankedBy.begin(), RankedBy.end(),
                                             [&](const auto& by) { return by.first == v.toLower(); });
             if (found == RankedBy.end()) {
-                err << "Option --by : « " << v << " » : czmax, fmax, cxmin, cm0 ou epaisseur.\n";
+                err << "Option --by : « " << v << " » : czmax, fmax, cxmin, cm0, sink ou epaisseur.\n";
                 return std::nullopt;
             }
             o.option = found->second;
@@ -96,14 +119,29 @@ std::optional<RankOptions> parseRank(const QStringList& args, QTextStream& err)
                 return notNumber();
             if (a == QLatin1String("--re"))
                 o.reynolds = *n;
+            else if (a == QLatin1String("--wing-loading"))
+                o.loading = *n;
+            else if (a == QLatin1String("--chord"))
+                o.chord = *n;
             else if (a == QLatin1String("--czmax-above"))
                 o.criteria.liftAbove = *n;
             else
                 o.criteria.dragBelow = *n;
         }
     }
+    if (o.loading.has_value() != o.chord.has_value()) {
+        err << "Donnez la charge alaire et la corde ensemble : --wing-loading G --chord MM.\n";
+        return std::nullopt;
+    }
+    if (o.loading) {
+        if (const QString why = WorkingReynolds::invalidLoading(*o.loading, *o.chord); !why.isEmpty()) {
+            err << "Options --wing-loading, --chord : " << why << ".\n";
+            return std::nullopt;
+        }
+        return o;
+    }
     if (!o.reynolds) {
-        err << "Donnez le nombre de Reynolds : --re N.\n";
+        err << "Donnez le nombre de Reynolds (--re N), ou la charge alaire et la corde (--wing-loading G --chord MM).\n";
         return std::nullopt;
     }
     if (const QString why = WorkingReynolds::invalidReason(*o.reynolds); !why.isEmpty()) {
@@ -128,7 +166,8 @@ QString sourceText(const QSqlQuery& q, int first, double reynolds)
 QString rankSyntax()
 {
     return QStringLiteral(
-        "       profils-cli rank [--collection DIR] --re N [--by czmax|fmax|cxmin|cm0|epaisseur] [--descending]\n"
+        "       profils-cli rank [--collection DIR] (--re N | --wing-loading G --chord MM)\n"
+        "                   [--by czmax|fmax|cxmin|cm0|sink|epaisseur] [--ascending|--descending] [--all]\n"
         "                   [--thickness MIN,MAX] [--czmax-above V] [--cxmin-below V] [--top N]\n");
 }
 
@@ -140,10 +179,15 @@ QString shippedPolarsSyntax()
 QString rankUsage()
 {
     return QStringLiteral(
-        "  rank      the profiles ranked by a characteristic at Re N (Fmax unless told), smallest first\n"
-        "            unless --descending: one line each, its name, its value and where the value comes\n"
-        "            from (the collection's figures at Re 200000, the polar at N, or interpolated between\n"
-        "            the two nearest polars); Cxmin in 10000 Cx, thickness in % of the chord\n");
+        "  rank      the profiles ranked by a characteristic at Re N (Fmax unless told), or along the\n"
+        "            flight at a wing loading (g/dm2) and chord (mm), the best first (Fmax, Czmax and the\n"
+        "            minimum-sink factor Cz^1.5/Cx from the largest, Cxmin from the smallest) unless\n"
+        "            --ascending or --descending: one line each, its name, its value and where the value\n"
+        "            comes from (the collection's figures at Re 200000, the polar at N, the polar made\n"
+        "            between the two nearest polars, or along the flight); Cxmin in 10000 Cx, thickness in\n"
+        "            % of the chord. Doubtful values (read at a polar's end or beside an angle that did\n"
+        "            not converge) are left out and counted, unless --all, which ranks them marked\n"
+        "            \"douteuse\" with why\n");
 }
 
 QString shippedPolarsUsage()
@@ -161,32 +205,57 @@ int rankProfiles(const QStringList& args, QTextStream& out, QTextStream& err)
     const RankOptions& o = *options;
     try {
         const QSqlDatabase db = Database::open(QDir(o.dir).filePath(QLatin1String(Schema::FileName)));
-        const bool own = *o.reynolds == WorkingReynolds::FiguresReynolds;
+        const WorkingReynolds::Conditions conditions = o.conditions();
+        const bool own = conditions.isCollectionFigures() && o.option != 6;
         if (!own)
-            WorkingReynolds::fillRankingTable(db, *o.reynolds);
+            WorkingReynolds::fillRankingTable(db, conditions);
         const QString table = own ? QStringLiteral("TYPE_PROFILS") : QLatin1String(WorkingReynolds::RankingTable);
-        const Statement ranking = Statements::ranking(o.option, o.criteria, table, o.descending);
+        SearchCriteria criteria = o.criteria;
+        criteria.leaveOutDoubtful = !o.all && (!own || WorkingReynolds::doubtsKnown(db));
+        const Statement ranking = Statements::ranking(o.option, criteria, table, o.downward());
         QSqlQuery rows = Database::run(db, ranking.sql, ranking.values);
         const QString ranked = ranking.columns.value(1);
         const QString read = own ? QStringLiteral("SELECT Nom, %1 FROM TYPE_PROFILS WHERE rowid = ?").arg(ranked)
                                  : QStringLiteral("SELECT Nom, %1, Source, ReBas, ReHaut FROM %2 WHERE rowid = ?")
                                        .arg(ranked, table);
         const QString collection =
-            WorkingReynolds::Source{WorkingReynolds::Source::Collection, 0, 0, *o.reynolds}.text();
+            WorkingReynolds::Source{WorkingReynolds::Source::Collection, 0, 0, conditions.reynolds}.text();
+        // Ranked with --all, the doubtful values are marked, with why.
+        QSet<qint64> doubtful;
+        int leftOut = 0;
+        if (Statements::isAerodynamic(o.option) && (!own || WorkingReynolds::doubtsKnown(db))) {
+            const Statement rowsOf = o.all ? Statements::doubtfulRows(o.option, o.criteria, table)
+                                           : Statements::doubtfulCount(o.option, o.criteria, table);
+            QSqlQuery q = Database::run(db, rowsOf.sql, rowsOf.values);
+            while (q.next()) {
+                if (o.all)
+                    doubtful.insert(q.value(0).toLongLong());
+                else
+                    leftOut = q.value(0).toInt();
+            }
+        }
         int shown = 0;
         while ((o.top < 0 || shown < o.top) && rows.next()) {
             QSqlQuery q = Database::run(db, read, {rows.value(0)});
             if (!q.next())
                 continue;
             out << q.value(0).toString() << '\t' << QString::number(q.value(1).toDouble(), 'g', 5) << '\t'
-                << (own ? collection : sourceText(q, 2, *o.reynolds)) << '\n';
+                << (own ? collection : sourceText(q, 2, conditions.reynolds));
+            if (doubtful.contains(rows.value(0).toLongLong()))
+                out << '\t' << "douteuse : "
+                    << WorkingReynolds::at(db, q.value(0).toString(), conditions).doubtOf(ranked);
+            out << '\n';
             ++shown;
         }
         if (shown == 0)
-            err << "Aucun profil n'a de valeur pour " << ranked << " à " << WorkingReynolds::label(*o.reynolds)
+            err << "Aucun profil n'a de valeur pour " << ranked << " à " << conditions.label()
                 << (o.criteria.thickness || o.criteria.liftAbove || o.criteria.dragBelow
                         ? " répondant aux critères.\n"
                         : ".\n");
+        if (leftOut > 0)
+            err << (leftOut == 1 ? QStringLiteral("1 valeur douteuse non classée")
+                                 : QStringLiteral("%1 valeurs douteuses non classées").arg(leftOut))
+                << " (--all pour les classer, marquées).\n";
     } catch (const DbError& e) {
         err << e.message() << "\n";
         return 1;

@@ -14,6 +14,7 @@
 #include "Statements.h"
 #include "Twips.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -94,6 +95,7 @@ void SEEK_FOIL::buildLayout()
         {OptionButton1, "Nom", 165, 225, 1020},     {OptionButton2, "Epaisseur", 1245, 240, 1500},
         {OptionButton3, "Cz max", 2805, 225, 1530}, {OptionButton4, "Finesse max", 4395, 225, 1815},
         {OptionButton5, "Cx min", 6270, 225, 1500}, {OptionButton6, "Cm0", 7830, 225, 800},
+        {OptionButton7, "Chute min", 8700, 225, 1440},
     };
     int number = 1;
     for (const Option& o : options) {
@@ -102,14 +104,17 @@ void SEEK_FOIL::buildLayout()
         place(o.button, o.left, o.top, o.width, 255);
     }
     OptionButton1->setChecked(true);
+    OptionButton7->setToolTip(QStringLiteral("Facteur de chute min : le plus grand Cz^1,5/Cx de la polaire, qui donne la "
+                                             "plus faible vitesse de chute ; ce que classe un constructeur de planeur"));
     Command1 = named(new QPushButton(QStringLiteral("&Recherche"), Frame1), QStringLiteral("Command1"));
     Command1->setFont(bold);
     place(Command1, 10215, 195, 1395, 345);
-    CommandBest = named(new QPushButton(QStringLiteral("&Meilleurs"), Frame1), QStringLiteral("CommandBest"));
+    CommandBest = named(new QPushButton(QStringLiteral("&Meilleurs"), client), QStringLiteral("CommandBest"));
     CommandBest->setFont(bold);
     CommandBest->setToolTip(QStringLiteral("Classer du meilleur au moins bon : Cz max et Finesse max du plus grand au "
-                                           "plus petit, Cx min du plus petit au plus grand (Alt+M)"));
-    place(CommandBest, 8700, 195, 1440, 345);
+                                           "plus petit, Cx min du plus petit au plus grand, le facteur de chute du "
+                                           "plus grand au plus petit (Alt+M)"));
+    place(CommandBest, 7380, 7680, 1395, 375);
 
     Frame2 = named(new QGroupBox(client), QStringLiteral("Frame2"));
     place(Frame2, 90, 645, 11775, 750);
@@ -140,20 +145,30 @@ void SEEK_FOIL::buildLayout()
     LabelEmpty = named(new QLabel(client), QStringLiteral("LabelEmpty"));
     LabelEmpty->setFont(bold);
     LabelEmpty->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
-    place(LabelEmpty, 90, 7695, 6210, 345);
+    place(LabelEmpty, 90, 7695, 7200, 345);
     // The count stands in the status bar, below the window's own layout.
     LabelNombre = named(new QLabel(this), QStringLiteral("LabelNombre"));
     LabelNombre->setFont(bold);
     LabelNombre->setToolTip(QStringLiteral("Nombre de profils de la liste, critères de recherche compris"));
     statusBar()->addWidget(LabelNombre);
     statusBar()->setSizeGripEnabled(false);
-    LabelReynolds = named(new QLabel(WorkingReynolds::label(WorkingReynolds::FiguresReynolds), client),
+    // The conditions and the doubtful values stand in the status bar too, at its right.
+    LabelDoutes = named(new QLabel(this), QStringLiteral("LabelDoutes"));
+    LabelDoutes->setToolTip(QStringLiteral("Une valeur douteuse est lue en bord de polaire, à côté d'une incidence qui "
+                                           "n'a pas convergé ou sur une polaire de trop peu d'incidences : la vraie "
+                                           "valeur peut être ailleurs. Les valeurs tapées ne sont jamais douteuses."));
+    statusBar()->addWidget(LabelDoutes);
+    CheckDoutes = named(new QCheckBox(QStringLiteral("Classer les valeurs douteuses"), this), QStringLiteral("CheckDoutes"));
+    CheckDoutes->setToolTip(QStringLiteral("Classer aussi les valeurs douteuses, en orange dans la liste"));
+    statusBar()->addWidget(CheckDoutes);
+    LabelReynolds = named(new QLabel(WorkingReynolds::label(WorkingReynolds::FiguresReynolds), this),
                           QStringLiteral("LabelReynolds"));
     LabelReynolds->setFont(bold);
     LabelReynolds->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LabelReynolds->setToolTip(QStringLiteral("Nombre de Reynolds de travail : les caractéristiques sont classées à ce "
-                                             "nombre de Reynolds (il se choisit dans la fenêtre principale)"));
-    place(LabelReynolds, 6390, 7695, 2370, 345);
+    LabelReynolds->setToolTip(QStringLiteral("Conditions de travail : les caractéristiques sont classées à ce nombre "
+                                             "de Reynolds, ou à cette charge alaire (elles se choisissent dans la "
+                                             "fenêtre principale)"));
+    statusBar()->addPermanentWidget(LabelReynolds);
     CommandCompare = named(new QPushButton(QStringLiteral("&Comparer"), client), QStringLiteral("CommandCompare"));
     CommandCompare->setFont(bold);
     CommandCompare->setToolTip(QStringLiteral("Ajouter la polaire de ce profil à la fenêtre « Polaire », pour la "
@@ -182,9 +197,9 @@ void SEEK_FOIL::buildLayout()
 
 void SEEK_FOIL::connectHandlers()
 {
-    const QRadioButton* buttons[] = {OptionButton1, OptionButton2, OptionButton3,
-                                     OptionButton4, OptionButton5, OptionButton6};
-    for (int i = 0; i < 6; ++i)
+    const QRadioButton* buttons[] = {OptionButton1, OptionButton2, OptionButton3, OptionButton4,
+                                     OptionButton5, OptionButton6, OptionButton7};
+    for (int i = 0; i < 7; ++i)
         connect(buttons[i], &QRadioButton::clicked, this, [this, i] { OptionButton_Click(i); });
     connect(DBCombo1, &QComboBox::activated, this, [this] { DBCombo1_Click(); });
     new NameBoxEnter(DBCombo1, [this] { DBCombo1_Click(); });
@@ -209,6 +224,10 @@ void SEEK_FOIL::connectHandlers()
     connect(Data_Temp, &DataSource::currentRowChanged, this, &SEEK_FOIL::followCurrentRow);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(CommandBest, &QPushButton::clicked, this, [this] { ShowBestFirst(); });
+    connect(CheckDoutes, &QCheckBox::toggled, this, [this] {
+        if (const int index = selectedOption(); index >= 0 && !m_searching)
+            rank(index, m_criteriaInForce);
+    });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this](int column, Qt::SortOrder order) { SortByColumn(column, order == Qt::DescendingOrder); });
     // Ctrl+End: the list's last row, not the last row the grid has been handed so far.
@@ -251,9 +270,9 @@ void SEEK_FOIL::Form_Load()
 
 int SEEK_FOIL::selectedOption() const
 {
-    const QRadioButton* options[] = {OptionButton1, OptionButton2, OptionButton3,
-                                     OptionButton4, OptionButton5, OptionButton6};
-    for (int index = 0; index < 6; ++index) {
+    const QRadioButton* options[] = {OptionButton1, OptionButton2, OptionButton3, OptionButton4,
+                                     OptionButton5, OptionButton6, OptionButton7};
+    for (int index = 0; index < 7; ++index) {
         if (options[index]->isChecked())
             return index;
     }
@@ -295,7 +314,7 @@ void SEEK_FOIL::Command1_Click()
     });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_criteria = dialog;
-    passOver([&] { dialog->setReynolds(WorkingReynolds::reynolds(Data_Temp->database())); });
+    passOver([&] { dialog->setConditionsText(WorkingReynolds::conditions(Data_Temp->database()).label()); });
     // Closed by OK or by its close box, the dialog's fields no longer filter any search.
     connect(dialog, &QDialog::finished, this, [this] { m_criteria = nullptr; });
     dialog->setModal(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SearchCriteria.h"
+#include "WorkingConditions.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -8,6 +9,7 @@
 class BoundComboBox;
 class DataSource;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -42,6 +44,7 @@ private:
     QRadioButton* OptionButton4 = nullptr; // "Finesse max"
     QRadioButton* OptionButton5 = nullptr; // "Cx min"
     QRadioButton* OptionButton6 = nullptr; // "Cm0"
+    QRadioButton* OptionButton7 = nullptr; // "Chute min": the minimum-sink factor, largest Cz^1.5/Cx
     QPushButton* Command1 = nullptr;       // "&Recherche": opens the criteria dialog
     QPushButton* CommandBest = nullptr;    // "&Meilleurs": the ranking from its best value
 
@@ -56,7 +59,9 @@ private:
     QTableView* DBGrid1 = nullptr; // the ranked list, read-only; a double-click shows the profile
     QLabel* LabelEmpty = nullptr;  // why the ranking lists nothing, under the grid
     QLabel* LabelNombre = nullptr; // "124 profils", in the status bar: how many profiles are listed
-    QLabel* LabelReynolds = nullptr; // "Re 100 000": the Reynolds number of the ranking
+    QLabel* LabelReynolds = nullptr; // "Re 100 000": the conditions of the ranking
+    QLabel* LabelDoutes = nullptr;   // "17 valeurs douteuses non classées"
+    QCheckBox* CheckDoutes = nullptr; // ranks the doubtful values too, marked
     QPushButton* CommandShow = nullptr; // "Afficher": shows the selected profile in the main window
     QPushButton* CommandCompare = nullptr; // "Comparer": its polar beside the current one
     QAction* IM_QUIT = nullptr;
@@ -75,7 +80,8 @@ public:
     // Shows the grid's current profile in the main window (profileChosen) and closes.
     void ShowChosenProfile();
 
-    // Ranks the collection by option 0 to 5 (Nom, Epaisseur, Cz max, Finesse max, Cx min, Cm0),
+    // Ranks the collection by option 0 to 6 (Nom, Epaisseur, Cz max, Finesse max, Cx min, Cm0,
+    // the minimum-sink factor),
     // filtered by the criteria dialog when it is open, in the order the list is shown in.
     void SearchProfiles(qint16 index);
     // Shows the same ranking, with the same filter, ordered by one of its columns (the grid's
@@ -89,7 +95,7 @@ public:
     bool sortDescending() const { return m_sortDescending; }
     // Where the criteria typed are kept between two openings of the dialog, for the session.
     void setMemory(SearchMemory* memory) { m_memory = memory; }
-    // The checked ranking option, 0 to 5; -1 when none is.
+    // The checked ranking option, 0 to 6; -1 when none is.
     int selectedOption() const;
     // Places the marker Value by the current row's value between Min and Max.
     void ShowSearchGauge();
@@ -120,7 +126,9 @@ private:
     void followCurrentRow();
     void setValueLeft(float twips);
     void explainEmptyRanking(int index);
-    void showReynolds(double reynolds);
+    void showConditions(const WorkingReynolds::Conditions& conditions);
+    // How many doubtful values the ranking leaves out, or marks when they are ranked too.
+    void showDoubtful(int index, const QString& table);
     void rank(int index, const SearchCriteria& criteria);
     // The number of rows listed; nothing when the search failed (listed false).
     void showCount(bool listed);
@@ -142,5 +150,6 @@ private:
     float m_maxLeft = 10995;
     float m_valueLeft = 5265;
     bool m_searching = false;
+    int m_doubtfulCount = 0;
     bool m_unloaded = false;
 };

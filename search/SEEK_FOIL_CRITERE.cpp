@@ -69,7 +69,13 @@ SEEK_FOIL_CRITERE::SEEK_FOIL_CRITERE(UserDialogs& dialogs, QWidget* parent)
 
 void SEEK_FOIL_CRITERE::setReynolds(double reynolds)
 {
-    LabelReynolds->setText(QStringLiteral("Critères à ") + WorkingReynolds::label(reynolds));
+    setConditionsText(WorkingReynolds::label(reynolds));
+}
+
+void SEEK_FOIL_CRITERE::setConditionsText(const QString& conditions)
+{
+    LabelReynolds->setText(conditions.startsWith(QLatin1String("Re ")) ? QStringLiteral("Critères à ") + conditions
+                                                                         : QStringLiteral("Critères : ") + conditions);
 }
 
 QStringList SEEK_FOIL_CRITERE::texts() const

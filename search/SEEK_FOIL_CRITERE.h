@@ -20,6 +20,8 @@ public:
     SEEK_FOIL_CRITERE(UserDialogs& dialogs, QWidget* parent = nullptr);
     // The Reynolds number the criteria apply at, shown above them.
     void setReynolds(double reynolds);
+    // The conditions the criteria apply at: "Re 120 489", "Charge 35 g/dm², corde 220 mm".
+    void setConditionsText(const QString& conditions);
     // The texts of the four fields, Text1 to Text4; setTexts fills them with texts kept from an
     // earlier search (missing ones stay empty).
     QStringList texts() const;

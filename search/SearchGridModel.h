@@ -3,7 +3,12 @@
 #include "Bindings.h"
 #include "FieldCaptions.h"
 
+#include <QBrush>
+#include <QColor>
+#include <QSet>
+
 #include <algorithm>
+#include <functional>
 
 // The search window's grid: the rows of its data source, read-only. A search that fails leaves
 // the source without rows; reload() makes the grid show that.
@@ -56,6 +61,36 @@ public:
             return int(Qt::AscendingOrder);
         return BoundGridModel::headerData(section, orientation, role);
     }
+    // The rows whose ranked value is doubtful, by name, and why (asked when pointed at).
+    void setDoubtful(const QSet<QString>& names, std::function<QString(const QString&)> why)
+    {
+        if (names.isEmpty() && m_doubtful.isEmpty())
+            return;
+        m_doubtful = names;
+        m_why = std::move(why);
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!m_doubtful.isEmpty() && index.isValid() &&
+            (role == Qt::BackgroundRole || role == Qt::ForegroundRole || role == Qt::ToolTipRole)) {
+            const QString name = BoundGridModel::data(this->index(index.row(), 0), Qt::DisplayRole).toString();
+            if (m_doubtful.contains(name)) {
+                if (role == Qt::BackgroundRole)
+                    return QBrush(QColor(0xff, 0xb0, 0x40));
+                if (role == Qt::ForegroundRole)
+                    return QBrush(QColor(0x60, 0x20, 0x00));
+                if (index.column() == 1 && m_why)
+                    return m_why(name);
+            }
+        }
+        return BoundGridModel::data(index, role);
+    }
+    bool isDoubtful(int row) const
+    {
+        return m_doubtful.contains(BoundGridModel::data(index(row, 0), Qt::DisplayRole).toString());
+    }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
@@ -64,4 +99,6 @@ public:
 private:
     static constexpr int RowsAtOnce = 256;
     int m_shown = RowsAtOnce;
+    QSet<QString> m_doubtful;
+    std::function<QString(const QString&)> m_why;
 };

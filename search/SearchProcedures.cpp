@@ -13,7 +13,9 @@
 #include "UserDialogs.h"
 #include "WorkingReynolds.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSet>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -38,7 +40,7 @@ std::optional<QString> valueText(const QVariant& value)
 
 void SEEK_FOIL::SearchProfiles(qint16 index)
 {
-    if (index < 0 || index > 5)
+    if (index < 0 || index > 6)
         return;
     SearchCriteria criteria;
     if (m_criteria && !m_criteria->CriteriaStep(criteria))
@@ -70,8 +72,8 @@ void SEEK_FOIL::SortByColumn(int column, bool descending)
 void SEEK_FOIL::ShowBestFirst()
 {
     const int index = selectedOption();
-    // Cz max and Finesse max are best when largest, Cx min when smallest.
-    if (index < 2 || index > 4)
+    // Cz max, Finesse max and the sink factor are best when largest, Cx min when smallest.
+    if ((index < 2 || index > 4) && index != 6)
         return;
     SortByColumn(1, index != 4);
     if (m_gridModel->rowCount() > 0) {
@@ -102,18 +104,32 @@ void SEEK_FOIL::rank(int index, const SearchCriteria& criteria)
     QString failure;
     QString table = QStringLiteral("TYPE_PROFILS");
     m_searching = true;
+    SearchCriteria ranked = criteria;
     try {
-        // At another Reynolds number than the collection's figures, the same ranking reads the
-        // characteristics there, drawn from the polars into a table of their own.
-        const double reynolds = WorkingReynolds::reynolds(Data_Temp->database());
-        showReynolds(reynolds);
-        if (reynolds != WorkingReynolds::FiguresReynolds) {
-            WorkingReynolds::fillRankingTable(Data_Temp->database(), reynolds);
+        // At other conditions than the collection's figures (and for the sink factor, which
+        // TYPE_PROFILS has not), the same ranking reads the characteristics there, drawn from the
+        // polars into a table of their own.
+        const QSqlDatabase db = Data_Temp->database();
+        const WorkingReynolds::Conditions conditions = WorkingReynolds::conditions(db);
+        showConditions(conditions);
+        if (!conditions.isCollectionFigures() || index == 6) {
+            WorkingReynolds::fillRankingTable(db, conditions);
             table = QLatin1String(WorkingReynolds::RankingTable);
         }
+        // Doubtful values are left out unless asked for (on TYPE_PROFILS once the polars know
+        // theirs); with none, the ranking is the very statement it always was.
+        m_doubtfulCount = 0;
+        if (Statements::isAerodynamic(index) &&
+            (table != QLatin1String("TYPE_PROFILS") || WorkingReynolds::doubtsKnown(db))) {
+            const Statement count = Statements::doubtfulCount(index, criteria, table);
+            QSqlQuery q = Database::run(db, count.sql, count.values);
+            m_doubtfulCount = q.next() ? q.value(0).toInt() : 0;
+        }
+        ranked.leaveOutDoubtful = !CheckDoutes->isChecked() && m_doubtfulCount > 0;
+        m_gridModel->setDoubtful({}, {});
         Data_Temp->setRecordSource(m_sortColumn < 0 && !m_sortDescending
-                                       ? Statements::ranking(index, criteria, table)
-                                       : Statements::ranking(index, criteria, table, m_sortColumn, m_sortDescending));
+                                       ? Statements::ranking(index, ranked, table)
+                                       : Statements::ranking(index, ranked, table, m_sortColumn, m_sortDescending));
         Data_Temp->refresh();
     } catch (const DbError& e) {
         failure = e.message();
@@ -136,7 +152,7 @@ void SEEK_FOIL::rank(int index, const SearchCriteria& criteria)
             // Shown in another order, the gauge keeps the scale of the ranking's own order: its
             // first and last rows' values, read by SQLite.
             passOver([&] {
-                const Statement ends = Statements::rankingEnds(index, criteria, table);
+                const Statement ends = Statements::rankingEnds(index, ranked, table);
                 QSqlQuery q = Database::run(Data_Temp->database(), ends.sql, ends.values);
                 if (!q.next())
                     return;
@@ -161,6 +177,7 @@ void SEEK_FOIL::rank(int index, const SearchCriteria& criteria)
         });
     }
     m_searching = false;
+    showDoubtful(failure.isEmpty() ? index : -1, table);
     explainEmptyRanking(failure.isEmpty() ? index : -1);
     showCount(failure.isEmpty());
     showSortIndicator();
@@ -177,7 +194,8 @@ void SEEK_FOIL::rank(int index, const SearchCriteria& criteria)
 // An empty grid says why it is empty.
 void SEEK_FOIL::explainEmptyRanking(int index)
 {
-    static const char* const captions[] = {"Nom", "Epaisseur", "Cz max", "Finesse max", "Cx min", "Cm0"};
+    static const char* const captions[] = {"Nom", "Epaisseur", "Cz max", "Finesse max", "Cx min", "Cm0",
+                                           "Facteur de chute min"};
     QString why;
     if (index >= 0 && Data_Temp->rowCount() == 0) {
         if (m_criteria || m_criteriaInForce.thickness || m_criteriaInForce.liftAbove || m_criteriaInForce.dragBelow)
@@ -186,14 +204,17 @@ void SEEK_FOIL::explainEmptyRanking(int index)
             why = QStringLiteral("La collection ne contient aucun profil.");
         else if (index == 1)
             why = QStringLiteral("Aucun profil n'a de valeur pour Epaisseur.");
+        else if (!CheckDoutes->isChecked() && m_doubtfulCount > 0)
+            why = QStringLiteral("Toutes les valeurs de %1 sont douteuses : cochez « Classer les valeurs douteuses »")
+                      .arg(QString::fromUtf8(captions[index]));
         else
             why = QStringLiteral("Aucun profil n'a de valeur pour %1 : calculez les caractéristiques (menu Analyse)")
-                      .arg(QLatin1String(captions[index]));
+                      .arg(QString::fromUtf8(captions[index]));
     }
     LabelEmpty->setText(why);
     CommandShow->setEnabled(Data_Temp->rowCount() != 0);
     CommandCompare->setEnabled(Data_Temp->rowCount() != 0);
-    CommandBest->setEnabled(index >= 2 && index <= 4);
+    CommandBest->setEnabled((index >= 2 && index <= 4) || index == 6);
 }
 
 // The rows of the ranking were all counted by SQLite when the list was read (their rowids), not
@@ -251,9 +272,49 @@ void SEEK_FOIL::DBCombo1_Click()
     });
 }
 
-void SEEK_FOIL::showReynolds(double reynolds)
+void SEEK_FOIL::showConditions(const WorkingReynolds::Conditions& conditions)
 {
-    LabelReynolds->setText(WorkingReynolds::label(reynolds));
+    LabelReynolds->setText(conditions.label());
     if (m_criteria)
-        m_criteria->setReynolds(reynolds);
+        m_criteria->setConditionsText(conditions.label());
+}
+
+void SEEK_FOIL::showDoubtful(int index, const QString& table)
+{
+    if (index < 0)
+        m_doubtfulCount = 0;
+    m_gridModel->setDoubtful({}, {});
+    if (m_doubtfulCount > 0 && CheckDoutes->isChecked()) {
+        passOver([&] {
+            const QSqlDatabase db = Data_Temp->database();
+            const SearchCriteria criteria = m_criteriaInForce;
+            // The rows ranked though doubtful are marked, each with why when pointed at.
+            const Statement rows = Statements::doubtfulRows(index, criteria, table);
+            QSqlQuery names = Database::run(db, QStringLiteral("SELECT Nom FROM %1 WHERE rowid IN (%2)").arg(table, rows.sql),
+                                            rows.values);
+            QSet<QString> doubtful;
+            while (names.next())
+                doubtful.insert(names.value(0).toString());
+            const QString field = Statements::rankedField(index);
+            m_gridModel->setDoubtful(doubtful, [db, field](const QString& name) {
+                try {
+                    const WorkingReynolds::AtReynolds at =
+                        WorkingReynolds::at(db, name, WorkingReynolds::conditions(db));
+                    return QStringLiteral("Valeur douteuse : %1.").arg(at.doubtOf(field));
+                } catch (const DbError& e) {
+                    return e.message();
+                }
+            });
+        });
+    }
+    if (m_doubtfulCount == 0)
+        LabelDoutes->clear();
+    else if (CheckDoutes->isChecked())
+        LabelDoutes->setText(m_doubtfulCount == 1 ? QStringLiteral("1 valeur douteuse, en orange")
+                                                  : QStringLiteral("%1 valeurs douteuses, en orange")
+                                                        .arg(WorkingReynolds::grouped(m_doubtfulCount)));
+    else
+        LabelDoutes->setText(m_doubtfulCount == 1 ? QStringLiteral("1 valeur douteuse non classée")
+                                                  : QStringLiteral("%1 valeurs douteuses non classées")
+                                                        .arg(WorkingReynolds::grouped(m_doubtfulCount)));
 }

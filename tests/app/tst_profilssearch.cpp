@@ -8,6 +8,7 @@
 #include "StarterCollection.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,6 +34,20 @@ private slots:
     void criteriaKeptWhileProgramRuns();
     void shippedCollectionBestFinesseFirst();
 };
+
+namespace {
+
+// The field's value is not one the polar at the collection's figures marked doubtful (bit).
+QString sureClause(int bit, const QString& field)
+{
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM POLAIRES p WHERE p.NomPlie = TYPE_PROFILS.NomPlie AND "
+                          "p.Reynolds = 200000 AND p.Ncrit = 9 AND p.Mach = 0 AND (p.Douteuses & %1) <> 0 AND "
+                          "p.%2 = TYPE_PROFILS.%2)")
+        .arg(bit)
+        .arg(field);
+}
+
+} // namespace
 
 namespace {
 
@@ -178,12 +193,18 @@ void TestProfilsSearch::shippedCollectionRankedAndFiltered()
         QSKIP("no shipped figures");
     MainWindowFixture f;
     useShippedCollection(f, data);
-    const int profiles = f.collection.scalar("SELECT count(*) FROM TYPE_PROFILS WHERE Czmax IS NOT NULL").toInt();
+    // A Czmax the polar read at its end (the lift still rising at the last angle) is doubtful:
+    // left out, and counted.
+    const QString sure = sureClause(1, QStringLiteral("Czmax"));
+    const int all = f.collection.scalar("SELECT count(*) FROM TYPE_PROFILS WHERE Czmax IS NOT NULL").toInt();
+    const int profiles =
+        f.collection.scalar(QStringLiteral("SELECT count(*) FROM TYPE_PROFILS WHERE Czmax IS NOT NULL AND ") + sure).toInt();
     const int filtered = f.collection
-                             .scalar("SELECT count(*) FROM TYPE_PROFILS WHERE Epaisseur >= 10 AND Epaisseur <= 14 "
-                                     "AND Czmax > 1.2 AND Cxmin < 80")
+                             .scalar(QStringLiteral("SELECT count(*) FROM TYPE_PROFILS WHERE Epaisseur >= 10 AND "
+                                                    "Epaisseur <= 14 AND Czmax > 1.2 AND Cxmin < 80 AND ") + sure)
                              .toInt();
-    QVERIFY(profiles > 1500);
+    QVERIFY(all > profiles);
+    QVERIFY(profiles > 1000);
     QVERIFY(filtered > 0);
     f.show();
     clickControl(f.w(), "Command9");
@@ -192,6 +213,19 @@ void TestProfilsSearch::shippedCollectionRankedAndFiltered()
     QTableView* grid = control<QTableView>(*search, "DBGrid1");
 
     QTest::mouseClick(control<QRadioButton>(*search, "OptionButton3"), Qt::LeftButton);
+    QCOMPARE(allRows(grid->model()), profiles);
+    QCOMPARE(control<QLabel>(*search, "LabelDoutes")->text(),
+             QStringLiteral("%1 valeurs douteuses non classées").arg(all - profiles));
+    // One click ranks them too, marked.
+    control<QCheckBox>(*search, "CheckDoutes")->click();
+    QCOMPARE(allRows(grid->model()), all);
+    QCOMPARE(control<QLabel>(*search, "LabelDoutes")->text(),
+             QStringLiteral("%1 valeurs douteuses, en orange").arg(all - profiles));
+    int marked = 0;
+    for (int row = 0; row < all; ++row)
+        marked += grid->model()->data(grid->model()->index(row, 1), Qt::BackgroundRole).isValid() ? 1 : 0;
+    QCOMPARE(marked, all - profiles);
+    control<QCheckBox>(*search, "CheckDoutes")->click();
     QCOMPARE(allRows(grid->model()), profiles);
     const int czmax = column(grid->model(), QStringLiteral("Czmax"));
     QVERIFY(czmax >= 0);
@@ -280,10 +314,12 @@ void TestProfilsSearch::shippedCollectionBestFinesseFirst()
         QSKIP("no shipped figures");
     MainWindowFixture f;
     useShippedCollection(f, data);
-    const int profiles = f.collection.scalar("SELECT count(*) FROM TYPE_PROFILS WHERE Fmax IS NOT NULL").toInt();
-    const double best = f.collection.scalar("SELECT max(Fmax) FROM TYPE_PROFILS").toDouble();
-    const double worst = f.collection.scalar("SELECT min(Fmax) FROM TYPE_PROFILS").toDouble();
-    QVERIFY(profiles > 1500);
+    // The doubtful finesses are left out of the ranking.
+    const QString sure = QStringLiteral(" FROM TYPE_PROFILS WHERE Fmax IS NOT NULL AND ") + sureClause(2, QStringLiteral("Fmax"));
+    const int profiles = f.collection.scalar(QStringLiteral("SELECT count(*)") + sure).toInt();
+    const double best = f.collection.scalar(QStringLiteral("SELECT max(Fmax)") + sure).toDouble();
+    const double worst = f.collection.scalar(QStringLiteral("SELECT min(Fmax)") + sure).toDouble();
+    QVERIFY(profiles > 1000);
     f.show();
     clickControl(f.w(), "Command9");
     SEEK_FOIL* search = f.w().searchWindow();
