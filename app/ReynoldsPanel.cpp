@@ -173,7 +173,7 @@ void ReynoldsPanel::show()
     }
 }
 
-// An orange "?" at the right of each box whose value is doubtful, why in its tooltip; the box's
+// An orange "?" at the right end of each box whose value is doubtful, why in its tooltip; the box's
 // own tooltip says it too.
 void ReynoldsPanel::showDoubts(const WorkingReynolds::AtReynolds& at)
 {
@@ -190,7 +190,9 @@ void ReynoldsPanel::showDoubts(const WorkingReynolds::AtReynolds& at)
         QLabel* mark = m_marks[i];
         const QString why = at.doubtOf(fields[i]);
         const int side = std::max(10, box->height() - 4);
-        mark->setGeometry(box->geometry().right() + 2, box->y() + (box->height() - side) / 2, side, side);
+        // Inside the box at its right end: the boxes reach the frame's edge, and values are short.
+        mark->setGeometry(box->geometry().right() - side - 1, box->y() + (box->height() - side) / 2, side, side);
+        mark->raise();
         mark->setToolTip(why.isEmpty() ? QString() : QStringLiteral("Valeur douteuse : %1.").arg(why));
         mark->setVisible(!why.isEmpty());
         if (!why.isEmpty())

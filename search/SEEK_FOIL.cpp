@@ -157,7 +157,7 @@ void SEEK_FOIL::buildLayout()
     LabelDoutes->setToolTip(QStringLiteral("Une valeur douteuse est lue en bord de polaire, à côté d'une incidence qui "
                                            "n'a pas convergé ou sur une polaire de trop peu d'incidences : la vraie "
                                            "valeur peut être ailleurs. Les valeurs tapées ne sont jamais douteuses."));
-    statusBar()->addWidget(LabelDoutes);
+    statusBar()->addWidget(LabelDoutes, 1);
     CheckDoutes = named(new QCheckBox(QStringLiteral("Classer les valeurs douteuses"), this), QStringLiteral("CheckDoutes"));
     CheckDoutes->setToolTip(QStringLiteral("Classer aussi les valeurs douteuses, en orange dans la liste"));
     statusBar()->addWidget(CheckDoutes);

@@ -175,6 +175,14 @@ void TestProfilsReynolds::calculatorSetsWorkingReynolds()
     // Cz 0.8 for Cx 0.012 + 0.0004·2² = 0.0136.
     QCOMPARE(f.text("Text18"), NumberText(58.82));
     QCOMPARE(f.text("Text16"), NumberText(120)); // Cxmin
+    // The lift still rises at the last angle: that Czmax is doubtful, marked beside its box, why
+    // in the mark's tooltip and the box's; the finesse is sure.
+    QLabel* doubt = control<QLabel>(w, "DouteCzmax");
+    QVERIFY(doubt->isVisibleTo(&w));
+    QCOMPARE(doubt->toolTip(),
+             QStringLiteral("Valeur douteuse : lu en bord de polaire (16°) : la vraie valeur peut être au-delà."));
+    QVERIFY(control<QLineEdit>(w, "Text13")->toolTip().endsWith(doubt->toolTip()));
+    QVERIFY(!control<QLabel>(w, "DouteFmax")->isVisibleTo(&w));
     QCOMPARE(f.text("Text9"), QStringLiteral("12")); // the thickness is the collection's
     QVERIFY(control<QLineEdit>(w, "Text18")->isReadOnly());
     QCOMPARE(f.label("LabelSource"), QStringLiteral("Interpolé entre 100 000 et 200 000"));
