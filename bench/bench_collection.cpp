@@ -126,13 +126,18 @@ void generate(const QString& path, int profiles)
 }
 
 // Two polars a profile, at 100 000 and 200 000, their characteristics spread as those of
-// TYPE_PROFILS (the points are not read by a ranking and are left out).
+// TYPE_PROFILS, each with its 45 angles from -6° to 16° by 0.5° as the shipped polars have them: a
+// lift slope of 0.1 a degree to a stall at 12°, a drag bucket round 4°. One profile in ten has an
+// angle that did not converge beside its best glide at 100 000, so that doubtful values are there
+// to be counted.
 void addPolars(const QString& path, int profiles)
 {
     {
         const QSqlDatabase db = Database::open(path);
         QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
         PolarStore::createTables(db);
+        QSqlQuery(db).exec(QStringLiteral("DELETE FROM POLAIRE_POINTS"));
+        QSqlQuery(db).exec(QStringLiteral("DELETE FROM POLAIRES"));
         QSqlQuery(db).exec(QStringLiteral("COMMIT"));
     }
     Database::close(path);
@@ -145,14 +150,21 @@ void addPolars(const QString& path, int profiles)
     sqlite3_stmt* polar = nullptr;
     sqlite3_prepare_v2(h,
                        "INSERT INTO POLAIRES (Nom, NomPlie, Reynolds, Ncrit, Mach, alpha, Cm0, Czmax, Cz_a_fmax, "
-                       "Cx_a_fmax, Cxmin, Cz_a_Cxmin, Fmax) VALUES (?, ?, ?, 9, 0, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       "Cx_a_fmax, Cxmin, Cz_a_Cxmin, Fmax, AlphaDebut, AlphaFin, AlphaPas, PointsConverges, "
+                       "PointsDemandes, Douteuses) VALUES (?, ?, ?, 9, 0, ?, ?, ?, ?, ?, ?, ?, ?, -6, 16, 0.5, ?, 45, ?)",
                        -1, &polar, nullptr);
+    sqlite3_stmt* point = nullptr;
+    sqlite3_prepare_v2(h,
+                       "INSERT INTO POLAIRE_POINTS (Polaire, alpha, Cz, Cx, Cdp, Cm, XtrHaut, XtrBas) "
+                       "VALUES (?, ?, ?, ?, ?, -0.05, 0.5, 0.9)",
+                       -1, &point, nullptr);
     for (int p = 0; p < profiles; ++p) {
         const QByteArray name = profileName(p).toUtf8();
         const QByteArray folded = Database::foldName(profileName(p)).toUtf8();
         const double r = std::fmod(p * 0.6180339887, 1.0);
         for (const double re : {100000.0, 200000.0}) {
             const double k = re == 100000 ? 0.8 : 1.0;
+            const bool failed = re == 100000 && p % 10 == 0;
             const double values[] = {-2 * r, -0.1 * r, k * (1 + r), k * (0.8 + r), (60 + 40 * r) / k,
                                      (50 + 50 * r) / k, 0.5 * r, k * (50 + 50 * r)};
             sqlite3_bind_text(polar, 1, name.constData(), int(name.size()), SQLITE_STATIC);
@@ -160,11 +172,31 @@ void addPolars(const QString& path, int profiles)
             sqlite3_bind_double(polar, 3, re);
             for (int i = 0; i < 8; ++i)
                 sqlite3_bind_double(polar, 4 + i, values[i]);
+            sqlite3_bind_int(polar, 12, failed ? 44 : 45);
+            sqlite3_bind_int(polar, 13, failed ? 2 : 0);
             if (sqlite3_step(polar) != SQLITE_DONE)
                 qFatal("insert: %s", sqlite3_errmsg(h));
             sqlite3_reset(polar);
+            const qint64 id = sqlite3_last_insert_rowid(h);
+            const double least = (0.008 + 0.004 * r) / k;
+            for (int i = 0; i < 45; ++i) {
+                const double a = -6 + 0.5 * i;
+                if (failed && a == 5.5)
+                    continue;
+                const double cz = a <= 12 ? (0.1 * a + 0.3) * (0.9 + 0.2 * r) : (1.5 - 0.08 * (a - 12)) * k;
+                const double cx = a <= 12 ? least + 0.0003 * (a - 4) * (a - 4) : 0.1 + 0.02 * (a - 12);
+                sqlite3_bind_int64(point, 1, id);
+                sqlite3_bind_double(point, 2, a);
+                sqlite3_bind_double(point, 3, cz);
+                sqlite3_bind_double(point, 4, cx);
+                sqlite3_bind_double(point, 5, cx / 2);
+                if (sqlite3_step(point) != SQLITE_DONE)
+                    qFatal("insert: %s", sqlite3_errmsg(h));
+                sqlite3_reset(point);
+            }
         }
     }
+    sqlite3_finalize(point);
     sqlite3_finalize(polar);
     exec(h, "COMMIT");
     sqlite3_close(h);
@@ -183,8 +215,8 @@ QString collection(int profiles)
         QFile mark(done);
         mark.open(QIODevice::WriteOnly);
     }
-    // Collections written before the polars get them once.
-    const QString polars = QDir(dir).filePath(QStringLiteral("polars"));
+    // Collections written before the polars (or before their points) get them once.
+    const QString polars = QDir(dir).filePath(QStringLiteral("polar-points"));
     if (!QFileInfo::exists(polars)) {
         addPolars(path, profiles);
         QFile mark(polars);
@@ -344,6 +376,33 @@ void BM_FirstSearchAtReynolds(benchmark::State& state)
     WorkingReynolds::setReynolds(Database::open(c.path()), WorkingReynolds::FiguresReynolds);
 }
 
+// The first ranking after the wing loading changed: every profile's polars read along the flight,
+// each point at its own Reynolds number, then ranked. Each round moves the loading a little.
+void BM_FirstSearchAtWingLoading(benchmark::State& state)
+{
+    InCollection c(int(state.range(0)));
+    const auto option = qint16(state.range(1));
+    SilentDialogs dialogs;
+    WorkingReynolds::Conditions conditions;
+    conditions.loading = 35;
+    conditions.chordMm = 220;
+    {
+        SEEK_FOIL window(dialogs);
+        window.Form_Load();
+        window.show();
+        QCoreApplication::processEvents();
+        for (auto _ : state) {
+            state.PauseTiming();
+            conditions.loading += 0.1;
+            WorkingReynolds::setConditions(Database::open(c.path()), conditions);
+            state.ResumeTiming();
+            window.SearchProfiles(option);
+            QCoreApplication::processEvents(); // the grid painted
+        }
+    }
+    WorkingReynolds::setConditions(Database::open(c.path()), WorkingReynolds::Conditions{});
+}
+
 // One redraw of the current profile in the main window.
 void BM_Redraw(benchmark::State& state)
 {
@@ -417,6 +476,8 @@ void registerAll()
                 ->Args({n, option})->ArgNames({"profiles", "option"})->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark("BM_FirstSearchAtReynolds", BM_FirstSearchAtReynolds)
             ->Args({n, 2})->ArgNames({"profiles", "option"})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark("BM_FirstSearchAtWingLoading", BM_FirstSearchAtWingLoading)
+            ->Args({n, 3})->ArgNames({"profiles", "option"})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark("BM_Redraw", BM_Redraw)->Arg(n)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_RedrawBaseline", BM_RedrawBaseline)->Arg(n)->Unit(benchmark::kMicrosecond);
     }

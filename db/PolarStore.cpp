@@ -163,6 +163,17 @@ void createTables(const QSqlDatabase& db)
     addDoubts(db);
 }
 
+namespace {
+
+// The rankings find the few doubtful polars without visiting the others.
+void indexDoubts(const QSqlDatabase& db)
+{
+    run(db, QStringLiteral("CREATE INDEX IF NOT EXISTS POLAIRES_Douteuses ON POLAIRES (Reynolds, NomPlie) WHERE "
+                           "Douteuses <> 0"));
+}
+
+} // namespace
+
 bool hasDoubts(const QSqlDatabase& db)
 {
     QSqlQuery q = run(db, QStringLiteral("SELECT count(*) FROM pragma_table_info('POLAIRES') WHERE name = 'Douteuses'"));
@@ -171,8 +182,15 @@ bool hasDoubts(const QSqlDatabase& db)
 
 bool addDoubts(const QSqlDatabase& db)
 {
-    if (!hasTables(db) || hasDoubts(db))
+    if (!hasTables(db))
         return false;
+    if (hasDoubts(db)) {
+        QSqlQuery q = run(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'POLAIRES_Douteuses'"));
+        if (q.next())
+            return false;
+        indexDoubts(db);
+        return true;
+    }
     run(db, QStringLiteral("ALTER TABLE POLAIRES ADD COLUMN Douteuses INTEGER"));
     QList<std::pair<qint64, PolarReading::Source>> all;
     QSqlQuery q = run(db, QStringLiteral("SELECT Numero, Reynolds, AlphaPas, PointsDemandes FROM POLAIRES"));
@@ -189,6 +207,7 @@ bool addDoubts(const QSqlDatabase& db)
         run(db, QStringLiteral("UPDATE POLAIRES SET Douteuses = ? WHERE Numero = ?"),
             {PolarReading::read(PolarReading::curveOf(source)).doubtful(), id});
     }
+    indexDoubts(db);
     return true;
 }
 

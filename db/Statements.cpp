@@ -226,12 +226,14 @@ enum class Doubtful { Any, LeftOut, Only };
 QString doubtful(int option, const QString& table)
 {
     const QString bit = QString::number(doubtBits[option]);
+    // Douteuses <> 0 first: the partial indexes on it lead to the few doubtful rows.
     if (table != QLatin1String("TYPE_PROFILS"))
-        return QStringLiteral("(Douteuses & ") + bit + QStringLiteral(") <> 0");
+        return QStringLiteral("(Douteuses <> 0 AND (Douteuses & ") + bit + QStringLiteral(") <> 0)");
+    // Not correlated: the doubtful rows are found once per statement, from the doubtful polars.
     const QString field = QLatin1String(rankedFields[option]);
-    return QStringLiteral("EXISTS (SELECT 1 FROM POLAIRES p WHERE p.NomPlie = TYPE_PROFILS.NomPlie AND p.Ncrit = 9 "
-                          "AND p.Mach = 0 AND p.Reynolds = 200000 AND (p.Douteuses & %1) <> 0 AND p.%2 = "
-                          "TYPE_PROFILS.%2)")
+    return QStringLiteral("TYPE_PROFILS.rowid IN (SELECT t.rowid FROM POLAIRES p JOIN TYPE_PROFILS t ON t.NomPlie = "
+                          "p.NomPlie AND t.%2 = p.%2 WHERE p.Douteuses <> 0 AND p.Reynolds = 200000 AND p.Ncrit = 9 "
+                          "AND p.Mach = 0 AND (p.Douteuses & %1) <> 0)")
         .arg(bit, field);
 }
 

@@ -574,6 +574,8 @@ void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions)
     // the table again at each ranking.
     for (const QString& index : Statements::rankingIndexes(QLatin1String(RankingTable), QStringLiteral("temp")))
         run(db, index);
+    run(db, QStringLiteral("CREATE INDEX temp.%1_Douteuses ON %1 (Douteuses) WHERE Douteuses <> 0")
+                .arg(QLatin1String(RankingTable)));
     if (counter >= 0)
         filled.insert(db.connectionName(), {key, counter});
 }

@@ -6,6 +6,7 @@
 #include "ShippedFigures.h"
 #include "ShippedSections.h"
 #include "StarterCollection.h"
+#include "WorkingReynolds.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -33,6 +34,7 @@ private slots:
     void shippedCollectionRankedAndFiltered();
     void criteriaKeptWhileProgramRuns();
     void shippedCollectionBestFinesseFirst();
+    void shippedCollectionAtWorkingReynolds();
 };
 
 namespace {
@@ -171,12 +173,16 @@ void screenshot(QWidget* window, const QString& name)
 }
 
 // The fixture's collection replaced by the one a new user gets, with its shipped figures.
-void useShippedCollection(MainWindowFixture& f, const QString& data)
+// withPolars: the polars at the other Reynolds numbers too, as `new` writes them.
+void useShippedCollection(MainWindowFixture& f, const QString& data, bool withPolars = false)
 {
     Database::close(f.collection.path());
     QVERIFY(QFile::remove(f.collection.path()));
-    StarterCollection::write(f.collection.path(), data, [](const QSqlDatabase& db, const QString& file) {
-        ShippedFigures::load(db, file);
+    StarterCollection::write(f.collection.path(), data, [withPolars](const QSqlDatabase& db, const QString& file) {
+        if (withPolars)
+            ShippedFigures::loadWithPolars(db, file);
+        else
+            ShippedFigures::load(db, file);
     });
     f.collection.enter();
 }
@@ -357,6 +363,70 @@ void TestProfilsSearch::shippedCollectionBestFinesseFirst()
     QCOMPARE(grid->currentIndex().row(), 0);
     QCOMPARE(number(control<QLabel>(*search, "Value")->text()), best);
     screenshot(search, QStringLiteral("recherche-finesse-meilleurs.png"));
+}
+
+// A glider's conditions on the collection a new user gets: at Re 120 000 every profile's figures
+// are read off the polar made between its polars at 100 000 and 200 000; ranked by "Finesse
+// max", the doubtful ones are left out and counted, the best first with "Meilleurs", and the
+// names and order are those of profils-cli rank.
+void TestProfilsSearch::shippedCollectionAtWorkingReynolds()
+{
+    const QString data = ShippedSections::dataFolder();
+    if (!QFileInfo::exists(QDir(data).filePath(QLatin1String(ShippedSections::FiguresFile))))
+        QSKIP("no shipped figures");
+    MainWindowFixture f;
+    useShippedCollection(f, data, true);
+    WorkingReynolds::setReynolds(f.collection.db(), 120000);
+    f.show();
+    clickControl(f.w(), "Command9");
+    SEEK_FOIL* search = f.w().searchWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(search));
+    QTableView* grid = control<QTableView>(*search, "DBGrid1");
+    QTest::mouseClick(control<QRadioButton>(*search, "OptionButton4"), Qt::LeftButton);
+    QCOMPARE(control<QLabel>(*search, "LabelReynolds")->text(), QStringLiteral("Re 120 000"));
+
+    // The same table made on the test's own connection, to count from.
+    WorkingReynolds::fillRankingTable(f.collection.db(), 120000);
+    const QString table = QLatin1String(WorkingReynolds::RankingTable);
+    const int sure = f.collection.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Fmax IS NOT NULL AND "
+                                                        "(Douteuses & 2) = 0").arg(table)).toInt();
+    const int doubtful = f.collection.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Fmax IS NOT NULL AND "
+                                                            "(Douteuses & 2) <> 0").arg(table)).toInt();
+    QVERIFY(sure > 1000);
+    QVERIFY(doubtful > 0);
+    QCOMPARE(allRows(grid->model()), sure);
+    QCOMPARE(control<QLabel>(*search, "LabelDoutes")->text(),
+             QStringLiteral("%1 valeurs douteuses non classées").arg(doubtful));
+    // Every finesse ranked comes from a polar made between two on either side (100 000 and
+    // 200 000, or 500 000 for the few sections XFoil did not converge on at 200 000).
+    QCOMPARE(f.collection
+                 .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Fmax IS NOT NULL AND NOT (Source = %2 AND "
+                                        "ReBas < 120000 AND ReHaut > 120000)")
+                             .arg(table)
+                             .arg(int(WorkingReynolds::Source::Interpolated)))
+                 .toInt(),
+             0);
+
+    QTest::mouseClick(control<QPushButton>(*search, "CommandBest"), Qt::LeftButton);
+    QStringList best;
+    for (const QVariant& v : f.collection.column(QStringLiteral("SELECT Nom FROM %1 WHERE Fmax IS NOT NULL AND "
+                                                                "(Douteuses & 2) = 0 ORDER BY Fmax DESC LIMIT 5")
+                                                     .arg(table)))
+        best.append(v.toString());
+    QCOMPARE(best.size(), 5);
+    for (int row = 0; row < 5; ++row)
+        QCOMPARE(grid->model()->data(grid->model()->index(row, 0)).toString(), best[row]);
+    // The doubtful ones ranked too, in orange, why in the value's tooltip.
+    control<QCheckBox>(*search, "CheckDoutes")->click();
+    QCOMPARE(allRows(grid->model()), sure + doubtful);
+    int row = 0;
+    while (!grid->model()->data(grid->model()->index(row, 1), Qt::BackgroundRole).isValid())
+        ++row;
+    QVERIFY(grid->model()->data(grid->model()->index(row, 1), Qt::ToolTipRole).toString().startsWith(
+        QStringLiteral("Valeur douteuse : ")));
+    control<QCheckBox>(*search, "CheckDoutes")->click();
+    grid->scrollToTop();
+    screenshot(search, QStringLiteral("recherche-finesse-120000.png"));
 }
 
 QTEST_MAIN(TestProfilsSearch)
