@@ -235,19 +235,28 @@ int rankProfiles(const QStringList& args, QTextStream& out, QTextStream& err)
             }
         }
         int shown = 0;
+        bool any = false;
+        // The thickness is the collection's at any conditions.
+        const bool collectionValue = own || o.option == 1;
         while ((o.top < 0 || shown < o.top) && rows.next()) {
             QSqlQuery q = Database::run(db, read, {rows.value(0)});
             if (!q.next())
                 continue;
+            any = true;
             out << q.value(0).toString() << '\t' << QString::number(q.value(1).toDouble(), 'g', 5) << '\t'
-                << (own ? collection : sourceText(q, 2, conditions.reynolds));
+                << (collectionValue ? collection : sourceText(q, 2, conditions.reynolds));
             if (doubtful.contains(rows.value(0).toLongLong()))
                 out << '\t' << "douteuse : "
                     << WorkingReynolds::at(db, q.value(0).toString(), conditions).doubtOf(ranked);
             out << '\n';
             ++shown;
         }
-        if (shown == 0)
+        // --top 0 lists nothing of a ranking that has rows.
+        if (!any && o.top == 0)
+            any = rows.next();
+        if (!any && leftOut > 0)
+            err << "Toutes les valeurs de " << ranked << " à " << conditions.label() << " sont douteuses.\n";
+        else if (!any)
             err << "Aucun profil n'a de valeur pour " << ranked << " à " << conditions.label()
                 << (o.criteria.thickness || o.criteria.liftAbove || o.criteria.dragBelow
                         ? " répondant aux critères.\n"
