@@ -151,7 +151,7 @@ void addPolars(const QString& path, int profiles)
     sqlite3_prepare_v2(h,
                        "INSERT INTO POLAIRES (Nom, NomPlie, Reynolds, Ncrit, Mach, alpha, Cm0, Czmax, Cz_a_fmax, "
                        "Cx_a_fmax, Cxmin, Cz_a_Cxmin, Fmax, AlphaDebut, AlphaFin, AlphaPas, PointsConverges, "
-                       "PointsDemandes, Douteuses) VALUES (?, ?, ?, 9, 0, ?, ?, ?, ?, ?, ?, ?, ?, -6, 16, 0.5, ?, 45, ?)",
+                       "PointsDemandes, Douteuses, Courbe) VALUES (?, ?, ?, 9, 0, ?, ?, ?, ?, ?, ?, ?, ?, -6, 16, 0.5, ?, 45, ?, ?)",
                        -1, &polar, nullptr);
     sqlite3_stmt* point = nullptr;
     sqlite3_prepare_v2(h,
@@ -172,24 +172,31 @@ void addPolars(const QString& path, int profiles)
             sqlite3_bind_double(polar, 3, re);
             for (int i = 0; i < 8; ++i)
                 sqlite3_bind_double(polar, 4 + i, values[i]);
-            sqlite3_bind_int(polar, 12, failed ? 44 : 45);
-            sqlite3_bind_int(polar, 13, failed ? 2 : 0);
-            if (sqlite3_step(polar) != SQLITE_DONE)
-                qFatal("insert: %s", sqlite3_errmsg(h));
-            sqlite3_reset(polar);
-            const qint64 id = sqlite3_last_insert_rowid(h);
             const double least = (0.008 + 0.004 * r) / k;
+            QList<PolarStore::Point> points;
             for (int i = 0; i < 45; ++i) {
                 const double a = -6 + 0.5 * i;
                 if (failed && a == 5.5)
                     continue;
                 const double cz = a <= 12 ? (0.1 * a + 0.3) * (0.9 + 0.2 * r) : (1.5 - 0.08 * (a - 12)) * k;
                 const double cx = a <= 12 ? least + 0.0003 * (a - 4) * (a - 4) : 0.1 + 0.02 * (a - 12);
+                points.append({a, cz, cx, cx / 2, -0.05, 0.5, 0.9});
+            }
+            // The curve as the program keeps it beside the points.
+            const QByteArray curve = PolarStore::packedCurve(points);
+            sqlite3_bind_int(polar, 12, failed ? 44 : 45);
+            sqlite3_bind_int(polar, 13, failed ? 2 : 0);
+            sqlite3_bind_blob(polar, 14, curve.constData(), int(curve.size()), SQLITE_STATIC);
+            if (sqlite3_step(polar) != SQLITE_DONE)
+                qFatal("insert: %s", sqlite3_errmsg(h));
+            sqlite3_reset(polar);
+            const qint64 id = sqlite3_last_insert_rowid(h);
+            for (const PolarStore::Point& p : points) {
                 sqlite3_bind_int64(point, 1, id);
-                sqlite3_bind_double(point, 2, a);
-                sqlite3_bind_double(point, 3, cz);
-                sqlite3_bind_double(point, 4, cx);
-                sqlite3_bind_double(point, 5, cx / 2);
+                sqlite3_bind_double(point, 2, p.alpha);
+                sqlite3_bind_double(point, 3, p.cz);
+                sqlite3_bind_double(point, 4, p.cx);
+                sqlite3_bind_double(point, 5, p.cdp);
                 if (sqlite3_step(point) != SQLITE_DONE)
                     qFatal("insert: %s", sqlite3_errmsg(h));
                 sqlite3_reset(point);
@@ -216,7 +223,7 @@ QString collection(int profiles)
         mark.open(QIODevice::WriteOnly);
     }
     // Collections written before the polars (or before their points) get them once.
-    const QString polars = QDir(dir).filePath(QStringLiteral("polar-points"));
+    const QString polars = QDir(dir).filePath(QStringLiteral("polar-curves"));
     if (!QFileInfo::exists(polars)) {
         addPolars(path, profiles);
         QFile mark(polars);

@@ -208,7 +208,7 @@ int rankProfiles(const QStringList& args, QTextStream& out, QTextStream& err)
         const WorkingReynolds::Conditions conditions = o.conditions();
         const bool own = conditions.isCollectionFigures() && o.option != 6;
         if (!own)
-            WorkingReynolds::fillRankingTable(db, conditions);
+            WorkingReynolds::fillRankingTable(db, conditions, o.option);
         const QString table = own ? QStringLiteral("TYPE_PROFILS") : QLatin1String(WorkingReynolds::RankingTable);
         SearchCriteria criteria = o.criteria;
         criteria.leaveOutDoubtful = !o.all && (!own || WorkingReynolds::doubtsKnown(db));

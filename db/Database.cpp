@@ -168,8 +168,8 @@ QSqlDatabase openChecked(const QString& name, const QString& path)
             if (!complete)
                 FoldedNames::completeNow(db);
             addIndexes(db);
-            // Polars stored before they knew their doubtful figures learn them once.
-            const bool doubts = PolarStore::addDoubts(db);
+            // Polars stored before they knew their doubtful figures and kept their curve get them once.
+            const bool doubts = PolarStore::addDerived(db);
             // Checked in full once, the file needs no visit of its names at the next opening.
             if (!marked || !complete || doubts)
                 FoldedNames::mark(db, counter);

@@ -12,6 +12,9 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtEndian>
+
+#include <cmath>
 #include <QVariant>
 
 #include <map>
@@ -160,7 +163,7 @@ void createTables(const QSqlDatabase& db)
     for (const QString& s : statements)
         run(db, s);
     addRejectedCount(db);
-    addDoubts(db);
+    addDerived(db);
 }
 
 namespace {
@@ -176,11 +179,12 @@ void indexDoubts(const QSqlDatabase& db)
 
 bool hasDoubts(const QSqlDatabase& db)
 {
-    QSqlQuery q = run(db, QStringLiteral("SELECT count(*) FROM pragma_table_info('POLAIRES') WHERE name = 'Douteuses'"));
-    return q.next() && q.value(0).toInt() == 1;
+    QSqlQuery q = run(db, QStringLiteral("SELECT count(*) FROM pragma_table_info('POLAIRES') WHERE name IN "
+                                         "('Douteuses', 'Courbe')"));
+    return q.next() && q.value(0).toInt() == 2;
 }
 
-bool addDoubts(const QSqlDatabase& db)
+bool addDerived(const QSqlDatabase& db)
 {
     if (!hasTables(db))
         return false;
@@ -191,7 +195,12 @@ bool addDoubts(const QSqlDatabase& db)
         indexDoubts(db);
         return true;
     }
-    run(db, QStringLiteral("ALTER TABLE POLAIRES ADD COLUMN Douteuses INTEGER"));
+    for (const QString& column : {QStringLiteral("Douteuses INTEGER"), QStringLiteral("Courbe BLOB")}) {
+        QSqlQuery has = run(db, QStringLiteral("SELECT count(*) FROM pragma_table_info('POLAIRES') WHERE name = ?"),
+                            {column.section(QLatin1Char(' '), 0, 0)});
+        if (has.next() && has.value(0).toInt() == 0)
+            run(db, QStringLiteral("ALTER TABLE POLAIRES ADD COLUMN ") + column);
+    }
     QList<std::pair<qint64, PolarReading::Source>> all;
     QSqlQuery q = run(db, QStringLiteral("SELECT Numero, Reynolds, AlphaPas, PointsDemandes FROM POLAIRES"));
     while (q.next()) {
@@ -202,13 +211,57 @@ bool addDoubts(const QSqlDatabase& db)
         all.append({q.value(0).toLongLong(), s});
     }
     for (auto& [id, source] : all) {
-        for (const Point& p : pointsOf(db, id))
+        const QList<Point> points = pointsOf(db, id);
+        for (const Point& p : points)
             source.points.append(PolarReading::Point{p.alpha, p.cz, p.cx, p.cm});
-        run(db, QStringLiteral("UPDATE POLAIRES SET Douteuses = ? WHERE Numero = ?"),
-            {PolarReading::read(PolarReading::curveOf(source)).doubtful(), id});
+        run(db, QStringLiteral("UPDATE POLAIRES SET Douteuses = ?, Courbe = ? WHERE Numero = ?"),
+            {PolarReading::read(PolarReading::curveOf(source)).doubtful(), packedCurve(points), id});
     }
     indexDoubts(db);
     return true;
+}
+
+QByteArray packedCurve(const QList<Point>& points)
+{
+    QByteArray out(points.size() * 4 * qsizetype(sizeof(float)), Qt::Uninitialized);
+    char* at = out.data();
+    for (const Point& p : points) {
+        for (const double v : {p.alpha, p.cz, p.cx, p.cm}) {
+            qToLittleEndian(float(v), at);
+            at += sizeof(float);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// value to the nearest 1/scale, in plain arithmetic: a ranking unpacks every polar's points.
+double nearest(float value, double scale)
+{
+    const double v = double(value) * scale;
+    return double(qint64(v < 0 ? v - 0.5 : v + 0.5)) / scale;
+}
+
+} // namespace
+
+QList<PolarReading::Point> unpackedCurve(const QByteArray& packed)
+{
+    QList<PolarReading::Point> out;
+    const qsizetype count = packed.size() / qsizetype(4 * sizeof(float));
+    out.reserve(count);
+    const char* at = packed.constData();
+    for (qsizetype i = 0; i < count; ++i) {
+        float v[4];
+        for (float& f : v) {
+            f = qFromLittleEndian<float>(at);
+            at += sizeof(float);
+        }
+        // Single precision keeps what XFoil prints (alpha 0.001°, Cz 0.0001, Cx 0.00001); the
+        // printed digits are found again.
+        out.append(PolarReading::Point{nearest(v[0], 1e4), nearest(v[1], 1e6), nearest(v[2], 1e8), nearest(v[3], 1e6)});
+    }
+    return out;
 }
 
 PolarReading::Source readingOf(const StoredPolar& polar)
@@ -217,9 +270,9 @@ PolarReading::Source readingOf(const StoredPolar& polar)
     s.reynolds = polar.reynolds;
     s.alphaStep = polar.alphaStep;
     s.requested = polar.requestedPoints;
-    s.points.reserve(polar.points.size());
-    for (const Point& p : polar.points)
-        s.points.append(PolarReading::Point{p.alpha, p.cz, p.cx, p.cm});
+    // Read as the ranking reads Courbe, so that one profile shown and the collection ranked give
+    // the same figures to the last digit.
+    s.points = unpackedCurve(packedCurve(polar.points));
     return s;
 }
 
@@ -372,8 +425,9 @@ Outcome Writer::store(const StoredPolar& polar, bool replaceTyped)
         row);
     outcome.id = insert.lastInsertId().toLongLong();
     insert.finish();
-    m->run(Rejected, QStringLiteral("UPDATE POLAIRES SET PointsRejetes = ?, Douteuses = ? WHERE Numero = ?"),
-           {polar.rejectedPoints, doubtfulOf(polar), outcome.id})
+    m->run(Rejected,
+           QStringLiteral("UPDATE POLAIRES SET PointsRejetes = ?, Douteuses = ?, Courbe = ? WHERE Numero = ?"),
+           {polar.rejectedPoints, doubtfulOf(polar), packedCurve(polar.points), outcome.id})
         .finish();
     if (!m->pointInsert)
         m->pointInsert = preparePointInsert(db);
@@ -497,7 +551,7 @@ void copyOf(const QSqlDatabase& db, const QString& from, const QString& to)
     if (!hasTables(db))
         return;
     addRejectedCount(db);
-    addDoubts(db);
+    addDerived(db);
     QSqlQuery q = run(db, QStringLiteral("SELECT Numero FROM POLAIRES WHERE NomPlie = ? ORDER BY Numero"),
                       {foldName(from)});
     QList<qint64> ids;
@@ -507,7 +561,7 @@ void copyOf(const QSqlDatabase& db, const QString& from, const QString& to)
     const QString columns =
         QStringLiteral(
             "Reynolds, Ncrit, Mach, AlphaDebut, AlphaFin, AlphaPas, Iterations, VersionXfoil, DateCalcul, "
-            "PointsConverges, PointsDemandes, %1, CzmaxEnFinDeBalayage, ValeursGardees, PointsRejetes, Douteuses")
+            "PointsConverges, PointsDemandes, %1, CzmaxEnFinDeBalayage, ValeursGardees, PointsRejetes, Douteuses, Courbe")
             .arg(fieldList());
     for (const qint64 id : std::as_const(ids)) {
         QSqlQuery copy = run(db,

@@ -88,12 +88,18 @@ int doubtfulOf(const StoredPolar& polar);
 // transaction (or on a new collection). Throws DbError.
 void createTables(const QSqlDatabase& db);
 bool hasTables(const QSqlDatabase& db);
-// True when POLAIRES keeps its polars' doubtful figures (column Douteuses). Polar tables made
-// before get the column, worked out of every polar's points, inside the caller's write
-// transaction (addDoubts: at the first opening for writing, or with the next polar stored).
+// True when POLAIRES keeps its polars' doubtful figures (column Douteuses) and their curves
+// (column Courbe: the converged angles' alpha, Cz, Cx and Cm packed, so that the ranking at a
+// working Reynolds number reads a polar as one value instead of a row per angle). Both are worked
+// out of the points, which stay the reference: polar tables made before get them inside the
+// caller's write transaction (addDerived: at the first opening for writing, or with the next polar
+// stored).
 bool hasDoubts(const QSqlDatabase& db);
-// True when it added the column.
-bool addDoubts(const QSqlDatabase& db);
+// True when it changed the file.
+bool addDerived(const QSqlDatabase& db);
+// A polar's curve as Courbe keeps it, and back (single precision, as XFoil prints them).
+QByteArray packedCurve(const QList<Point>& points);
+QList<PolarReading::Point> unpackedCurve(const QByteArray& packed);
 
 // The profile's characteristics as TYPE_PROFILS holds them (all empty without a row).
 Values characteristics(const QSqlDatabase& db, const QString& name);

@@ -344,11 +344,14 @@ Statement doubtfulRows(int option, const SearchCriteria& criteria, const QString
 QStringList rankingIndexes(const QString& table, const QString& schema)
 {
     QStringList indexes;
-    // Option 0 shows the thickness that option 1 ranks; only the ranking table has FacteurChute.
-    const int options = table == QLatin1String("TYPE_PROFILS") ? tableOptions : optionCount;
+    // Option 0 shows the thickness that option 1 ranks; only the ranking table has FacteurChute,
+    // and its indexes carry Douteuses, so that leaving the doubtful rows out reads the index only.
+    const bool own = table == QLatin1String("TYPE_PROFILS");
+    const int options = own ? tableOptions : optionCount;
     for (int option = 1; option < options; ++option)
-        indexes.append(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2_%3 ON %2 (%3)")
-                           .arg(schema, table, QLatin1String(rankedFields[option])));
+        indexes.append(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2_%3 ON %2 (%3%4)")
+                           .arg(schema, table, QLatin1String(rankedFields[option]),
+                                own ? QString() : QStringLiteral(", Douteuses")));
     return indexes;
 }
 

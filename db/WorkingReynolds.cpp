@@ -368,6 +368,13 @@ public:
         return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
     }
     qint64 integer(int i) const { return sqlite3_column_int64(m_s, i); }
+    bool isBlob(int i) const { return sqlite3_column_type(m_s, i) == SQLITE_BLOB; }
+    // The column's bytes as they stand in SQLite's row: valid until the next step.
+    QByteArray blob(int i) const
+    {
+        return QByteArray::fromRawData(static_cast<const char*>(sqlite3_column_blob(m_s, i)),
+                                       sqlite3_column_bytes(m_s, i));
+    }
     QByteArray text(int i) const
     {
         return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(m_s, i)), sqlite3_column_bytes(m_s, i));
@@ -390,7 +397,45 @@ struct PolarRow
     PolarReading::Source reading; // points read when needed
     PolarStore::Values values;
     int doubtful = -1; // -1: not kept with the polar
-    bool read = false;
+};
+
+// What the polars of one profile give at the conditions, kept until its TYPE_PROFILS row is
+// written.
+struct Reading
+{
+    PolarStore::Values values;
+    std::optional<double> sink;
+    std::optional<double> czAtSink;
+    int doubtful = 0;
+    Source source;
+    // At the collection's figures: the polar there, whose values tell a typed value.
+    bool figures = false;
+    PolarStore::Values figureValues;
+};
+
+// Rolled back unless released: a fill cut short by an error leaves no half table.
+class Savepoint
+{
+public:
+    explicit Savepoint(const QSqlDatabase& db) : m_db(db) { run(db, QStringLiteral("SAVEPOINT ranking_table")); }
+    ~Savepoint()
+    {
+        if (m_open) {
+            QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK TO ranking_table"));
+            QSqlQuery(m_db).exec(QStringLiteral("RELEASE ranking_table"));
+        }
+    }
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    void release()
+    {
+        run(m_db, QStringLiteral("RELEASE ranking_table"));
+        m_open = false;
+    }
+
+private:
+    const QSqlDatabase& m_db;
+    bool m_open = true;
 };
 
 constexpr auto RankingColumns =
@@ -399,14 +444,32 @@ constexpr auto RankingColumns =
 
 } // namespace
 
-void fillRankingTable(const QSqlDatabase& db, double reynolds)
+void fillRankingTable(const QSqlDatabase& db, double reynolds, int option)
 {
     Conditions c;
     c.reynolds = reynolds;
-    fillRankingTable(db, c);
+    fillRankingTable(db, c, option);
 }
 
-void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions)
+namespace {
+
+// The rankings read the ranked field's index, as they do on TYPE_PROFILS, instead of sorting the
+// table again at each ranking; each is made once, when a ranking first needs it.
+void indexRankingTable(const QSqlDatabase& db, int option)
+{
+    const QStringList indexes = Statements::rankingIndexes(QLatin1String(RankingTable), QStringLiteral("temp"));
+    // rankingIndexes starts at option 1 (option 0 shows the thickness option 1 ranks).
+    if (option < 0) {
+        for (const QString& index : indexes)
+            run(db, index);
+    } else if (!indexes.isEmpty()) {
+        run(db, indexes.value(std::clamp(option, 1, int(indexes.size())) - 1));
+    }
+}
+
+} // namespace
+
+void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions, int option)
 {
     // Filled once for the conditions while the file stays as it was: the rankings that follow
     // (another option, other criteria) read it as it is.
@@ -415,9 +478,13 @@ void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions)
     const QString key = conditions.key();
     const auto done = filled.constFind(db.connectionName());
     if (counter >= 0 && done != filled.cend() && *done == std::pair(key, counter) &&
-        hasTable(db, "sqlite_temp_master", RankingTable))
+        hasTable(db, "sqlite_temp_master", RankingTable)) {
+        indexRankingTable(db, option);
         return;
+    }
     filled.remove(db.connectionName());
+    // One transaction for the whole table: a row at a time, each would be a commit of its own.
+    Savepoint fill(db);
     run(db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(QLatin1String(RankingTable)));
     run(db, QStringLiteral("CREATE TEMP TABLE %1 (Nom TEXT, NomPlie TEXT, Epaisseur REAL, Courbure REAL, alpha REAL, "
                            "Cm0 REAL, Czmax REAL, Cz_a_fmax REAL, Cx_a_fmax REAL, Cxmin REAL, Cz_a_Cxmin REAL, "
@@ -427,22 +494,107 @@ void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions)
     sqlite3* h = DataSourceSql::nativeHandle(db);
     const bool polars = PolarStore::hasTables(db);
     const bool kept = polars && PolarStore::hasDoubts(db);
+    const bool own = conditions.isCollectionFigures();
+    // The whole file is read: mapped, its pages are not each copied by a system call.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
 
-    // Every polar at the working Ncrit, by profile, the latest of each Reynolds number.
-    QHash<QByteArray, QList<PolarRow>> byProfile;
+    // The polars are read profile by profile (POLAIRES_Conditions gives them in that order), each
+    // profile's reading kept and its polars let go: the points of a whole collection at once
+    // would be hundreds of megabytes.
+    QHash<QByteArray, Reading> readings;
     if (polars) {
+        Stmt points(h, QStringLiteral("SELECT alpha, Cz, Cx, Cm FROM POLAIRE_POINTS WHERE Polaire = ? ORDER BY alpha"));
+        // A polar stored before its curve was kept (a collection that cannot be written) is read
+        // from its points.
+        const auto readPoints = [&points](PolarRow& r) {
+            points.bind(1, r.id);
+            QList<PolarStore::Point> read;
+            while (points.next()) {
+                const auto a = points.number(0), cz = points.number(1), cx = points.number(2), cm = points.number(3);
+                if (a && cz && cx && cm)
+                    read.append(PolarStore::Point{*a, *cz, *cx, 0, *cm, 0, 0});
+            }
+            points.reset();
+            r.reading.points = PolarStore::unpackedCurve(PolarStore::packedCurve(read));
+        };
+        const auto readingOf = [&](QList<PolarRow>& rows) {
+            Reading out;
+            QList<PolarReading::Source> sources;
+            for (PolarRow& r : rows)
+                sources.append(r.reading);
+            if (own) {
+                out.source.kind = Source::Collection;
+                for (const PolarRow& r : std::as_const(rows)) {
+                    if (r.reading.reynolds != FiguresReynolds)
+                        continue;
+                    const PolarReading::Figures f = PolarReading::read(PolarReading::curveOf(r.reading));
+                    out.figures = true;
+                    out.figureValues = r.values;
+                    out.sink = f.sink;
+                    out.czAtSink = f.czAtSink;
+                    out.doubtful = r.doubtful >= 0 ? (r.doubtful & ~(1 << PolarReading::Sink)) |
+                                                         (f.doubtful() & (1 << PolarReading::Sink))
+                                                   : f.doubtful();
+                }
+                return out;
+            }
+            PolarReading::Curve curve;
+            const PolarRow* asItIs = nullptr;
+            if (conditions.atWingLoading()) {
+                curve = PolarReading::alongFlight(sources, conditions.flightConstant());
+                out.source.kind = curve.points.isEmpty() ? Source::Outside : Source::Flight;
+                for (const PolarReading::Point& p : std::as_const(curve.points)) {
+                    out.source.low = out.source.low > 0 ? std::min(out.source.low, p.reynolds) : p.reynolds;
+                    out.source.high = std::max(out.source.high, p.reynolds);
+                }
+            } else {
+                PolarReading::AtReynolds at = PolarReading::atReynolds(sources, conditions.reynolds);
+                curve = std::move(at.curve);
+                out.source.low = at.low;
+                out.source.high = at.high;
+                out.source.kind = at.kind == PolarReading::AtReynolds::Stored         ? Source::Stored
+                                  : at.kind == PolarReading::AtReynolds::Interpolated ? Source::Interpolated
+                                  : at.kind == PolarReading::AtReynolds::Outside      ? Source::Outside
+                                                                                      : Source::None;
+                if (out.source.kind == Source::Stored)
+                    for (const PolarRow& r : std::as_const(rows))
+                        if (r.reading.reynolds == at.low)
+                            asItIs = &r;
+            }
+            if (!curve.points.isEmpty()) {
+                const PolarReading::Figures f = PolarReading::read(curve);
+                out.values = asItIs ? asItIs->values : valuesOf(f);
+                out.sink = f.sink;
+                out.czAtSink = f.czAtSink;
+                out.doubtful = f.doubtful();
+            }
+            return out;
+        };
+
         Stmt q(h, QStringLiteral("SELECT Numero, NomPlie, Reynolds, AlphaPas, PointsDemandes, alpha, Cm0, Czmax, "
                                  "Cz_a_fmax, Cx_a_fmax, Cxmin, Cz_a_Cxmin, Fmax, %1 FROM POLAIRES WHERE Ncrit = %2 "
-                                 "AND Mach = 0 ORDER BY Numero DESC")
-                      .arg(kept ? QStringLiteral("Douteuses") : QStringLiteral("NULL"))
+                                 "AND Mach = 0 ORDER BY NomPlie, Reynolds, Numero")
+                      .arg(kept ? QStringLiteral("Douteuses, Courbe") : QStringLiteral("NULL, NULL"))
                       .arg(FiguresNcrit));
+        QList<PolarRow> rows;
+        QByteArray profile;
+        const auto flush = [&] {
+            if (!rows.isEmpty())
+                readings.insert(profile, readingOf(rows));
+            rows.clear();
+        };
         while (q.next()) {
             const std::optional<double> re = q.number(2);
             if (!re || *re <= 0)
                 continue;
-            QList<PolarRow>& rows = byProfile[q.text(1)];
-            if (std::any_of(rows.cbegin(), rows.cend(), [&](const PolarRow& r) { return r.reading.reynolds == *re; }))
-                continue;
+            const QByteArray folded = q.text(1);
+            if (folded != profile) {
+                flush();
+                profile = folded;
+            }
+            // The latest polar of a Reynolds number comes last, in the order of the index.
+            if (!rows.isEmpty() && rows.last().reading.reynolds == *re)
+                rows.removeLast();
             PolarRow r;
             r.id = q.integer(0);
             r.reading.reynolds = *re;
@@ -455,127 +607,58 @@ void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions)
                 *fields[i] = q.number(5 + i);
             if (const std::optional<double> d = q.number(13))
                 r.doubtful = int(*d);
-            rows.append(r);
+            if (q.isBlob(14))
+                r.reading.points = PolarStore::unpackedCurve(q.blob(14));
+            else
+                readPoints(r);
+            rows.append(std::move(r));
         }
+        flush();
     }
-    Stmt points(h, QStringLiteral("SELECT alpha, Cz, Cx, Cm FROM POLAIRE_POINTS WHERE Polaire = ? ORDER BY alpha"));
-    const auto readPoints = [&](PolarRow& r) {
-        if (r.read)
-            return;
-        r.read = true;
-        points.bind(1, r.id);
-        while (points.next()) {
-            const auto a = points.number(0), cz = points.number(1), cx = points.number(2), cm = points.number(3);
-            if (a && cz && cx && cm)
-                r.reading.points.append(PolarReading::Point{*a, *cz, *cx, *cm});
-        }
-        points.reset();
-    };
 
     Stmt insert(h, QStringLiteral("INSERT INTO temp.%1 (%2) VALUES (%3)")
                        .arg(QLatin1String(RankingTable), QLatin1String(RankingColumns),
                             QStringLiteral("?, ").repeated(17) + QStringLiteral("?")));
     Stmt profiles(h, QStringLiteral("SELECT Nom, NomPlie, Epaisseur, Courbure, alpha, Cm0, Czmax, Cz_a_fmax, Cx_a_fmax, "
                                     "Cxmin, Cz_a_Cxmin, Fmax FROM TYPE_PROFILS ORDER BY rowid"));
-    const bool own = conditions.isCollectionFigures();
     while (profiles.next()) {
-        QList<PolarRow>* rows = nullptr;
-        if (polars) {
-            const auto found = byProfile.find(profiles.text(1));
-            if (found != byProfile.end())
-                rows = &*found;
-        }
-        PolarStore::Values values;
-        std::optional<double> sink;
-        std::optional<double> czAtSink;
-        int doubtful = 0;
-        Source source;
+        const QByteArray folded = profiles.text(1);
+        const auto found = readings.constFind(folded);
+        Reading r = found != readings.cend() ? *found : Reading{};
         if (own) {
-            source.kind = Source::Collection;
-            std::optional<double>* fields[] = {&values.alpha,    &values.cm0,      &values.czmax,
-                                               &values.czAtFmax, &values.cxAtFmax, &values.cxmin,
-                                               &values.czAtCxmin, &values.fmax};
+            r.source.kind = Source::Collection;
+            std::optional<double>* fields[] = {&r.values.alpha,    &r.values.cm0,      &r.values.czmax,
+                                               &r.values.czAtFmax, &r.values.cxAtFmax, &r.values.cxmin,
+                                               &r.values.czAtCxmin, &r.values.fmax};
             for (int i = 0; i < 8; ++i)
                 *fields[i] = profiles.number(4 + i);
-            PolarRow* figures = nullptr;
-            if (rows)
-                for (PolarRow& r : *rows)
-                    if (r.reading.reynolds == FiguresReynolds)
-                        figures = &r;
-            if (figures) {
-                readPoints(*figures);
-                const PolarReading::Figures f = PolarReading::read(PolarReading::curveOf(figures->reading));
-                sink = f.sink;
-                czAtSink = f.czAtSink;
-                // A value other than the polar's was typed: the user's, never doubtful.
-                const std::optional<double> polarValues[] = {figures->values.czmax, figures->values.fmax,
-                                                             figures->values.cxmin, figures->values.alpha};
-                const std::optional<double> held[] = {values.czmax, values.fmax, values.cxmin, values.alpha};
-                const int bits = figures->doubtful >= 0 ? figures->doubtful : f.doubtful();
-                for (int i = 0; i < 4; ++i)
-                    if ((bits & (1 << i)) && held[i] == polarValues[i])
-                        doubtful |= 1 << i;
-                doubtful |= f.doubtful() & (1 << PolarReading::Sink);
-            }
-        } else if (rows) {
-            QList<PolarStore::StoredPolar> stored;
-            QList<PolarReading::Source> sources;
-            for (PolarRow& r : *rows) {
-                readPoints(r);
-                sources.append(r.reading);
-            }
-            PolarReading::Curve curve;
-            const PolarRow* asItIs = nullptr;
-            if (conditions.atWingLoading()) {
-                curve = PolarReading::alongFlight(sources, conditions.flightConstant());
-                source.kind = curve.points.isEmpty() ? Source::Outside : Source::Flight;
-                for (const PolarReading::Point& p : std::as_const(curve.points)) {
-                    source.low = source.low > 0 ? std::min(source.low, p.reynolds) : p.reynolds;
-                    source.high = std::max(source.high, p.reynolds);
-                }
-            } else {
-                const PolarReading::AtReynolds at = PolarReading::atReynolds(sources, conditions.reynolds);
-                curve = at.curve;
-                source.low = at.low;
-                source.high = at.high;
-                source.kind = at.kind == PolarReading::AtReynolds::Stored         ? Source::Stored
-                              : at.kind == PolarReading::AtReynolds::Interpolated ? Source::Interpolated
-                              : at.kind == PolarReading::AtReynolds::Outside      ? Source::Outside
-                                                                                  : Source::None;
-                if (source.kind == Source::Stored)
-                    for (const PolarRow& r : std::as_const(*rows))
-                        if (r.reading.reynolds == at.low)
-                            asItIs = &r;
-            }
-            if (!curve.points.isEmpty()) {
-                const PolarReading::Figures f = PolarReading::read(curve);
-                values = asItIs ? asItIs->values : valuesOf(f);
-                sink = f.sink;
-                czAtSink = f.czAtSink;
-                doubtful = f.doubtful();
-            }
+            // A value other than the polar's was typed: the user's, never doubtful.
+            const std::optional<double> polarValues[] = {r.figureValues.czmax, r.figureValues.fmax,
+                                                         r.figureValues.cxmin, r.figureValues.alpha};
+            const std::optional<double> held[] = {r.values.czmax, r.values.fmax, r.values.cxmin, r.values.alpha};
+            for (int i = 0; i < 4; ++i)
+                if (!r.figures || held[i] != polarValues[i])
+                    r.doubtful &= ~(1 << i);
         }
         insert.bindText(1, profiles.text(0));
-        insert.bindText(2, profiles.text(1));
+        insert.bindText(2, folded);
         insert.bind(3, profiles.number(2));
         insert.bind(4, profiles.number(3));
-        const std::optional<double> columns[] = {values.alpha,    values.cm0,      values.czmax, values.czAtFmax,
-                                                 values.cxAtFmax, values.cxmin,    values.czAtCxmin,
-                                                 values.fmax,     sink,            czAtSink};
+        const std::optional<double> columns[] = {r.values.alpha,    r.values.cm0,   r.values.czmax, r.values.czAtFmax,
+                                                 r.values.cxAtFmax, r.values.cxmin, r.values.czAtCxmin,
+                                                 r.values.fmax,     r.sink,         r.czAtSink};
         for (int i = 0; i < 10; ++i)
             insert.bind(5 + i, columns[i]);
-        insert.bind(15, qint64(doubtful));
-        insert.bind(16, qint64(source.kind));
-        insert.bind(17, source.low > 0 ? std::optional<double>(source.low) : std::nullopt);
-        insert.bind(18, source.high > 0 ? std::optional<double>(source.high) : std::nullopt);
+        insert.bind(15, qint64(r.doubtful));
+        insert.bind(16, qint64(r.source.kind));
+        insert.bind(17, r.source.low > 0 ? std::optional<double>(r.source.low) : std::nullopt);
+        insert.bind(18, r.source.high > 0 ? std::optional<double>(r.source.high) : std::nullopt);
         insert.run();
     }
-    // The rankings read the ranked field's index, as they do on TYPE_PROFILS, instead of sorting
-    // the table again at each ranking.
-    for (const QString& index : Statements::rankingIndexes(QLatin1String(RankingTable), QStringLiteral("temp")))
-        run(db, index);
+    indexRankingTable(db, option);
     run(db, QStringLiteral("CREATE INDEX temp.%1_Douteuses ON %1 (Douteuses) WHERE Douteuses <> 0")
                 .arg(QLatin1String(RankingTable)));
+    fill.release();
     if (counter >= 0)
         filled.insert(db.connectionName(), {key, counter});
 }

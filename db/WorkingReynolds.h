@@ -116,9 +116,11 @@ PolarReading::Figure figureOf(const QString& field);
 // Fills RankingTable (made when missing) with every profile of TYPE_PROFILS and its
 // characteristics at the conditions (at the collection's figures, TYPE_PROFILS's values and the
 // minimum-sink factor of the polar there); the thickness and camber are TYPE_PROFILS's. Filled
-// again only when the conditions or the file changed since (its change counter). Throws DbError.
-void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions);
-void fillRankingTable(const QSqlDatabase& db, double reynolds);
+// again only when the conditions or the file changed since (its change counter). The index a
+// ranking by option reads (Statements::rankingIndexes) is made with it, each other option's when
+// it is first asked for (option -1: every one). Throws DbError.
+void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions, int option = -1);
+void fillRankingTable(const QSqlDatabase& db, double reynolds, int option = -1);
 // True when the collection's polars know their doubtful figures (POLAIRES.Douteuses), so that
 // the ranking at the collection's figures can leave them out.
 bool doubtsKnown(const QSqlDatabase& db);

@@ -14,7 +14,9 @@ constexpr double SameAngle = 0.0005;
 
 double rounded(double value, double step)
 {
-    return std::round(value / step) * step;
+    // std::round in plain arithmetic (a ranking rounds every point of every polar).
+    const double v = value / step;
+    return double(qint64(v < 0 ? v - 0.5 : v + 0.5)) * step;
 }
 
 void round(std::optional<double>& v, double step)
@@ -125,18 +127,26 @@ Point mixed(const Point& a, const Point& b, double t, double alpha, double reyno
     return p;
 }
 
-// Every angle of the sources, once, in increasing order.
+// Every angle of the sources, once, in increasing order (each source's are in increasing order).
 QList<double> angles(const QList<const Source*>& sources)
 {
-    QList<double> all;
-    for (const Source* s : sources)
-        for (const Point& p : s->points)
-            all.append(p.alpha);
-    std::sort(all.begin(), all.end());
     QList<double> out;
-    for (const double a : std::as_const(all))
-        if (out.isEmpty() || a - out.last() > SameAngle)
-            out.append(a);
+    for (const Source* s : sources) {
+        QList<double> merged;
+        merged.reserve(out.size() + s->points.size());
+        qsizetype i = 0;
+        for (const Point& p : s->points) {
+            while (i < out.size() && out[i] < p.alpha)
+                merged.append(out[i++]);
+            merged.append(p.alpha);
+        }
+        while (i < out.size())
+            merged.append(out[i++]);
+        out.clear();
+        for (const double a : std::as_const(merged))
+            if (out.isEmpty() || a - out.last() > SameAngle)
+                out.append(a);
+    }
     return out;
 }
 
@@ -206,7 +216,7 @@ Figures read(const Curve& curve)
     qsizetype leastDrag = -1;
     qsizetype finest = -1;
     qsizetype sinkBest = -1;
-    const auto sinkOf = [](const Point& p) { return std::pow(p.cz, 1.5) / p.cx; };
+    const auto sinkOf = [](const Point& p) { return p.cz * std::sqrt(p.cz) / p.cx; };
     for (qsizetype i = 0; i < pts.size(); ++i) {
         const Point& p = pts[i];
         if (p.cz > pts[top].cz)

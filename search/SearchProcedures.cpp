@@ -113,7 +113,7 @@ void SEEK_FOIL::rank(int index, const SearchCriteria& criteria)
         const WorkingReynolds::Conditions conditions = WorkingReynolds::conditions(db);
         showConditions(conditions);
         if (!conditions.isCollectionFigures() || index == 6) {
-            WorkingReynolds::fillRankingTable(db, conditions);
+            WorkingReynolds::fillRankingTable(db, conditions, index);
             table = QLatin1String(WorkingReynolds::RankingTable);
         }
         // Doubtful values are left out unless asked for (on TYPE_PROFILS once the polars know
