@@ -1,6 +1,7 @@
 #include "WorkingReynolds.h"
 
 #include "DataSourceSql.h"
+#include "Decimal.h"
 #include "Database.h"
 #include "DbError.h"
 #include "FoldedNames.h"
@@ -46,10 +47,7 @@ std::optional<double> optional(const QVariant& v)
 
 QString grouped(double reynolds)
 {
-    QString digits = QString::number(std::llround(reynolds));
-    for (qsizetype i = digits.size() - 3; i > 0 && digits[i - 1].isDigit(); i -= 3)
-        digits.insert(i, QLatin1Char(' '));
-    return digits;
+    return Decimal::grouped(reynolds);
 }
 
 QString label(double reynolds)

@@ -1,5 +1,7 @@
 #include "Decimal.h"
 
+#include <cmath>
+
 namespace {
 
 QString withComma(QString text)
@@ -38,6 +40,14 @@ QString significant(double value, int digits)
 QString field(double value)
 {
     return significant(value, 12);
+}
+
+QString grouped(double value)
+{
+    QString digits = QString::number(std::llround(value));
+    for (qsizetype i = digits.size() - 3; i > 0 && digits[i - 1].isDigit(); i -= 3)
+        digits.insert(i, QLatin1Char(' '));
+    return digits;
 }
 
 } // namespace Decimal

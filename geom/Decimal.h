@@ -20,6 +20,9 @@ QString fixed(double value, int decimals);
 // where its size is not known beforehand.
 QString significant(double value, int digits);
 
+// A whole number with its thousands apart, as builders read a Reynolds number ("120 489").
+QString grouped(double value);
+
 // A value given back to the field it was typed in: 12 significant digits keep what was typed.
 QString field(double value);
 

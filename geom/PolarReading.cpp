@@ -25,14 +25,7 @@ void round(std::optional<double>& v, double step)
         v = rounded(*v, step);
 }
 
-// "100 000"
-QString grouped(double reynolds)
-{
-    QString digits = QString::number(std::llround(reynolds));
-    for (qsizetype i = digits.size() - 3; i > 0 && digits[i - 1].isDigit(); i -= 3)
-        digits.insert(i, QLatin1Char(' '));
-    return digits;
-}
+using Decimal::grouped;
 
 QString degrees(double alpha)
 {
