@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -515,10 +517,10 @@ void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions, int 
             points.reset();
             r.reading.points = PolarStore::unpackedCurve(PolarStore::packedCurve(read));
         };
-        const auto readingOf = [&](QList<PolarRow>& rows) {
+        const auto readingOf = [&conditions, own](const QList<PolarRow>& rows) {
             Reading out;
             QList<PolarReading::Source> sources;
-            for (PolarRow& r : rows)
+            for (const PolarRow& r : rows)
                 sources.append(r.reading);
             if (own) {
                 out.source.kind = Source::Collection;
@@ -574,12 +576,37 @@ void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions, int 
                                  "AND Mach = 0 ORDER BY NomPlie, Reynolds, Numero")
                       .arg(kept ? QStringLiteral("Douteuses, Courbe") : QStringLiteral("NULL, NULL"))
                       .arg(FiguresNcrit));
+        // The polars are read while another thread works out the profiles read before them, in
+        // batches: the reading and the working out take about as long each.
+        using Batch = std::vector<std::pair<QByteArray, QList<PolarRow>>>;
+        using Worked = std::vector<std::pair<QByteArray, Reading>>;
+        const auto work = [&readingOf](Batch batch) {
+            Worked out;
+            out.reserve(batch.size());
+            for (const auto& [name, rows] : batch)
+                out.emplace_back(name, readingOf(rows));
+            return out;
+        };
+        std::future<Worked> pending;
+        const auto collect = [&] {
+            if (pending.valid())
+                for (auto& [name, reading] : pending.get())
+                    readings.insert(name, reading);
+        };
+        Batch batch;
         QList<PolarRow> rows;
         QByteArray profile;
-        const auto flush = [&] {
+        const auto flush = [&](bool last) {
             if (!rows.isEmpty())
-                readings.insert(profile, readingOf(rows));
-            rows.clear();
+                batch.emplace_back(profile, std::move(rows));
+            rows = {};
+            if (batch.size() >= 2048 || (last && !batch.empty())) {
+                collect();
+                pending = std::async(std::launch::async, work, std::move(batch));
+                batch = {};
+            }
+            if (last)
+                collect();
         };
         while (q.next()) {
             const std::optional<double> re = q.number(2);
@@ -587,7 +614,7 @@ void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions, int 
                 continue;
             const QByteArray folded = q.text(1);
             if (folded != profile) {
-                flush();
+                flush(false);
                 profile = folded;
             }
             // The latest polar of a Reynolds number comes last, in the order of the index.
@@ -611,7 +638,7 @@ void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions, int 
                 readPoints(r);
             rows.append(std::move(r));
         }
-        flush();
+        flush(true);
     }
 
     Stmt insert(h, QStringLiteral("INSERT INTO temp.%1 (%2) VALUES (%3)")
