@@ -394,7 +394,8 @@ private:
 struct PolarRow
 {
     qint64 id = 0;
-    PolarReading::Source reading; // points read when needed
+    PolarReading::Source reading; // its points, or
+    QByteArray packed;            // its curve as Courbe keeps it, unpacked where it is worked out
     PolarStore::Values values;
     int doubtful = -1; // -1: not kept with the polar
 };
@@ -520,14 +521,18 @@ void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions, int 
         const auto readingOf = [&conditions, own](const QList<PolarRow>& rows) {
             Reading out;
             QList<PolarReading::Source> sources;
-            for (const PolarRow& r : rows)
+            for (const PolarRow& r : rows) {
                 sources.append(r.reading);
+                if (!r.packed.isNull())
+                    sources.last().points = PolarStore::unpackedCurve(r.packed);
+            }
             if (own) {
                 out.source.kind = Source::Collection;
-                for (const PolarRow& r : std::as_const(rows)) {
+                for (qsizetype i = 0; i < rows.size(); ++i) {
+                    const PolarRow& r = rows[i];
                     if (r.reading.reynolds != FiguresReynolds)
                         continue;
-                    const PolarReading::Figures f = PolarReading::read(PolarReading::curveOf(r.reading));
+                    const PolarReading::Figures f = PolarReading::read(PolarReading::curveOf(sources[i]));
                     out.figures = true;
                     out.figureValues = r.values;
                     out.sink = f.sink;
@@ -632,8 +637,9 @@ void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions, int 
                 *fields[i] = q.number(5 + i);
             if (const std::optional<double> d = q.number(13))
                 r.doubtful = int(*d);
+            // A deep copy: SQLite's bytes last until the next step only.
             if (q.isBlob(14))
-                r.reading.points = PolarStore::unpackedCurve(q.blob(14));
+                r.packed = QByteArray(q.blob(14).constData(), q.blob(14).size());
             else
                 readPoints(r);
             rows.append(std::move(r));
