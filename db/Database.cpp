@@ -169,7 +169,7 @@ QSqlDatabase openChecked(const QString& name, const QString& path)
                 FoldedNames::completeNow(db);
             addIndexes(db);
             // Polars stored before they knew their doubtful figures and kept their curve get them once.
-            const bool doubts = PolarStore::addDerived(db);
+            const bool doubts = PolarStore::addDerived(db, !marked);
             // Checked in full once, the file needs no visit of its names at the next opening.
             if (!marked || !complete || doubts)
                 FoldedNames::mark(db, counter);

@@ -71,10 +71,19 @@ QList<PolarStore::Point> pointsOf(const QSqlDatabase& db, qint64 id)
                                      "WHERE Polaire = ? ORDER BY alpha"),
                       {id});
     QList<PolarStore::Point> points;
-    while (q.next())
-        points.append({q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toDouble(),
-                       q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble(),
-                       q.value(6).toDouble()});
+    while (q.next()) {
+        // An angle whose alpha, Cz, Cx or Cm another program left as no number is no angle of
+        // the polar (read as missing, never as 0); the transition is only shown.
+        const auto number = [&q](int column) -> std::optional<double> {
+            bool ok = false;
+            const double v = q.value(column).toDouble(&ok);
+            return ok && !q.value(column).isNull() && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+        };
+        const std::optional<double> alpha = number(0), cz = number(1), cx = number(2), cm = number(4);
+        if (!alpha || !cz || !cx || !cm)
+            continue;
+        points.append({*alpha, *cz, *cx, q.value(3).toDouble(), *cm, q.value(5).toDouble(), q.value(6).toDouble()});
+    }
     return points;
 }
 
@@ -168,6 +177,9 @@ void createTables(const QSqlDatabase& db)
 
 namespace {
 
+// Douteuses and Courbe worked out of the points, for the polars where (a clause) says.
+bool fillDerived(const QSqlDatabase& db, const QString& where);
+
 // The rankings find the few doubtful polars without visiting the others.
 void indexDoubts(const QSqlDatabase& db)
 {
@@ -184,16 +196,20 @@ bool hasDoubts(const QSqlDatabase& db)
     return q.next() && q.value(0).toInt() == 2;
 }
 
-bool addDerived(const QSqlDatabase& db)
+bool addDerived(const QSqlDatabase& db, bool checkRows)
 {
     if (!hasTables(db))
         return false;
     if (hasDoubts(db)) {
+        bool changed = false;
         QSqlQuery q = run(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'POLAIRES_Douteuses'"));
-        if (q.next())
-            return false;
-        indexDoubts(db);
-        return true;
+        if (!q.next()) {
+            indexDoubts(db);
+            changed = true;
+        }
+        if (checkRows)
+            changed = fillDerived(db, QStringLiteral(" WHERE Douteuses IS NULL OR Courbe IS NULL")) || changed;
+        return changed;
     }
     for (const QString& column : {QStringLiteral("Douteuses INTEGER"), QStringLiteral("Courbe BLOB")}) {
         QSqlQuery has = run(db, QStringLiteral("SELECT count(*) FROM pragma_table_info('POLAIRES') WHERE name = ?"),
@@ -201,8 +217,17 @@ bool addDerived(const QSqlDatabase& db)
         if (has.next() && has.value(0).toInt() == 0)
             run(db, QStringLiteral("ALTER TABLE POLAIRES ADD COLUMN ") + column);
     }
+    fillDerived(db, QString());
+    indexDoubts(db);
+    return true;
+}
+
+namespace {
+
+bool fillDerived(const QSqlDatabase& db, const QString& where)
+{
     QList<std::pair<qint64, PolarReading::Source>> all;
-    QSqlQuery q = run(db, QStringLiteral("SELECT Numero, Reynolds, AlphaPas, PointsDemandes FROM POLAIRES"));
+    QSqlQuery q = run(db, QStringLiteral("SELECT Numero, Reynolds, AlphaPas, PointsDemandes FROM POLAIRES") + where);
     while (q.next()) {
         PolarReading::Source s;
         s.reynolds = q.value(1).toDouble();
@@ -217,9 +242,10 @@ bool addDerived(const QSqlDatabase& db)
         run(db, QStringLiteral("UPDATE POLAIRES SET Douteuses = ?, Courbe = ? WHERE Numero = ?"),
             {PolarReading::read(PolarReading::curveOf(source)).doubtful(), packedCurve(points), id});
     }
-    indexDoubts(db);
-    return true;
+    return !all.isEmpty();
 }
+
+} // namespace
 
 QByteArray packedCurve(const QList<Point>& points)
 {

@@ -95,8 +95,9 @@ bool hasTables(const QSqlDatabase& db);
 // caller's write transaction (addDerived: at the first opening for writing, or with the next polar
 // stored).
 bool hasDoubts(const QSqlDatabase& db);
-// True when it changed the file.
-bool addDerived(const QSqlDatabase& db);
+// True when it changed the file. checkRows: also the polars another program wrote without them
+// (when the file was changed by another program since the program's last change).
+bool addDerived(const QSqlDatabase& db, bool checkRows = false);
 // A polar's curve as Courbe keeps it, and back (single precision, as XFoil prints them).
 QByteArray packedCurve(const QList<Point>& points);
 QList<PolarReading::Point> unpackedCurve(const QByteArray& packed);

@@ -231,9 +231,12 @@ QString doubtful(int option, const QString& table)
         return QStringLiteral("(Douteuses <> 0 AND (Douteuses & ") + bit + QStringLiteral(") <> 0)");
     // Not correlated: the doubtful rows are found once per statement, from the doubtful polars.
     const QString field = QLatin1String(rankedFields[option]);
+    // The profile's latest polar there is the one its values come from.
     return QStringLiteral("TYPE_PROFILS.rowid IN (SELECT t.rowid FROM POLAIRES p JOIN TYPE_PROFILS t ON t.NomPlie = "
                           "p.NomPlie AND t.%2 = p.%2 WHERE p.Douteuses <> 0 AND p.Reynolds = 200000 AND p.Ncrit = 9 "
-                          "AND p.Mach = 0 AND (p.Douteuses & %1) <> 0)")
+                          "AND p.Mach = 0 AND (p.Douteuses & %1) <> 0 AND p.Numero = (SELECT max(q.Numero) FROM "
+                          "POLAIRES q WHERE q.NomPlie = p.NomPlie AND q.Reynolds = 200000 AND q.Ncrit = 9 AND "
+                          "q.Mach = 0))")
         .arg(bit, field);
 }
 

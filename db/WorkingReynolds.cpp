@@ -135,14 +135,12 @@ PolarReading::Figure figureOf(const QString& field)
 
 QString AtReynolds::doubtOf(const QString& field) const
 {
+    // A value the user typed is the user's, whatever the polar's figure beside it.
     const PolarReading::Figure f = figureOf(field);
-    return f == PolarReading::FigureCount ? QString() : doubt[f];
+    return f == PolarReading::FigureCount || typed.contains(field) ? QString() : doubt[f];
 }
 
 namespace {
-
-// The figures' main field, whose value tells a typed value from the polar's.
-const char* const mainFields[] = {"Czmax", "Fmax", "Cxmin", "alpha", nullptr};
 
 // The profile's polars at Ncrit FiguresNcrit and Mach 0, the latest of each Reynolds number.
 QList<PolarStore::StoredPolar> workingPolars(const QSqlDatabase& db, const QString& name)
@@ -204,8 +202,22 @@ Made made(const QList<PolarStore::StoredPolar>& polars, const Conditions& condit
             m.source.low = std::min(m.source.low, p.reynolds);
             m.source.high = std::max(m.source.high, p.reynolds);
         }
-        for (const PolarStore::StoredPolar& p : polars)
-            if (p.reynolds >= m.source.low / 1.5 && p.reynolds <= m.source.high * 1.5)
+        // The stored polars on either side of each point's Reynolds number.
+        QList<PolarStore::StoredPolar> sorted = polars;
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.reynolds < b.reynolds; });
+        QList<double> used;
+        for (const PolarReading::Point& p : std::as_const(m.curve.points)) {
+            for (qsizetype i = 0; i + 1 < sorted.size(); ++i) {
+                if (sorted[i].reynolds <= p.reynolds && p.reynolds <= sorted[i + 1].reynolds) {
+                    for (const double re : {sorted[i].reynolds, sorted[i + 1].reynolds})
+                        if (!used.contains(re))
+                            used.append(re);
+                    break;
+                }
+            }
+        }
+        for (const PolarStore::StoredPolar& p : std::as_const(sorted))
+            if (used.contains(p.reynolds))
                 m.from.append(p);
         return m;
     }
@@ -257,18 +269,14 @@ AtReynolds at(const QSqlDatabase& db, const QString& name, const Conditions& con
         out.values = PolarStore::characteristics(db, name);
         if (!PolarStore::hasTables(db))
             return out;
-        const QStringList typed = PolarStore::typedFields(db, name);
+        out.typed = PolarStore::typedFields(db, name);
         for (const PolarStore::StoredPolar& p : workingPolars(db, name)) {
             if (p.reynolds != FiguresReynolds)
                 continue;
             const PolarReading::Figures f = PolarReading::read(PolarReading::curveOf(PolarStore::readingOf(p)));
             out.sink = f.sink;
             out.czAtSink = f.czAtSink;
-            for (int i = 0; i < PolarReading::FigureCount; ++i) {
-                const char* field = mainFields[i];
-                if (!field || !typed.contains(QLatin1String(field)))
-                    out.doubt[i] = f.doubt[i];
-            }
+            out.doubt = f.doubt;
         }
         return out;
     }

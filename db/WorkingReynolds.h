@@ -86,8 +86,10 @@ struct AtReynolds
     std::optional<double> sink; // the minimum-sink factor, largest Cz^1.5/Cx
     std::optional<double> czAtSink;
     Source source;
-    // Why each figure is doubtful (French); empty when sure, typed, or without a value.
+    // Why each figure is doubtful (French); empty when sure or without a value.
     std::array<QString, PolarReading::FigureCount> doubt;
+    // At the collection's figures, the fields the user typed: never doubtful.
+    QStringList typed;
 
     // Why the value of a TYPE_PROFILS field (or FacteurChute) is doubtful; empty when it is sure.
     QString doubtOf(const QString& field) const;

@@ -143,6 +143,17 @@ QList<double> angles(const QList<const Source*>& sources)
     return out;
 }
 
+// The polar made of two has the angles of both: a gap wider than the finer step is an angle one
+// of them did not converge at (an angle only the coarser lacks is the finer one's, not a gap).
+double finerStep(double a, double b)
+{
+    if (a <= 0)
+        return b;
+    if (b <= 0)
+        return a;
+    return std::min(a, b);
+}
+
 QList<Source> sortedSources(const QList<Source>& sources)
 {
     QList<Source> out;
@@ -309,7 +320,7 @@ AtReynolds atReynolds(const QList<Source>& all, double reynolds)
         if (pa && pb)
             out.curve.points.append(mixed(*pa, *pb, t, alpha, reynolds));
     }
-    out.curve.alphaStep = std::max(a.alphaStep, b.alphaStep);
+    out.curve.alphaStep = finerStep(a.alphaStep, b.alphaStep);
     out.curve.thin = thinText(a);
     if (out.curve.thin.isEmpty())
         out.curve.thin = thinText(b);
@@ -380,7 +391,7 @@ Curve alongFlight(const QList<Source>& all, double k)
     for (qsizetype i = 0; i < sources.size(); ++i) {
         if (!used[i])
             continue;
-        out.alphaStep = std::max(out.alphaStep, sources[i].alphaStep);
+        out.alphaStep = finerStep(out.alphaStep, sources[i].alphaStep);
         if (out.thin.isEmpty())
             out.thin = thinText(sources[i]);
     }

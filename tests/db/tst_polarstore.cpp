@@ -72,6 +72,7 @@ private slots:
     void missingProfileStoresNothing();
     void olderCollectionGetsTables();
     void olderPolarTableGetsRejectedCount();
+    void derivedWorkedOutOfPoints();
     void profileCommandsCarryPolars_data();
     void profileCommandsCarryPolars();
 };
@@ -241,6 +242,40 @@ void TestPolarStore::olderPolarTableGetsRejectedCount()
     PolarStore::store(c.db(), polar(QStringLiteral("E387")), false);
     QCOMPARE(PolarStore::latest(c.db(), QStringLiteral("E387"))->rejectedPoints, 2);
     QVERIFY(c.scalar(QStringLiteral("SELECT PointsRejetes FROM POLAIRES WHERE Nom = 'NACA 2412'")).isNull());
+}
+
+// Douteuses and Courbe are worked out of the points: for a collection made before them, and for
+// a polar another program wrote without them; a point that is no number is no angle of the curve.
+void TestPolarStore::derivedWorkedOutOfPoints()
+{
+    TestCollection c;
+    c.addProfile(QStringLiteral("NACA 2412"), diamond());
+    PolarStore::store(c.db(), polar(QStringLiteral("NACA 2412")), false);
+    const QVariantList stored = c.column(QStringLiteral("SELECT quote(Douteuses) || quote(Courbe) FROM POLAIRES"));
+    // Only six angles of the 45 asked: every figure doubtful.
+    QCOMPARE(c.scalar(QStringLiteral("SELECT Douteuses FROM POLAIRES")).toInt(), 31);
+    QCOMPARE(PolarStore::unpackedCurve(c.scalar(QStringLiteral("SELECT Courbe FROM POLAIRES")).toByteArray()).size(), 6);
+
+    for (const char* sql : {"DROP INDEX POLAIRES_Douteuses", "ALTER TABLE POLAIRES DROP COLUMN Douteuses",
+                            "ALTER TABLE POLAIRES DROP COLUMN Courbe"})
+        QVERIFY2(QSqlQuery(c.db()).exec(QLatin1String(sql)), sql);
+    QVERIFY(!PolarStore::hasDoubts(c.db()));
+    QVERIFY(PolarStore::addDerived(c.db()));
+    QVERIFY(PolarStore::hasDoubts(c.db()));
+    QCOMPARE(c.column(QStringLiteral("SELECT quote(Douteuses) || quote(Courbe) FROM POLAIRES")), stored);
+    QVERIFY(!PolarStore::addDerived(c.db()));
+
+    // Another program: a Cz that is no number, and the derived values left empty.
+    QVERIFY(QSqlQuery(c.db()).exec(QStringLiteral("UPDATE POLAIRE_POINTS SET Cz = 'x' WHERE alpha = 0")));
+    QVERIFY(QSqlQuery(c.db()).exec(QStringLiteral("UPDATE POLAIRES SET Douteuses = NULL, Courbe = NULL")));
+    QVERIFY(!PolarStore::addDerived(c.db()));
+    QVERIFY(PolarStore::addDerived(c.db(), true));
+    const QList<PolarReading::Point> curve =
+        PolarStore::unpackedCurve(c.scalar(QStringLiteral("SELECT Courbe FROM POLAIRES")).toByteArray());
+    QCOMPARE(curve.size(), 5);
+    QVERIFY(std::none_of(curve.cbegin(), curve.cend(), [](const auto& p) { return p.alpha == 0; }));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT Douteuses FROM POLAIRES")).toInt(), 31);
+    QCOMPARE(PolarStore::latest(c.db(), QStringLiteral("NACA 2412"))->points.size(), 5);
 }
 
 void TestPolarStore::profileCommandsCarryPolars_data()

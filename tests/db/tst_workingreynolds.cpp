@@ -94,6 +94,7 @@ private slots:
     void atReynolds();
     void otherConditionsLeaveFigures();
     void rankingAtReynolds();
+    void typedNeverDoubtful();
     void setting();
     void conditionsKept_data();
     void conditionsKept();
@@ -232,6 +233,31 @@ void TestWorkingReynolds::rankingAtReynolds()
              int(Source::None));
     // Thickness is the collection's at every Reynolds number.
     QCOMPARE(rankedNames(c, Statements::ranking(1, {}, table)).first(), QStringLiteral("E387"));
+}
+
+// At the collection's figures a typed value is the user's: never doubtful, field by field, in the
+// boxes as in the ranking, while the polar's value beside it stays doubtful.
+void TestWorkingReynolds::typedNeverDoubtful()
+{
+    TestCollection c;
+    fill(c);
+    // Cz = 0.1·α + 0.2 is nought at the first angle, −2°: the zero-lift angle and Cm0 are read at
+    // the edge of the polar.
+    const QString edge = QStringLiteral("lu en bord de polaire (-2°) : la vraie valeur peut être au-delà");
+    WorkingReynolds::AtReynolds at = WorkingReynolds::at(c.db(), QStringLiteral("E387"), 200000);
+    QCOMPARE(at.doubtOf(QStringLiteral("alpha")), edge);
+    QCOMPARE(at.doubtOf(QStringLiteral("Cm0")), edge);
+    const Statement count = Statements::doubtfulCount(5, {}, QStringLiteral("TYPE_PROFILS"));
+    QCOMPARE(c.scalar(count.sql).toInt(), 3);
+
+    QVERIFY(QSqlQuery(c.db()).exec(QStringLiteral("UPDATE TYPE_PROFILS SET Cm0 = -0.09 WHERE Nom = 'E387'")));
+    at = WorkingReynolds::at(c.db(), QStringLiteral("E387"), 200000);
+    QCOMPARE(at.doubtOf(QStringLiteral("Cm0")), QString());
+    QCOMPARE(at.doubtOf(QStringLiteral("alpha")), edge);
+    QCOMPARE(c.scalar(count.sql).toInt(), 2);
+    SearchCriteria sure;
+    sure.leaveOutDoubtful = true;
+    QCOMPARE(rankedNames(c, Statements::ranking(5, sure, QStringLiteral("TYPE_PROFILS"))), QStringList{"E387"});
 }
 
 void TestWorkingReynolds::setting()

@@ -47,6 +47,7 @@ private slots:
     void doubtful_data();
     void doubtful();
     void interpolatedSureOnlyWhereBothAre();
+    void finerStepTellsAFailedAngle();
 };
 
 void TestPolarReading::interpolatedAtEqualAngles()
@@ -211,6 +212,31 @@ void TestPolarReading::interpolatedSureOnlyWhereBothAre()
     QCOMPARE(f.doubt[Cxmin], QStringLiteral("lu à côté d'une incidence 5° non convergée dans la polaire à Re 100 000"));
     // The same polars without the failure: sure.
     QVERIFY(read(atReynolds({polar(100000, 0.012), polar(400000, 0.008)}, 200000).curve).sure(Cxmin));
+}
+
+void TestPolarReading::finerStepTellsAFailedAngle()
+{
+    // 1° apart at 100 000, 0.5° at 400 000 which failed at 5.5°: between 5° and 6° the polar made
+    // of both has no angle, an angle the finer one did not converge at.
+    Source coarse = polar(100000, 0.012, -2, 13);
+    Source fine;
+    fine.reynolds = 400000;
+    fine.alphaStep = 0.5;
+    fine.requested = 25;
+    for (int i = 0; i < 25; ++i) {
+        const double alpha = -2 + 0.5 * i;
+        if (alpha != 5.5)
+            fine.points.append(Point{alpha, 0.1 * alpha + 0.2, 0.008 + 0.0004 * (alpha - 4) * (alpha - 4), -0.05});
+    }
+    const AtReynolds at = atReynolds({coarse, fine}, 200000);
+    QCOMPARE(at.curve.alphaStep, 0.5);
+    // The best glide at 6° is beside the gap.
+    const Figures f = read(at.curve);
+    QCOMPARE(*f.czAtFmax, 0.8);
+    QCOMPARE(f.doubt[Fmax], QStringLiteral("lu à côté d'une incidence non convergée (5,5°)"));
+    // Without the failure, sure.
+    fine.points.insert(15, Point{5.5, 0.75, 0.008 + 0.0004 * 2.25, -0.05});
+    QVERIFY(read(atReynolds({coarse, fine}, 200000).curve).sure(Fmax));
 }
 
 QTEST_APPLESS_MAIN(TestPolarReading)
