@@ -130,14 +130,8 @@ void ReynoldsPanel::show()
         const QSqlDatabase db = m_source.database();
         const WorkingReynolds::AtReynolds at = WorkingReynolds::at(db, name, m_conditions);
         if (own) {
-            const QStringList typed = PolarStore::typedFields(db, name);
-            std::optional<PolarStore::StoredPolar> figures;
-            for (const PolarStore::StoredPolar& p : PolarStore::polars(db, name)) {
-                if (WorkingReynolds::isFiguresConditions(p.reynolds, p.ncrit, p.mach)) {
-                    figures = p;
-                    break;
-                }
-            }
+            const QStringList& typed = at.typed;
+            const std::optional<PolarStore::StoredPolar>& figures = at.figures;
             for (int i = 0; i < m_boxes.size(); ++i) {
                 // Back from another Reynolds number: the collection's value again in its box.
                 if (m_boxes[i]->isReadOnly())

@@ -55,9 +55,6 @@ public:
     QPushButton* CommandReynolds = nullptr;
     QLabel* LabelSource = nullptr;
 
-    // The marks beside the boxes whose value is doubtful ("Doute" + the field: DouteFmax).
-    const QList<QLabel*>& doubtMarks() const { return m_marks; }
-
 signals:
     void reynoldsChanged(double reynolds);
     void conditionsChanged(const WorkingReynolds::Conditions& conditions);
@@ -66,7 +63,7 @@ private:
     void showDoubts(const WorkingReynolds::AtReynolds& at);
 
     QList<QLineEdit*> m_boxes;
-    QList<QLabel*> m_marks;
+    QList<QLabel*> m_marks; // "Doute" + the field (DouteFmax): an orange "?" on a doubtful value
     DataSource& m_source;
     UserDialogs& m_dialogs;
     std::function<double()> m_chordMm;

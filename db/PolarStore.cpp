@@ -189,7 +189,7 @@ void indexDoubts(const QSqlDatabase& db)
 
 } // namespace
 
-bool hasDoubts(const QSqlDatabase& db)
+bool hasDerived(const QSqlDatabase& db)
 {
     QSqlQuery q = run(db, QStringLiteral("SELECT count(*) FROM pragma_table_info('POLAIRES') WHERE name IN "
                                          "('Douteuses', 'Courbe')"));
@@ -200,7 +200,7 @@ bool addDerived(const QSqlDatabase& db, bool checkRows)
 {
     if (!hasTables(db))
         return false;
-    if (hasDoubts(db)) {
+    if (hasDerived(db)) {
         bool changed = false;
         QSqlQuery q = run(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'POLAIRES_Douteuses'"));
         if (!q.next()) {
@@ -526,21 +526,17 @@ QList<StoredPolar> polars(const QSqlDatabase& db, const QString& name)
         p.values = valuesFrom(q, 14);
         out.append(p);
     }
-    const bool counted = hasRejectedCount(db);
-    const bool doubts = hasDoubts(db);
+    // The columns later collections have, when this one has them.
+    const bool doubts = hasDerived(db);
+    const QString later = QStringLiteral("SELECT %1, %2 FROM POLAIRES WHERE Numero = ?")
+                              .arg(hasRejectedCount(db) ? QStringLiteral("PointsRejetes") : QStringLiteral("0"),
+                                   doubts ? QStringLiteral("Douteuses") : QStringLiteral("NULL"));
     for (StoredPolar& p : out) {
         p.points = pointsOf(db, p.id);
-        if (counted) {
-            QSqlQuery rejected =
-                run(db, QStringLiteral("SELECT PointsRejetes FROM POLAIRES WHERE Numero = ?"), {p.id});
-            p.rejectedPoints = rejected.next() ? rejected.value(0).toInt() : 0;
-        }
-        if (doubts) {
-            QSqlQuery doubtful = run(db, QStringLiteral("SELECT Douteuses FROM POLAIRES WHERE Numero = ?"), {p.id});
-            p.doubtful = doubtful.next() ? doubtful.value(0).toInt() : 0;
-        } else {
-            p.doubtful = doubtfulOf(p);
-        }
+        QSqlQuery q = run(db, later, {p.id});
+        const bool read = q.next();
+        p.rejectedPoints = read ? q.value(0).toInt() : 0;
+        p.doubtful = read && !q.value(1).isNull() ? q.value(1).toInt() : doubtfulOf(p);
     }
     return out;
 }

@@ -94,7 +94,7 @@ bool hasTables(const QSqlDatabase& db);
 // out of the points, which stay the reference: polar tables made before get them inside the
 // caller's write transaction (addDerived: at the first opening for writing, or with the next polar
 // stored).
-bool hasDoubts(const QSqlDatabase& db);
+bool hasDerived(const QSqlDatabase& db);
 // True when it changed the file. checkRows: also the polars another program wrote without them
 // (when the file was changed by another program since the program's last change).
 bool addDerived(const QSqlDatabase& db, bool checkRows = false);

@@ -169,85 +169,81 @@ PolarStore::Values valuesOf(const PolarReading::Figures& f)
     return v;
 }
 
-// What a profile's polars give at the conditions: where it comes from, the polar, the stored
-// polars it is made from.
-struct Made
+// The polar a profile's polars give at the conditions, and where it comes from: the one shown and
+// the whole collection ranked are made by this one function.
+struct Reached
 {
     Source source;
     PolarReading::Curve curve;
-    QList<PolarStore::StoredPolar> from;
-    std::optional<PolarStore::StoredPolar> stored; // the polar used as it is
+    qsizetype stored = -1; // the source used as it is
 };
 
-Made made(const QList<PolarStore::StoredPolar>& polars, const Conditions& conditions)
+Reached reached(const QList<PolarReading::Source>& sources, const Conditions& conditions)
 {
-    Made m;
+    Reached m;
     m.source.reynolds = conditions.reynolds;
-    QList<PolarReading::Source> sources;
-    for (const PolarStore::StoredPolar& p : polars)
-        sources.append(PolarStore::readingOf(p));
     if (conditions.atWingLoading()) {
         m.curve = PolarReading::alongFlight(sources, conditions.flightConstant());
-        if (m.curve.points.isEmpty()) {
-            m.source.kind = polars.isEmpty() ? Source::None : Source::Outside;
-            for (const PolarStore::StoredPolar& p : polars) {
-                m.source.low = m.source.low > 0 ? std::min(m.source.low, p.reynolds) : p.reynolds;
-                m.source.high = std::max(m.source.high, p.reynolds);
-            }
-            return m;
-        }
-        m.source.kind = Source::Flight;
-        m.source.low = m.source.high = m.curve.points.first().reynolds;
-        for (const PolarReading::Point& p : std::as_const(m.curve.points)) {
-            m.source.low = std::min(m.source.low, p.reynolds);
-            m.source.high = std::max(m.source.high, p.reynolds);
-        }
-        // The stored polars on either side of each point's Reynolds number.
-        QList<PolarStore::StoredPolar> sorted = polars;
-        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.reynolds < b.reynolds; });
-        QList<double> used;
+        m.source.kind = sources.isEmpty() ? Source::None : m.curve.points.isEmpty() ? Source::Outside : Source::Flight;
+        // The range flown, or that of the polars when none of it can be flown.
+        const auto widen = [&m](double re) {
+            m.source.low = m.source.low > 0 ? std::min(m.source.low, re) : re;
+            m.source.high = std::max(m.source.high, re);
+        };
+        for (const PolarReading::Point& p : std::as_const(m.curve.points))
+            widen(p.reynolds);
+        if (m.curve.points.isEmpty())
+            for (const PolarReading::Source& s : sources)
+                widen(s.reynolds);
+        return m;
+    }
+    PolarReading::AtReynolds at = PolarReading::atReynolds(sources, conditions.reynolds);
+    m.source.low = at.low;
+    m.source.high = at.high;
+    m.curve = std::move(at.curve);
+    m.source.kind = at.kind == PolarReading::AtReynolds::Stored         ? Source::Stored
+                    : at.kind == PolarReading::AtReynolds::Interpolated ? Source::Interpolated
+                    : at.kind == PolarReading::AtReynolds::Outside      ? Source::Outside
+                                                                        : Source::None;
+    if (m.source.kind == Source::Stored)
+        for (qsizetype i = 0; i < sources.size(); ++i)
+            if (sources[i].reynolds == at.low)
+                m.stored = i;
+    return m;
+}
+
+// The stored polars the polar reached was made from: itself, the two on either side, or along the
+// flight those on either side of each point's Reynolds number.
+QList<PolarStore::StoredPolar> madeFrom(const QList<PolarStore::StoredPolar>& polars, const Reached& m)
+{
+    QList<PolarStore::StoredPolar> sorted = polars;
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.reynolds < b.reynolds; });
+    QList<double> used;
+    if (m.source.kind == Source::Stored || m.source.kind == Source::Interpolated) {
+        used = {m.source.low, m.source.high};
+    } else if (m.source.kind == Source::Flight) {
         for (const PolarReading::Point& p : std::as_const(m.curve.points)) {
             for (qsizetype i = 0; i + 1 < sorted.size(); ++i) {
                 if (sorted[i].reynolds <= p.reynolds && p.reynolds <= sorted[i + 1].reynolds) {
-                    for (const double re : {sorted[i].reynolds, sorted[i + 1].reynolds})
-                        if (!used.contains(re))
-                            used.append(re);
+                    used << sorted[i].reynolds << sorted[i + 1].reynolds;
                     break;
                 }
             }
         }
-        for (const PolarStore::StoredPolar& p : std::as_const(sorted))
-            if (used.contains(p.reynolds))
-                m.from.append(p);
-        return m;
     }
-    const PolarReading::AtReynolds at = PolarReading::atReynolds(sources, conditions.reynolds);
-    m.source.low = at.low;
-    m.source.high = at.high;
-    m.curve = at.curve;
-    switch (at.kind) {
-    case PolarReading::AtReynolds::Stored:
-        m.source.kind = Source::Stored;
-        for (const PolarStore::StoredPolar& p : polars)
-            if (p.reynolds == at.low)
-                m.stored = p;
-        m.from = {*m.stored};
-        break;
-    case PolarReading::AtReynolds::Interpolated:
-        m.source.kind = Source::Interpolated;
-        for (const PolarStore::StoredPolar& p : polars)
-            if (p.reynolds == at.low || p.reynolds == at.high)
-                m.from.append(p);
-        std::sort(m.from.begin(), m.from.end(), [](const auto& a, const auto& b) { return a.reynolds < b.reynolds; });
-        break;
-    case PolarReading::AtReynolds::Outside:
-        m.source.kind = Source::Outside;
-        break;
-    case PolarReading::AtReynolds::None:
-        m.source.kind = Source::None;
-        break;
-    }
-    return m;
+    QList<PolarStore::StoredPolar> out;
+    for (const PolarStore::StoredPolar& p : std::as_const(sorted))
+        if (used.contains(p.reynolds))
+            out.append(p);
+    return out;
+}
+
+QList<PolarReading::Source> readingsOf(const QList<PolarStore::StoredPolar>& polars)
+{
+    QList<PolarReading::Source> sources;
+    for (const PolarStore::StoredPolar& p : polars)
+        sources.append(PolarStore::readingOf(p));
+    return sources;
 }
 
 } // namespace
@@ -277,19 +273,20 @@ AtReynolds at(const QSqlDatabase& db, const QString& name, const Conditions& con
             out.sink = f.sink;
             out.czAtSink = f.czAtSink;
             out.doubt = f.doubt;
+            out.figures = p;
         }
         return out;
     }
     if (!PolarStore::hasTables(db))
         return out;
-    const Made m = made(workingPolars(db, name), conditions);
+    const QList<PolarStore::StoredPolar> polars = workingPolars(db, name);
+    const Reached m = reached(readingsOf(polars), conditions);
     out.source = m.source;
-    out.source.reynolds = conditions.reynolds;
     if (m.curve.points.isEmpty())
         return out;
     const PolarReading::Figures f = PolarReading::read(m.curve);
     // A stored polar is used as it is: its characteristics as stored with it.
-    out.values = m.stored ? m.stored->values : valuesOf(f);
+    out.values = m.stored >= 0 ? polars[m.stored].values : valuesOf(f);
     out.sink = f.sink;
     out.czAtSink = f.czAtSink;
     out.doubt = f.doubt;
@@ -300,19 +297,19 @@ std::optional<WorkingPolar> polarAt(const QSqlDatabase& db, const QString& name,
 {
     if (!PolarStore::hasTables(db))
         return std::nullopt;
-    const Made m = made(workingPolars(db, name), conditions);
+    const QList<PolarStore::StoredPolar> polars = workingPolars(db, name);
+    const Reached m = reached(readingsOf(polars), conditions);
     if (m.curve.points.isEmpty())
         return std::nullopt;
     WorkingPolar out;
     out.source = m.source;
-    out.source.reynolds = conditions.reynolds;
-    out.sources = m.from;
-    if (m.stored) {
-        out.polar = *m.stored;
+    out.sources = madeFrom(polars, m);
+    if (m.stored >= 0) {
+        out.polar = polars[m.stored];
         return out;
     }
     PolarStore::StoredPolar& p = out.polar;
-    p.name = m.from.isEmpty() ? name : m.from.first().name;
+    p.name = out.sources.isEmpty() ? name : out.sources.first().name;
     p.reynolds = conditions.atWingLoading() ? 0 : conditions.reynolds;
     p.ncrit = FiguresNcrit;
     p.alphaStep = m.curve.alphaStep;
@@ -329,7 +326,7 @@ std::optional<WorkingPolar> polarAt(const QSqlDatabase& db, const QString& name,
 
 bool doubtsKnown(const QSqlDatabase& db)
 {
-    return PolarStore::hasTables(db) && PolarStore::hasDoubts(db);
+    return PolarStore::hasTables(db) && PolarStore::hasDerived(db);
 }
 
 namespace {
@@ -502,7 +499,7 @@ void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions, int 
                 .arg(QLatin1String(RankingTable)));
     sqlite3* h = DataSourceSql::nativeHandle(db);
     const bool polars = PolarStore::hasTables(db);
-    const bool kept = polars && PolarStore::hasDoubts(db);
+    const bool kept = polars && PolarStore::hasDerived(db);
     const bool own = conditions.isCollectionFigures();
     // The whole file is read: mapped, its pages are not each copied by a system call.
     QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
@@ -551,32 +548,11 @@ void fillRankingTable(const QSqlDatabase& db, const Conditions& conditions, int 
                 }
                 return out;
             }
-            PolarReading::Curve curve;
-            const PolarRow* asItIs = nullptr;
-            if (conditions.atWingLoading()) {
-                curve = PolarReading::alongFlight(sources, conditions.flightConstant());
-                out.source.kind = curve.points.isEmpty() ? Source::Outside : Source::Flight;
-                for (const PolarReading::Point& p : std::as_const(curve.points)) {
-                    out.source.low = out.source.low > 0 ? std::min(out.source.low, p.reynolds) : p.reynolds;
-                    out.source.high = std::max(out.source.high, p.reynolds);
-                }
-            } else {
-                PolarReading::AtReynolds at = PolarReading::atReynolds(sources, conditions.reynolds);
-                curve = std::move(at.curve);
-                out.source.low = at.low;
-                out.source.high = at.high;
-                out.source.kind = at.kind == PolarReading::AtReynolds::Stored         ? Source::Stored
-                                  : at.kind == PolarReading::AtReynolds::Interpolated ? Source::Interpolated
-                                  : at.kind == PolarReading::AtReynolds::Outside      ? Source::Outside
-                                                                                      : Source::None;
-                if (out.source.kind == Source::Stored)
-                    for (const PolarRow& r : std::as_const(rows))
-                        if (r.reading.reynolds == at.low)
-                            asItIs = &r;
-            }
-            if (!curve.points.isEmpty()) {
-                const PolarReading::Figures f = PolarReading::read(curve);
-                out.values = asItIs ? asItIs->values : valuesOf(f);
+            const Reached m = reached(sources, conditions);
+            out.source = m.source;
+            if (!m.curve.points.isEmpty()) {
+                const PolarReading::Figures f = PolarReading::read(m.curve);
+                out.values = m.stored >= 0 ? rows[m.stored].values : valuesOf(f);
                 out.sink = f.sink;
                 out.czAtSink = f.czAtSink;
                 out.doubtful = f.doubtful();

@@ -88,8 +88,10 @@ struct AtReynolds
     Source source;
     // Why each figure is doubtful (French); empty when sure or without a value.
     std::array<QString, PolarReading::FigureCount> doubt;
-    // At the collection's figures, the fields the user typed: never doubtful.
+    // At the collection's figures, the fields the user typed (never doubtful) and the polar the
+    // others come from.
     QStringList typed;
+    std::optional<PolarStore::StoredPolar> figures;
 
     // Why the value of a TYPE_PROFILS field (or FacteurChute) is doubtful; empty when it is sure.
     QString doubtOf(const QString& field) const;

@@ -87,10 +87,6 @@ public:
         }
         return BoundGridModel::data(index, role);
     }
-    bool isDoubtful(int row) const
-    {
-        return m_doubtful.contains(BoundGridModel::data(index(row, 0), Qt::DisplayRole).toString());
-    }
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;

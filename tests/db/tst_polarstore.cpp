@@ -259,9 +259,9 @@ void TestPolarStore::derivedWorkedOutOfPoints()
     for (const char* sql : {"DROP INDEX POLAIRES_Douteuses", "ALTER TABLE POLAIRES DROP COLUMN Douteuses",
                             "ALTER TABLE POLAIRES DROP COLUMN Courbe"})
         QVERIFY2(QSqlQuery(c.db()).exec(QLatin1String(sql)), sql);
-    QVERIFY(!PolarStore::hasDoubts(c.db()));
+    QVERIFY(!PolarStore::hasDerived(c.db()));
     QVERIFY(PolarStore::addDerived(c.db()));
-    QVERIFY(PolarStore::hasDoubts(c.db()));
+    QVERIFY(PolarStore::hasDerived(c.db()));
     QCOMPARE(c.column(QStringLiteral("SELECT quote(Douteuses) || quote(Courbe) FROM POLAIRES")), stored);
     QVERIFY(!PolarStore::addDerived(c.db()));
 
